@@ -1,0 +1,11 @@
+# Runs TOOL '#6750A4' and compares its output with REFERENCE (trailing white space aside).
+execute_process(COMMAND "${TOOL}" "#6750A4" OUTPUT_VARIABLE output RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "kestrim-scheme exited with ${result}")
+endif()
+file(READ "${REFERENCE}" expected)
+string(STRIP "${output}" output)
+string(STRIP "${expected}" expected)
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "kestrim-scheme output differs from ${REFERENCE}:\n${output}")
+endif()

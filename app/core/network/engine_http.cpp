@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/network/engine_http.h"
+
+#include "core/network/endpoints.h"
+#include "core/network/sse_parser.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+
+namespace {
+
+const QByteArray kJson = QByteArrayLiteral("application/json");
+
+/** Errors below 200 are the transport's (connection, DNS, TLS, proxy); above, Qt mirrors an HTTP status. */
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+QString queryString(const Query &query)
+{
+    QString out;
+    for (const auto &[key, value] : query) {
+        if (!out.isEmpty())
+            out.append(QLatin1Char('&'));
+        out.append(QString::fromLatin1(QUrl::toPercentEncoding(key)));
+        out.append(QLatin1Char('='));
+        out.append(QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    }
+    return out;
+}
+
+Failure failureFor(int status, const QByteArray &body)
+{
+    Failure failure{QStringLiteral("Erro %1").arg(status), status == 401, std::nullopt};
+    if (const auto parsed = json::parse(body); parsed && parsed->is_object()) {
+        if (const auto it = parsed->find("error"); it != parsed->end() && it->is_string())
+            failure.message = json::qstr(it->get<std::string>());
+        if (const auto it = parsed->find("code"); it != parsed->end() && it->is_string())
+            failure.code = json::qstr(it->get<std::string>());
+    }
+    return failure;
+}
+
+} // namespace
+
+struct EngineHttp::Flight : QObject {
+    Q_OBJECT
+public:
+    bool done = false;
+    bool result = false;
+Q_SIGNALS:
+    void finished();
+};
+
+EngineHttp::EngineHttp(QUrl baseUri, QNetworkAccessManager *client, QObject *parent)
+    : QObject(parent)
+    , m_baseUri(std::move(baseUri))
+    , m_client(client ? client : new QNetworkAccessManager(this))
+{
+}
+
+EngineHttp::~EngineHttp() = default;
+
+QUrl EngineHttp::urlFor(const QString &path, const Query &query) const
+{
+    QUrl url = m_baseUri;
+    url.setPath(path, QUrl::StrictMode);
+    if (!query.isEmpty())
+        url.setQuery(queryString(query), QUrl::StrictMode);
+    else
+        url.setQuery(QString());
+    return url;
+}
+
+QNetworkRequest EngineHttp::requestFor(const QString &path, const Query &query, const QByteArray &accept) const
+{
+    QNetworkRequest request(urlFor(path, query));
+    request.setRawHeader("Accept", accept);
+    // 3xx answers are the caller's to see, and a redirect must never carry the token elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (m_accessToken)
+        request.setRawHeader("Authorization", "Bearer " + m_accessToken->toUtf8());
+    return request;
+}
+
+QCoro::Task<HttpResponse> EngineHttp::attempt(QByteArray method, QString path, Query query, std::optional<Json> body)
+{
+    QNetworkRequest request = requestFor(path, query, kJson);
+    QByteArray payload;
+    if (body) {
+        request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+        payload = json::dump(*body);
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        m_client->sendCustomRequest(request, method, payload), [](QNetworkReply *r) { r->deleteLater(); });
+    co_await reply.get();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportError(reply->error()))
+        throw Failure{failure_text::offline};
+    co_return HttpResponse{status.toInt(), reply->readAll()};
+}
+
+QCoro::Task<HttpResponse> EngineHttp::send(QByteArray method, QString path, Query query, std::optional<Json> body)
+{
+    QPointer<EngineHttp> self = this;
+    HttpResponse response = co_await attempt(method, path, query, body);
+    if (response.status == 401 && self) {
+        const bool renewed = co_await refresh(path);
+        if (renewed && self)
+            response = co_await attempt(method, path, query, body);
+    }
+    if (response.status >= 400)
+        throw failureFor(response.status, response.body);
+    co_return response;
+}
+
+QCoro::Task<Json> EngineHttp::json(QByteArray method, QString path, Query query, std::optional<Json> body)
+{
+    const HttpResponse response = co_await send(std::move(method), std::move(path), std::move(query), std::move(body));
+    if (response.body.isEmpty())
+        co_return Json::object();
+    auto parsed = json::parse(response.body);
+    if (!parsed || !parsed->is_object())
+        throw Failure{failure_text::badAnswer};
+    co_return std::move(*parsed);
+}
+
+QCoro::Task<Json> EngineHttp::getJson(QString path, Query query)
+{
+    co_return co_await json("GET", std::move(path), std::move(query), std::nullopt);
+}
+
+QCoro::Task<Json> EngineHttp::postJson(QString path, std::optional<Json> body, Query query)
+{
+    co_return co_await json("POST", std::move(path), std::move(query), std::move(body));
+}
+
+QCoro::Task<Json> EngineHttp::putJson(QString path, Json body, Query query)
+{
+    co_return co_await json("PUT", std::move(path), std::move(query), std::move(body));
+}
+
+QCoro::Task<Json> EngineHttp::patchJson(QString path, Json body)
+{
+    co_return co_await json("PATCH", std::move(path), {}, std::move(body));
+}
+
+QCoro::Task<Json> EngineHttp::deleteJson(QString path)
+{
+    co_return co_await json("DELETE", std::move(path), {}, std::nullopt);
+}
+
+QCoro::Task<QByteArray> EngineHttp::getBytes(QString path, Query query)
+{
+    const HttpResponse response = co_await send("GET", std::move(path), std::move(query), std::nullopt);
+    co_return response.body;
+}
+
+QCoro::Task<bool> EngineHttp::refresh(QString path)
+{
+    if (!m_refresher || path == endpoints::login || path == endpoints::refresh)
+        co_return false;
+    std::shared_ptr<Flight> flight = m_refreshing;
+    if (!flight) {
+        flight = std::make_shared<Flight>();
+        m_refreshing = flight;
+        runRefresh(flight);
+    }
+    if (!flight->done)
+        co_await qCoro(flight.get(), &Flight::finished);
+    co_return flight->result;
+}
+
+QCoro::Task<> EngineHttp::runRefresh(std::shared_ptr<Flight> flight)
+{
+    QPointer<EngineHttp> self = this;
+    bool result = false;
+    try {
+        result = co_await m_refresher();
+    } catch (...) {
+        result = false;
+    }
+    if (self && m_refreshing == flight)
+        m_refreshing.reset();
+    flight->result = result;
+    flight->done = true;
+    Q_EMIT flight->finished();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Server-sent events
+
+namespace {
+
+/** One listened event stream: its connection, its framing, and at most one renewal on 401. */
+class EventSession : public QObject
+{
+    Q_OBJECT
+public:
+    EventSession(EngineHttp *http, Query query, StreamController<ServerEvent> out)
+        : m_http(http)
+        , m_query(std::move(query))
+        , m_out(std::move(out))
+        , m_parser([this](ServerEvent event) { m_out.add(event); })
+    {
+        // A stream holds its connection for as long as it lives; its own manager keeps it from
+        // taking one of the few per-host connections that ordinary requests share.
+        m_nam = new QNetworkAccessManager(this);
+    }
+
+    void open(bool retried)
+    {
+        m_retried = retried;
+        m_headersHandled = false;
+        if (!m_http) {
+            fail(failure_text::offline);
+            return;
+        }
+        QNetworkRequest request = m_http->requestFor(endpoints::events, m_query, QByteArrayLiteral("text/event-stream"));
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        m_reply = m_nam->get(request);
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, &EventSession::onHeaders);
+        connect(m_reply, &QNetworkReply::readyRead, this, &EventSession::onReadyRead);
+        connect(m_reply, &QNetworkReply::finished, this, &EventSession::onFinished);
+    }
+
+    void cancel()
+    {
+        m_cancelled = true;
+        dropReply();
+        deleteLater();
+    }
+
+private:
+    void dropReply()
+    {
+        if (m_reply) {
+            m_reply->disconnect(this);
+            m_reply->abort();
+            m_reply->deleteLater();
+            m_reply = nullptr;
+        }
+    }
+
+    void fail(const QString &message, bool unauthorized = false)
+    {
+        dropReply();
+        m_out.addError(Failure{message, unauthorized, std::nullopt});
+        finish();
+    }
+
+    void finish()
+    {
+        dropReply();
+        m_out.close();
+        deleteLater();
+    }
+
+    /** True when the body may be read. */
+    bool onHeaders()
+    {
+        if (m_headersHandled)
+            return m_status < 400;
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return false;
+        m_headersHandled = true;
+        m_status = status.toInt();
+        if (m_status < 400) {
+            m_out.add(ServerEvent{QStringLiteral("open"), QString()});
+            return true;
+        }
+        dropReply();
+        if (m_status == 401 && !m_retried) {
+            renewAndReopen();
+        } else {
+            fail(QStringLiteral("Erro %1").arg(m_status), m_status == 401);
+        }
+        return false;
+    }
+
+    QCoro::Task<> renewAndReopen()
+    {
+        QPointer<EventSession> self = this;
+        const bool renewed = m_http ? co_await m_http->refresh(endpoints::events) : false;
+        if (!self || m_cancelled)
+            co_return;
+        if (renewed)
+            open(true);
+        else
+            fail(QStringLiteral("Erro 401"), true);
+    }
+
+    void onReadyRead()
+    {
+        if (!m_reply || !onHeaders() || !m_reply)
+            return;
+        if (!m_parser.feed(m_reply->readAll()))
+            fail(failure_text::eventsDropped);
+    }
+
+    void onFinished()
+    {
+        if (!m_reply)
+            return;
+        if (!m_headersHandled) {
+            if (isTransportError(m_reply->error()) || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+                fail(failure_text::offline);
+                return;
+            }
+            if (!onHeaders())
+                return;
+        }
+        if (!m_reply)
+            return;
+        const bool broken = isTransportError(m_reply->error());
+        const QByteArray rest = m_reply->readAll();
+        if (broken || !m_parser.feed(rest) || !m_parser.finish()) {
+            fail(failure_text::eventsDropped);
+            return;
+        }
+        finish();
+    }
+
+    QPointer<EngineHttp> m_http;
+    Query m_query;
+    StreamController<ServerEvent> m_out;
+    SseParser m_parser;
+    QNetworkAccessManager *m_nam = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    bool m_retried = false;
+    bool m_cancelled = false;
+    bool m_headersHandled = false;
+    int m_status = 0;
+};
+
+} // namespace
+
+Stream<ServerEvent> EngineHttp::events(Query query)
+{
+    StreamController<ServerEvent> out;
+    auto session = std::make_shared<QPointer<EventSession>>();
+    QPointer<EngineHttp> self = this;
+    out.setOnListen([self, query, out, session]() mutable {
+        auto *s = new EventSession(self, query, out);
+        *session = s;
+        s->open(false);
+    });
+    out.setOnCancel([session]() {
+        if (*session)
+            (*session)->cancel();
+    });
+    return out.stream();
+}
+
+#include "engine_http.moc"

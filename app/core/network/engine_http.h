@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/async/stream.h"
+#include "core/network/failure.h"
+#include "core/network/json.h"
+#include "core/network/server_event.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+/** @brief Query parameters in the order they are sent. Empty means no query at all. */
+using Query = QList<std::pair<QString, QString>>;
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+};
+
+/**
+ * @brief The one gateway to the service's HTTP API.
+ *
+ * Adds the base address, JSON headers and the bearer token, renews an expired access token once
+ * (one renewal in flight, shared by every request that meets a 401) and turns every transport or
+ * HTTP error into a Failure.
+ */
+class EngineHttp : public QObject
+{
+    Q_OBJECT
+public:
+    using Refresher = std::function<QCoro::Task<bool>()>;
+
+    /** @brief `baseUri` must come from parseServiceAddress. Without a client, one of our own is made. */
+    explicit EngineHttp(QUrl baseUri, QNetworkAccessManager *client = nullptr, QObject *parent = nullptr);
+    ~EngineHttp() override;
+
+    [[nodiscard]] QUrl baseUri() const { return m_baseUri; }
+    [[nodiscard]] QNetworkAccessManager *client() const { return m_client; }
+
+    void setAccessToken(std::optional<QString> token) { m_accessToken = std::move(token); }
+    [[nodiscard]] const std::optional<QString> &accessToken() const { return m_accessToken; }
+
+    void setRefresher(Refresher refresher) { m_refresher = std::move(refresher); }
+    [[nodiscard]] bool hasRefresher() const { return static_cast<bool>(m_refresher); }
+    [[nodiscard]] bool isRefreshing() const { return m_refreshing != nullptr; }
+
+    QCoro::Task<Json> getJson(QString path, Query query = {});
+    QCoro::Task<Json> postJson(QString path, std::optional<Json> body = std::nullopt, Query query = {});
+    QCoro::Task<Json> putJson(QString path, Json body, Query query = {});
+    QCoro::Task<Json> patchJson(QString path, Json body);
+    QCoro::Task<Json> deleteJson(QString path);
+    QCoro::Task<QByteArray> getBytes(QString path, Query query = {});
+
+    /** @brief The server-sent event stream of "/v1/events"; nothing is requested before `listen`. */
+    Stream<ServerEvent> events(Query query = {});
+
+    /**
+     * @brief Sends with the renew-and-retry rule and the status check; throws Failure for a status of
+     * 400 or more. For callers that read the raw answer themselves.
+     */
+    QCoro::Task<HttpResponse> send(QByteArray method, QString path, Query query, std::optional<Json> body);
+
+    /** @brief Sends and decodes: an empty body is an empty object, anything but an object is a Failure. */
+    QCoro::Task<Json> json(QByteArray method, QString path, Query query, std::optional<Json> body);
+
+    /** @brief Runs the renewal callback, one flight at a time; never for login and refresh themselves. */
+    QCoro::Task<bool> refresh(QString path);
+
+    [[nodiscard]] QUrl urlFor(const QString &path, const Query &query) const;
+    [[nodiscard]] QNetworkRequest requestFor(const QString &path, const Query &query, const QByteArray &accept) const;
+
+private:
+    struct Flight;
+    QCoro::Task<HttpResponse> attempt(QByteArray method, QString path, Query query, std::optional<Json> body);
+    QCoro::Task<> runRefresh(std::shared_ptr<Flight> flight);
+
+    QUrl m_baseUri;
+    QNetworkAccessManager *m_client = nullptr;
+    std::optional<QString> m_accessToken;
+    Refresher m_refresher;
+    std::shared_ptr<Flight> m_refreshing;
+};

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+/** @brief One attachment of a received message. */
+struct Attachment {
+    /** Its position, used in the attachment's path. */
+    int index = 0;
+    QString filename = QStringLiteral("anexo");
+    /** MIME type, empty when unknown. */
+    QString contentType;
+    qint64 size = 0;
+    /** An embedded part (an inline image) rather than an attached file. `inline` is a C++ keyword. */
+    bool isInline = false;
+
+    bool operator==(const Attachment &) const = default;
+
+    /** @brief Known image type, by content type or else by file extension. */
+    [[nodiscard]] bool isImage() const;
+    /** @brief "1023 B", "2 KB", "1.0 MB" (point as the decimal separator). */
+    [[nodiscard]] QString sizeLabel() const;
+};

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+/** @brief What can be done to messages. */
+enum class MailAction { read, unread, flag, unflag, archive, trash, spam, move };
+
+/** @brief Every action, in order. */
+[[nodiscard]] const QList<MailAction> &allMailActions();
+/** @brief The word sent to the service ("read", "move", ...). */
+[[nodiscard]] QString mailActionId(MailAction action);
+/** @brief The tooltip of the action's button. */
+[[nodiscard]] QString mailActionLabel(MailAction action);
+/** @brief The confirmation after acting on `count` messages ("Mensagem com estrela", "3 mensagens arquivadas"). */
+[[nodiscard]] QString mailActionDone(MailAction action, qint64 count);

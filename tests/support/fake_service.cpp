@@ -301,8 +301,8 @@ void FakeService::dispatch(FakeExchange *exchange)
         exchange->respond(FakeResponse::json(404, R"({"error":"Não encontrado."})"));
         return;
     }
-    FakeResponse response = route.responses.front();
-    if (route.responses.size() > 1)
-        route.responses.pop_front();
-    exchange->respond(response);
+    // Each queued answer is used once, in order; the last one then repeats.
+    const std::size_t index = std::min(route.next, route.responses.size() - 1);
+    ++route.next;
+    exchange->respond(route.responses[index]);
 }

@@ -88,8 +88,8 @@ private:
  * @brief A scriptable loopback HTTP/1.1 service for data-layer tests.
  *
  * Answers come from per-route queues keyed by method and raw (still encoded) path, e.g.
- * "GET /v1/folders/A%2FB/messages"; the last queued answer of a route is kept and
- * repeated. A handler may be given instead for full control. Unknown routes answer 404.
+ * "GET /v1/folders/A%2FB/messages"; each queued answer is used once, in order, and the last one
+ * then repeats. A handler may be given instead for full control. Unknown routes answer 404.
  */
 class FakeService : public QObject
 {
@@ -100,7 +100,7 @@ public:
 
     [[nodiscard]] QUrl baseUrl() const;
 
-    /** @brief Queues answers for a route; the last one repeats. */
+    /** @brief Queues an answer for a route: used once in order; the last one repeats. */
     void on(const QByteArray &method, const QString &path, FakeResponse response);
     void on(const QByteArray &method, const QString &path, std::function<void(FakeExchange *)> handler);
 
@@ -122,6 +122,7 @@ private:
 
     struct Route {
         std::deque<FakeResponse> responses;
+        std::size_t next = 0;
         std::function<void(FakeExchange *)> handler;
     };
 

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/auth/data/repositories/auth_repository_impl.h"
+
+#include "core/network/endpoints.h"
+#include "core/network/engine_http.h"
+
+namespace {
+
+/** A required text of an answer; anything else means the service spoke nonsense. */
+QString requiredText(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        throw Failure{failure_text::badAnswer};
+    return json::qstr(it->get<std::string>());
+}
+
+} // namespace
+
+AuthRepositoryImpl::AuthRepositoryImpl(EngineHttp *http, std::shared_ptr<SessionVault> vault)
+    : m_http(http)
+    , m_vault(std::move(vault))
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_http->setRefresher([this, alive]() -> QCoro::Task<bool> {
+        if (alive.expired())
+            co_return false;
+        const auto email = co_await refresh(false);
+        co_return email.has_value();
+    });
+}
+
+QCoro::Task<QString> AuthRepositoryImpl::login(QString email, QString password)
+{
+    Json body;
+    body["email"] = json::str(email);
+    body["password"] = json::str(password);
+    const Json answer = co_await m_http->postJson(endpoints::login, body);
+    const QString accessToken = requiredText(answer, "access_token");
+    const QString address = requiredText(answer, "email");
+    m_http->setAccessToken(accessToken);
+    if (const auto it = answer.find("refresh_token"); it != answer.end() && it->is_string())
+        co_await m_vault->write(json::qstr(it->get<std::string>()));
+    co_return address;
+}
+
+QCoro::Task<std::optional<QString>> AuthRepositoryImpl::refresh(bool throwOffline)
+{
+    const std::optional<QString> token = co_await m_vault->read();
+    std::optional<Json> body;
+    if (token) {
+        body = Json::object();
+        (*body)["refresh_token"] = json::str(*token);
+    }
+    Json answer;
+    bool refused = false;
+    try {
+        answer = co_await m_http->postJson(endpoints::refresh, body);
+    } catch (const Failure &failure) {
+        if (!failure.unauthorized) {
+            if (throwOffline)
+                throw;
+            co_return std::nullopt;
+        }
+        refused = true;
+    }
+    if (refused) {
+        co_await forget();
+        co_return std::nullopt;
+    }
+    QString accessToken;
+    QString address;
+    try {
+        accessToken = requiredText(answer, "access_token");
+        address = requiredText(answer, "email");
+    } catch (const Failure &) {
+        if (throwOffline)
+            throw;
+        co_return std::nullopt;
+    }
+    m_http->setAccessToken(accessToken);
+    co_return address;
+}
+
+QCoro::Task<std::optional<QString>> AuthRepositoryImpl::restore()
+{
+    const std::optional<QString> token = co_await m_vault->read();
+    if (!token)
+        co_return std::nullopt;
+    co_return co_await refresh(true);
+}
+
+QCoro::Task<> AuthRepositoryImpl::forget()
+{
+    if (m_http)
+        m_http->setAccessToken(std::nullopt);
+    co_await m_vault->clear();
+}
+
+QCoro::Task<> AuthRepositoryImpl::logout()
+{
+    try {
+        co_await m_http->postJson(endpoints::logout);
+    } catch (...) {
+        // Sign-out never fails visibly: the session is dropped locally whatever the service said.
+    }
+    co_await forget();
+}

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/contacts/data/models/contact_models.h"
+
+namespace {
+
+using FormatError = ContactModels::FormatError;
+
+[[noreturn]] void fail(const char *key, const char *what)
+{
+    throw FormatError{QStringLiteral("\"%1\": %2").arg(QLatin1String(key), QLatin1String(what))};
+}
+
+const Json *field(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+QString text(const Json &object, const char *key)
+{
+    const Json *value = field(object, key);
+    if (!value)
+        return QString();
+    if (!value->is_string())
+        fail(key, "not a string");
+    return json::qstr(value->get_ref<const std::string &>());
+}
+
+/** A text as it is; any other value in its JSON form (12 gives "12"); none gives empty. */
+QString anyText(const Json &object, const char *key)
+{
+    const Json *value = field(object, key);
+    if (!value)
+        return QString();
+    if (value->is_string())
+        return json::qstr(value->get_ref<const std::string &>());
+    return json::qstr(value->dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+} // namespace
+
+Contact ContactModels::contact(const Json &json)
+{
+    if (!json.is_object())
+        fail("contact", "not an object");
+    Contact c;
+    c.id = anyText(json, "id");
+    c.name = text(json, "nome");
+    if (const Json *emails = field(json, "emails")) {
+        if (!emails->is_array())
+            fail("emails", "not an array");
+        for (const Json &email : *emails) {
+            if (!email.is_string())
+                fail("emails", "not a string");
+            c.emails.append(json::qstr(email.get_ref<const std::string &>()));
+        }
+    }
+    c.company = text(json, "empresa");
+    return c;
+}
+
+QList<Contact> ContactModels::contacts(const Json &json)
+{
+    if (!json.is_object())
+        fail("contacts answer", "not an object");
+    QList<Contact> out;
+    const Json *items = field(json, "items");
+    if (!items)
+        return out;
+    if (!items->is_array())
+        fail("items", "not an array");
+    for (const Json &item : *items)
+        out.append(contact(item));
+    return out;
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/network/json.h"
+#include "features/contacts/domain/entities/contact.h"
+
+#include <QList>
+#include <QString>
+
+/**
+ * @brief Reads the contacts answer. "id" is taken as text whatever its JSON type; the other keys
+ * must have their own type when present (else FormatError).
+ */
+struct ContactModels {
+    struct FormatError {
+        QString detail;
+    };
+
+    ContactModels() = delete;
+
+    /** @brief {"items": [...]}; absent or null "items" gives an empty list. */
+    [[nodiscard]] static QList<Contact> contacts(const Json &json);
+    [[nodiscard]] static Contact contact(const Json &json);
+};

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/mail/domain/repositories/file_saver.h"
+
+#include <optional>
+
+/**
+ * @brief Saves into the downloads folder (the documents folder when there is none) under a safe,
+ * unused name: "fatura.pdf", then "fatura (1).pdf", "fatura (2).pdf", ... Files are created
+ * exclusively, so two saves of the same name at once never overwrite each other.
+ */
+class FileSaverImpl final : public FileSaver
+{
+public:
+    /** @brief `folder` replaces the platform's downloads folder (tests). */
+    explicit FileSaverImpl(std::optional<QString> folder = std::nullopt);
+
+    QCoro::Task<QString> save(QString filename, QByteArray bytes) override;
+
+    /** @brief The name with "/", "\" and ":" replaced by "_". */
+    [[nodiscard]] static QString safeName(const QString &filename);
+    /** @brief The n-th candidate of a safe name: n = 0 is the name itself, then "base (n).ext". */
+    [[nodiscard]] static QString candidateName(const QString &safe, int n);
+
+private:
+    std::optional<QString> m_folder;
+};

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/mail/data/repositories/mail_repository_impl.h"
+
+#include "core/network/failure.h"
+#include "features/mail/data/models/mail_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace {
+
+/** Runs a reader; an unreadable answer becomes the user-facing Failure. */
+template<class F>
+auto readAnswer(F &&read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const MailModels::FormatError &) {
+        throw Failure{failure_text::badAnswer};
+    } catch (const Json::exception &) {
+        throw Failure{failure_text::badAnswer};
+    }
+}
+
+/** "count" of an action answer: a number, 0 when absent. */
+qint64 readCount(const Json &answer)
+{
+    const auto it = answer.find("count");
+    if (it == answer.end() || it->is_null())
+        return 0;
+    if (it->is_number_unsigned())
+        return static_cast<qint64>(std::min<std::uint64_t>(it->get<std::uint64_t>(), std::numeric_limits<qint64>::max()));
+    if (it->is_number_integer())
+        return it->get<qint64>();
+    if (it->is_number_float()) {
+        const double v = std::trunc(it->get<double>());
+        if (std::isnan(v))
+            return 0;
+        return v >= 9.2e18 ? std::numeric_limits<qint64>::max() : v <= -9.2e18 ? std::numeric_limits<qint64>::min() : static_cast<qint64>(v);
+    }
+    throw MailModels::FormatError{QStringLiteral("\"count\": not a number")};
+}
+
+QString normalisedSender(const QString &sender)
+{
+    return sender.trimmed().toLower();
+}
+
+/** The folder a "mailbox" event names: its data's "folder" when that is a string, else INBOX. */
+QString changedFolder(const QString &data)
+{
+    if (const auto parsed = json::parse(data.toUtf8()); parsed && parsed->is_object()) {
+        if (const auto it = parsed->find("folder"); it != parsed->end() && it->is_string())
+            return json::qstr(it->get<std::string>());
+    }
+    return QStringLiteral("INBOX");
+}
+
+/**
+ * One listener's live feed: a connection at a time, reconnecting with a doubling delay until an
+ * event ends it or the listener cancels. Owned by the output stream's cancel hook; everything
+ * else (the connection's handlers, the timer) holds it weakly.
+ */
+class EventFeed : public std::enable_shared_from_this<EventFeed>
+{
+public:
+    EventFeed(MailRemoteDataSource source, Scheduler &scheduler, StreamController<MailEvent> out)
+        : m_source(std::move(source))
+        , m_scheduler(scheduler)
+        , m_out(std::move(out))
+    {
+    }
+
+    void connect()
+    {
+        if (m_out.isClosed() || m_out.isCancelled())
+            return;
+        std::weak_ptr<EventFeed> weak = weak_from_this();
+        m_connection = m_source.events().listen(
+            [weak](const ServerEvent &event) {
+                if (auto self = weak.lock())
+                    self->onEvent(event);
+            },
+            [weak](const Failure &failure) {
+                if (auto self = weak.lock())
+                    self->onError(failure);
+            },
+            [weak]() {
+                if (auto self = weak.lock())
+                    self->onEnd();
+            });
+    }
+
+    void cancel()
+    {
+        m_timer.cancel();
+        m_connection.cancel();
+    }
+
+private:
+    void onEvent(const ServerEvent &event)
+    {
+        if (event.event == QLatin1String("open")) {
+            m_delay = MailRepositoryImpl::firstReconnectDelay;
+            if (m_reconnected)
+                m_out.add(FolderChanged{QStringLiteral("INBOX")});
+        } else if (event.event == QLatin1String("mailbox")) {
+            m_out.add(FolderChanged{changedFolder(event.data)});
+        } else if (event.event == QLatin1String("expired")) {
+            finish(EventsSessionExpired{});
+        } else if (event.event == QLatin1String("mailbox_password")) {
+            finish(MailboxPasswordExpired{});
+        }
+    }
+
+    void onError(const Failure &failure)
+    {
+        // Anything but lost authorisation is followed by the end of the connection, which reconnects.
+        if (failure.unauthorized)
+            finish(EventsSessionExpired{});
+    }
+
+    void onEnd()
+    {
+        if (m_out.isClosed() || m_out.isCancelled())
+            return;
+        m_reconnected = true;
+        std::weak_ptr<EventFeed> weak = weak_from_this();
+        m_timer.cancel();
+        m_timer = m_scheduler.schedule(m_delay, [weak]() {
+            if (auto self = weak.lock())
+                self->connect();
+        });
+        m_delay = std::min(m_delay * 2, MailRepositoryImpl::maxReconnectDelay);
+    }
+
+    void finish(const MailEvent &event)
+    {
+        auto keep = shared_from_this(); // closing releases the hook that owns us
+        m_out.add(event);
+        m_out.close();
+        m_timer.cancel();
+        m_connection.cancel();
+    }
+
+    MailRemoteDataSource m_source;
+    Scheduler &m_scheduler;
+    StreamController<MailEvent> m_out;
+    Subscription m_connection;
+    ScheduledCall m_timer;
+    std::chrono::milliseconds m_delay = MailRepositoryImpl::firstReconnectDelay;
+    bool m_reconnected = false;
+};
+
+} // namespace
+
+MailRepositoryImpl::MailRepositoryImpl(MailRemoteDataSource source, Scheduler &scheduler)
+    : m_source(std::move(source))
+    , m_scheduler(&scheduler)
+{
+}
+
+QCoro::Task<QList<Folder>> MailRepositoryImpl::folders()
+{
+    const Json answer = co_await m_source.folders();
+    co_return readAnswer([&] { return MailModels::folders(answer); });
+}
+
+QCoro::Task<PagedMessages> MailRepositoryImpl::messages(QString folder, std::optional<MailCategory> category, int page,
+                                                        int pageSize, std::optional<QString> query)
+{
+    std::optional<QString> categoryId;
+    if (category)
+        categoryId = category->id;
+    const Json answer = co_await m_source.messages(folder, page, pageSize, categoryId, query);
+    co_return readAnswer([&] { return MailModels::page(answer); });
+}
+
+QCoro::Task<Message> MailRepositoryImpl::message(QString folder, qint64 uid, bool images)
+{
+    const Json answer = co_await m_source.message(folder, uid, images);
+    co_return readAnswer([&] { return MailModels::message(answer); });
+}
+
+QCoro::Task<QByteArray> MailRepositoryImpl::attachment(QString folder, qint64 uid, int index)
+{
+    co_return co_await m_source.attachment(folder, uid, index);
+}
+
+QCoro::Task<> MailRepositoryImpl::apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to)
+{
+    co_await m_source.action(folder, uids, mailActionId(action), to);
+}
+
+QCoro::Task<qint64> MailRepositoryImpl::applyAll(QString folder, MailAction action, std::optional<MailCategory> category,
+                                                 std::optional<QString> query, std::optional<QString> to)
+{
+    MailActionScope scope{true, std::nullopt, std::move(query)};
+    if (category)
+        scope.category = category->id;
+    const Json answer = co_await m_source.action(folder, {}, mailActionId(action), to, scope);
+    co_return readAnswer([&] { return readCount(answer); });
+}
+
+QCoro::Task<TabsConfig> MailRepositoryImpl::tabs()
+{
+    const Json answer = co_await m_source.tabs();
+    co_return readAnswer([&] { return MailModels::tabsConfig(answer); });
+}
+
+QCoro::Task<TabsConfig> MailRepositoryImpl::saveTabs(QList<MailCategory> tabs)
+{
+    Json list = Json::array();
+    for (const MailCategory &tab : tabs)
+        list.push_back(MailModels::tabJson(tab));
+    const Json answer = co_await m_source.saveTabs(list);
+    co_return readAnswer([&] { return MailModels::tabsConfig(answer); });
+}
+
+QCoro::Task<> MailRepositoryImpl::moveSenderToCategory(QString sender, MailCategory category)
+{
+    co_await m_source.setRule(normalisedSender(sender), category.id);
+}
+
+QCoro::Task<> MailRepositoryImpl::forgetSender(QString sender)
+{
+    co_await m_source.setRule(normalisedSender(sender), QString());
+}
+
+QCoro::Task<> MailRepositoryImpl::trustImages(QString sender)
+{
+    co_await m_source.trustImages(normalisedSender(sender));
+}
+
+Stream<MailEvent> MailRepositoryImpl::events()
+{
+    StreamController<MailEvent> out;
+    auto feed = std::make_shared<EventFeed>(m_source, *m_scheduler, out);
+    out.setOnListen([weak = std::weak_ptr<EventFeed>(feed)]() {
+        if (auto f = weak.lock())
+            f->connect();
+    });
+    out.setOnCancel([feed]() { feed->cancel(); });
+    return out.stream();
+}

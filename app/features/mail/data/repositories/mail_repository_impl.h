@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/async/scheduler.h"
+#include "features/mail/data/datasources/mail_remote_data_source.h"
+#include "features/mail/domain/repositories/mail_repository.h"
+
+#include <chrono>
+
+/**
+ * @brief The mail repository over the service. Answers that cannot be read become
+ * Failure("Resposta inválida do servidor."); every other Failure passes unchanged.
+ */
+class MailRepositoryImpl final : public MailRepository
+{
+public:
+    static constexpr std::chrono::milliseconds firstReconnectDelay{2000};
+    static constexpr std::chrono::milliseconds maxReconnectDelay{60000};
+
+    /** @brief `scheduler` times the feed's reconnections; it must outlive every feed listener. */
+    explicit MailRepositoryImpl(MailRemoteDataSource source, Scheduler &scheduler = RealScheduler::instance());
+
+    [[nodiscard]] const MailRemoteDataSource &source() const { return m_source; }
+
+    QCoro::Task<QList<Folder>> folders() override;
+    QCoro::Task<PagedMessages> messages(QString folder, std::optional<MailCategory> category = std::nullopt, int page = 1,
+                                        int pageSize = 50, std::optional<QString> query = std::nullopt) override;
+    QCoro::Task<Message> message(QString folder, qint64 uid, bool images = false) override;
+    QCoro::Task<QByteArray> attachment(QString folder, qint64 uid, int index) override;
+    QCoro::Task<> apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to = std::nullopt) override;
+    QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,
+                                 std::optional<QString> query = std::nullopt, std::optional<QString> to = std::nullopt) override;
+    QCoro::Task<TabsConfig> tabs() override;
+    QCoro::Task<TabsConfig> saveTabs(QList<MailCategory> tabs) override;
+    QCoro::Task<> moveSenderToCategory(QString sender, MailCategory category) override;
+    QCoro::Task<> forgetSender(QString sender) override;
+    QCoro::Task<> trustImages(QString sender) override;
+    Stream<MailEvent> events() override;
+
+private:
+    MailRemoteDataSource m_source;
+    Scheduler *m_scheduler;
+};

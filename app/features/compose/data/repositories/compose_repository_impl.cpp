@@ -26,13 +26,16 @@ Json refJson(const MessageRef &ref)
     return out;
 }
 
-QCoro::Task<QString> readMessageId(QCoro::Task<Json> request)
+QCoro::Task<QString> readMessageId(QCoro::Task<HttpResponse> request)
 {
-    const Json answer = co_await std::move(request);
-    // The message has gone out whatever this holds, so an odd id must not turn into an error
-    // that invites sending it twice.
-    const auto it = answer.find("message_id");
-    if (it == answer.end() || !it->is_string())
+    const HttpResponse response = co_await std::move(request);
+    // A success status means the message has gone out whatever the body holds (even text that is
+    // not a JSON object), so an odd answer must not turn into an error that invites sending it twice.
+    const std::optional<Json> answer = json::parse(response.body);
+    if (!answer || !answer->is_object())
+        co_return QString();
+    const auto it = answer->find("message_id");
+    if (it == answer->end() || !it->is_string())
         co_return QString();
     co_return json::qstr(it->get_ref<const std::string &>());
 }
@@ -78,5 +81,5 @@ QCoro::Task<QString> ComposeRepositoryImpl::send(Draft draft)
     Query query;
     if (draft.from)
         query.append({QStringLiteral("mailbox"), *draft.from});
-    return readMessageId(m_http->postJson(endpoints::send, body(draft), std::move(query)));
+    return readMessageId(m_http->send("POST", endpoints::send, std::move(query), body(draft)));
 }

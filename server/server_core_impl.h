@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "account_store.h"
+#include "auth_store.h"
+#include "contact_store.h"
+#include "crypto.h"
+#include "database.h"
+#include "event_hub.h"
+#include "json_input.h"
+#include "mail_store.h"
+#include "server_core.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+/** @brief One request on its way through a handler, with the changes to announce when it succeeds. */
+struct Call {
+    const httplib::Request &req;
+    httplib::Response &res;
+    FolderChanges changes;
+    std::set<std::int64_t> revokedSessions;
+
+    void reply(const Json &body, int status = 200);
+    [[nodiscard]] Json body() const { return parseObjectBody(req.body); }
+    [[nodiscard]] std::optional<std::string> query(const char *key) const;
+    [[nodiscard]] std::string match(std::size_t index) const { return req.matches[index].str(); }
+};
+
+struct ServerCore::Impl {
+    explicit Impl(ServerOptions opts);
+
+    using Handler = std::function<void(Call &)>;
+    enum class Method { Get, Post, Put, Patch, Delete };
+
+    void route(Method method, const std::string &pattern, Handler handler, bool devOnly = false);
+    void registerAccountRoutes();
+    void registerMailRoutes();
+    void registerDevRoutes();
+    void seed();
+
+    /** @brief The session behind the request's bearer token; 401 otherwise. */
+    AuthInfo requireAuth(const httplib::Request &req);
+    /** @brief The mailbox a mail request works on; 409 "mailbox_password" when its password stopped working. */
+    LinkInfo usableMailbox(const AuthInfo &auth, const std::optional<std::string> &email);
+    void announce(const Call &call);
+
+    ServerOptions options;
+    Database db;
+    PasswordHasher hasher;
+    MailStore mail;
+    AuthStore auth;
+    AccountStore accounts;
+    ContactStore contacts;
+    EventHub events;
+    httplib::Server http;
+    std::thread thread;
+    std::atomic<bool> running {false};
+    std::atomic<bool> listenDone {false};
+    int port = 0;
+    std::vector<std::string> notes;
+};
+
+/** @brief A whole number from a path or query text; none when it is not one. */
+[[nodiscard]] std::optional<std::int64_t> parseWhole(const std::string &text);

@@ -28,12 +28,12 @@ struct NotifySettings {
     bool operator==(const NotifySettings &) const = default;
 
     struct Changes {
-        std::optional<std::set<int>> days;
-        std::optional<int> end;
-        std::optional<NotifyMode> mode;
-        std::optional<bool> primaryOnly;
-        std::optional<bool> silent;
-        std::optional<int> start;
+        std::optional<std::set<int>> days = std::nullopt;
+        std::optional<int> end = std::nullopt;
+        std::optional<NotifyMode> mode = std::nullopt;
+        std::optional<bool> primaryOnly = std::nullopt;
+        std::optional<bool> silent = std::nullopt;
+        std::optional<int> start = std::nullopt;
     };
     /** @brief A copy with the given fields replaced: `settings.copyWith({.mode = NotifyMode::off})`. */
     [[nodiscard]] NotifySettings copyWith(const Changes &changes) const;

@@ -34,14 +34,14 @@ struct Draft {
     [[nodiscard]] static Draft empty() { return Draft{}; }
 
     struct Changes {
-        std::optional<QList<Address>> to;
-        std::optional<QList<Address>> cc;
-        std::optional<QList<Address>> bcc;
-        std::optional<QString> subject;
-        std::optional<QString> text;
-        std::optional<QList<OutgoingAttachment>> attachments;
+        std::optional<QList<Address>> to = std::nullopt;
+        std::optional<QList<Address>> cc = std::nullopt;
+        std::optional<QList<Address>> bcc = std::nullopt;
+        std::optional<QString> subject = std::nullopt;
+        std::optional<QString> text = std::nullopt;
+        std::optional<QList<OutgoingAttachment>> attachments = std::nullopt;
         /** Can be set, never cleared. */
-        std::optional<QString> from;
+        std::optional<QString> from = std::nullopt;
     };
     /** @brief A copy with the given fields replaced: `draft.copyWith({.subject = s})`. */
     [[nodiscard]] Draft copyWith(const Changes &changes) const

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/state/cubit.h"
+#include "features/compose/domain/repositories/attachment_picker.h"
+#include "features/compose/domain/repositories/compose_repository.h"
+#include "features/compose/presentation/state/compose_state.h"
+#include "features/contacts/domain/repositories/contacts_repository.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+/**
+ * @brief One compose session: edits the draft, turns typed text into recipients, suggests
+ * addresses from the contacts, attaches files up to 25 MB in all and sends.
+ *
+ * Views name the recipient fields by their kind names "to", "cc" and "bcc".
+ */
+class ComposeCubit : public Cubit<ComposeState>
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString mode READ modeName CONSTANT)
+    Q_PROPERTY(QStringList mailboxes READ mailboxes CONSTANT)
+    Q_PROPERTY(bool canChangeFrom READ canChangeFrom CONSTANT)
+    Q_PROPERTY(bool hasFrom READ hasFrom NOTIFY stateChanged)
+    Q_PROPERTY(QString from READ from NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList toRecipients READ toRecipients NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList ccRecipients READ ccRecipients NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList bccRecipients READ bccRecipients NOTIFY stateChanged)
+    Q_PROPERTY(QString pendingTo READ pendingTo NOTIFY stateChanged)
+    Q_PROPERTY(QString pendingCc READ pendingCc NOTIFY stateChanged)
+    Q_PROPERTY(QString pendingBcc READ pendingBcc NOTIFY stateChanged)
+    Q_PROPERTY(QString draftSubject READ draftSubject NOTIFY stateChanged)
+    Q_PROPERTY(QString draftText READ draftText NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList attachments READ attachments NOTIFY stateChanged)
+    Q_PROPERTY(QStringList forwardedAttachments READ forwardedAttachments CONSTANT)
+    Q_PROPERTY(bool ccBccShown READ ccBccShown NOTIFY stateChanged)
+    Q_PROPERTY(QString status READ statusName NOTIFY stateChanged)
+    Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
+    Q_PROPERTY(bool sent READ sent NOTIFY stateChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(bool unauthorized READ unauthorized NOTIFY stateChanged)
+    Q_PROPERTY(bool needsDiscardConfirmation READ needsDiscardConfirmation NOTIFY stateChanged)
+public:
+    /** 25 MB; exactly this many bytes in all is still allowed. */
+    static constexpr qint64 attachmentLimit = 26'214'400;
+    static constexpr int suggestionLimit = 8;
+
+    static inline const QString tooLargeText = QStringLiteral("Os anexos passam de 25 MB. Envie arquivos menores.");
+    static inline const QString invalidAddressText = QStringLiteral("Endereço inválido: ");
+    static inline const QString noRecipientText = QStringLiteral("Informe pelo menos um destinatário.");
+    static inline const QString sendFailedText = QStringLiteral("Não foi possível enviar a mensagem.");
+
+    /** @brief `draft` is the opening draft (its `from` already filled by the session); `mailboxes` may send. */
+    ComposeCubit(std::shared_ptr<ComposeRepository> compose, std::shared_ptr<ContactsRepository> contacts,
+                 std::shared_ptr<AttachmentPicker> picker, Draft draft, QStringList mailboxes, QObject *parent = nullptr);
+
+    /** @brief Only a new message may change its sender, and only among two or more mailboxes. */
+    [[nodiscard]] bool canChangeFrom() const;
+    [[nodiscard]] const QStringList &mailboxes() const { return m_mailboxes; }
+    [[nodiscard]] const Draft &openingDraft() const { return m_openingDraft; }
+
+    Q_INVOKABLE void fromChanged(const QString &address);
+    Q_INVOKABLE void subjectChanged(const QString &subject);
+    Q_INVOKABLE void textChanged(const QString &text);
+    Q_INVOKABLE void showCcBcc();
+    Q_INVOKABLE void removeAttachment(int index);
+
+    void pendingChanged(RecipientKind kind, const QString &text);
+    /** @brief Turns the typed text of one field into recipients; true when nothing invalid is left. */
+    bool commitPending(RecipientKind kind);
+    void addRecipient(RecipientKind kind, const Address &address);
+    void removeRecipient(RecipientKind kind, const Address &address);
+
+    /** @brief Contacts' addresses for the typed text, minus current recipients; empty below 2 characters. */
+    QCoro::Task<QList<Address>> suggestions(QString query);
+    QCoro::Task<> addAttachments();
+    QCoro::Task<> send();
+
+    // For views, with the field's kind name ("to", "cc", "bcc"); unknown names do nothing.
+    Q_INVOKABLE void changePending(const QString &kind, const QString &text);
+    Q_INVOKABLE bool commitField(const QString &kind);
+    Q_INVOKABLE void addRecipientTo(const QString &kind, const QString &name, const QString &email);
+    Q_INVOKABLE void removeRecipientFrom(const QString &kind, const QString &name, const QString &email);
+    /** @brief Answers with `suggestionsReady` for this kind and query; the view shows it if its text still matches. */
+    Q_INVOKABLE void requestSuggestions(const QString &kind, const QString &query);
+    Q_INVOKABLE void startAddAttachments() { addAttachments(); }
+    Q_INVOKABLE void startSend() { send(); }
+
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString modeName() const;
+    [[nodiscard]] bool hasFrom() const { return state().draft.from.has_value(); }
+    [[nodiscard]] QString from() const { return state().draft.from.value_or(QString()); }
+    [[nodiscard]] QVariantList toRecipients() const { return recipientsOf(RecipientKind::to); }
+    [[nodiscard]] QVariantList ccRecipients() const { return recipientsOf(RecipientKind::cc); }
+    [[nodiscard]] QVariantList bccRecipients() const { return recipientsOf(RecipientKind::bcc); }
+    [[nodiscard]] QString pendingTo() const { return state().pendingOf(RecipientKind::to); }
+    [[nodiscard]] QString pendingCc() const { return state().pendingOf(RecipientKind::cc); }
+    [[nodiscard]] QString pendingBcc() const { return state().pendingOf(RecipientKind::bcc); }
+    [[nodiscard]] QString draftSubject() const { return state().draft.subject; }
+    [[nodiscard]] QString draftText() const { return state().draft.text; }
+    [[nodiscard]] QVariantList attachments() const;
+    [[nodiscard]] QStringList forwardedAttachments() const { return state().draft.forwardedAttachments; }
+    [[nodiscard]] bool ccBccShown() const { return state().showCcBcc; }
+    [[nodiscard]] QString statusName() const;
+    [[nodiscard]] bool sending() const { return state().status == ComposeStatus::sending; }
+    [[nodiscard]] bool sent() const { return state().status == ComposeStatus::sent; }
+    [[nodiscard]] bool hasError() const { return state().error.has_value(); }
+    [[nodiscard]] QString error() const { return state().error.value_or(QString()); }
+    [[nodiscard]] bool unauthorized() const { return state().unauthorized; }
+    /** @brief Closing would lose something: the draft changed since it opened and is not empty. */
+    [[nodiscard]] bool needsDiscardConfirmation() const;
+
+Q_SIGNALS:
+    /** Each entry: {name, email}. */
+    void suggestionsReady(const QString &kind, const QString &query, const QVariantList &addresses);
+
+private:
+    [[nodiscard]] QVariantList recipientsOf(RecipientKind kind) const;
+    void publishDraft(Draft draft);
+
+    std::shared_ptr<ComposeRepository> m_compose;
+    std::shared_ptr<ContactsRepository> m_contacts;
+    std::shared_ptr<AttachmentPicker> m_picker;
+    Draft m_openingDraft;
+    QStringList m_mailboxes;
+};
+
+/** @brief RecipientKind of "to", "cc" or "bcc"; none for any other text. */
+[[nodiscard]] std::optional<RecipientKind> recipientKindFromName(const QString &name);

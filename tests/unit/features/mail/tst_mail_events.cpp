@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/mail/data/repositories/mail_repository_impl.h"
+
+#include "support/await.h"
+#include "support/fake_service.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct FeedLog {
+    QList<MailEvent> events;
+    int errors = 0;
+    bool done = false;
+};
+
+Subscription record(Stream<MailEvent> stream, FeedLog &log)
+{
+    return stream.listen([&log](const MailEvent &e) { log.events.append(e); }, [&log](const Failure &) { ++log.errors; },
+                         [&log] { log.done = true; });
+}
+
+MailEvent changed(const char *folder)
+{
+    return FolderChanged{QString::fromUtf8(folder)};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MailEvent)
+
+class TestMailEvents : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeService> service;
+    std::unique_ptr<EngineHttp> http;
+    std::unique_ptr<ManualScheduler> scheduler;
+    std::unique_ptr<MailRepositoryImpl> repository;
+    QList<QPointer<FakeExchange>> connections;
+
+    int connectionCount() const { return int(service->requestsTo("GET", QStringLiteral("/v1/events")).size()); }
+
+    /** Every events request gets what `answer` does; connections are kept for the test to drive. */
+    void serveEvents(std::function<void(FakeExchange *)> answer)
+    {
+        service->on("GET", QStringLiteral("/v1/events"), [this, answer](FakeExchange *e) {
+            connections.append(e);
+            answer(e);
+        });
+    }
+
+    /** Lets the connection fail or end, then gives the delay of the reconnection it scheduled. */
+    std::chrono::milliseconds nextReconnectDelay()
+    {
+        if (!FakeService::waitUntil([&] { return scheduler->pendingCount() == 1; }))
+            return -1ms;
+        return scheduler->nextDelay();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        service = std::make_unique<FakeService>();
+        http = std::make_unique<EngineHttp>(service->baseUrl());
+        scheduler = std::make_unique<ManualScheduler>();
+        repository = std::make_unique<MailRepositoryImpl>(MailRemoteDataSource(http.get(), QStringLiteral("ana@kestrim.com.br")),
+                                                          *scheduler);
+        connections.clear();
+    }
+    void cleanup()
+    {
+        repository.reset();
+        http.reset();
+        service.reset();
+        scheduler.reset();
+    }
+
+    void mailboxEventsNameTheirFolder()
+    {
+        serveEvents([](FakeExchange *e) { e->respond(FakeResponse::events()); });
+        FeedLog log;
+        auto stream = repository->events();
+        QCOMPARE(connectionCount(), 0); // nothing before listen
+        auto sub = record(stream, log);
+        QVERIFY(FakeService::waitUntil([&] { return connections.size() == 1; }));
+        QCOMPARE(connections[0]->request().queryValue(QStringLiteral("mailbox")), QStringLiteral("ana@kestrim.com.br"));
+        connections[0]->write("event: mailbox\ndata: {\"folder\":\"Enviados\"}\n\n"
+                              "event: mailbox\ndata: {}\n\n"
+                              "event: mailbox\ndata: null\n\n"
+                              "event: mailbox\ndata: ping\n\n"
+                              "event: mailbox\ndata: {\"folder\":7}\n\n"
+                              "event: mailbox\n\n"
+                              "data: {\"folder\":\"Ignorado\"}\n\n"
+                              "event: something_new\ndata: x\n\n"
+                              "event: mailbox\ndata: [\"Lixeira\"]\n\n"
+                              "event: mailbox\ndata: {\"folder\":\"Fim\"}\n\n");
+        QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 8; }));
+        // The first "open" announces nothing.
+        QCOMPARE(log.events, (QList<MailEvent>{changed("Enviados"), changed("INBOX"), changed("INBOX"), changed("INBOX"),
+                                               changed("INBOX"), changed("INBOX"), changed("INBOX"), changed("Fim")}));
+        QCOMPARE(log.errors, 0);
+        QVERIFY(!log.done);
+        sub.cancel();
+    }
+
+    void reconnectionDelaysGrowAndReset()
+    {
+        bool up = false;
+        serveEvents([&](FakeExchange *e) {
+            if (up)
+                e->respond(FakeResponse::events());
+            else
+                e->respond(FakeResponse::json(500, "{\"error\":\"x\"}"));
+        });
+        FeedLog log;
+        auto sub = record(repository->events(), log);
+        QList<std::chrono::milliseconds> waits;
+        for (int attempt = 1; attempt <= 7; ++attempt) {
+            waits.append(nextReconnectDelay());
+            QCOMPARE(connectionCount(), attempt);
+            scheduler->advance(waits.last());
+        }
+        QCOMPARE(waits, (QList<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s}));
+        // A 500 is not the end of the feed, and says nothing to the listener.
+        QVERIFY(log.events.isEmpty());
+        QCOMPARE(log.errors, 0);
+        QVERIFY(!log.done);
+
+        // Back after a gap: the open announces the inbox, and the delays start over.
+        up = true;
+        QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 1; }));
+        QCOMPARE(log.events.first(), changed("INBOX"));
+        connections.last()->end();
+        QCOMPARE(nextReconnectDelay(), 2s);
+        scheduler->advance(2s);
+        QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 2; }));
+        QCOMPARE(log.events.last(), changed("INBOX")); // every later open too
+        connections.last()->cut();
+        QCOMPARE(nextReconnectDelay(), 2s);
+        QCOMPARE(log.errors, 0);
+        sub.cancel();
+    }
+
+    void finishingEvents_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<MailEvent>("expected");
+        QTest::newRow("expired") << 200 << QByteArray("event: expired\ndata: {}\n\nevent: mailbox\ndata: {}\n\n")
+                                 << MailEvent(EventsSessionExpired{});
+        QTest::newRow("mailbox password") << 200 << QByteArray("event: mailbox_password\n\nevent: mailbox\n\n")
+                                          << MailEvent(MailboxPasswordExpired{});
+        QTest::newRow("401 that renewal cannot mend") << 401 << QByteArray() << MailEvent(EventsSessionExpired{});
+    }
+    void finishingEvents()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(MailEvent, expected);
+        serveEvents([&](FakeExchange *e) {
+            if (status == 200)
+                e->respond(FakeResponse::events(body));
+            else
+                e->respond(FakeResponse::json(status, {}));
+        });
+        http->setRefresher([]() -> QCoro::Task<bool> { co_return false; });
+        FeedLog log;
+        auto sub = record(repository->events(), log);
+        QVERIFY(FakeService::waitUntil([&] { return log.done; }));
+        QCOMPARE(log.events, (QList<MailEvent>{expected}));
+        QCOMPARE(log.errors, 0);
+        // No reconnection follows, and the connection is let go.
+        QCOMPARE(scheduler->pendingCount(), 0);
+        scheduler->advance(10min);
+        QCOMPARE(connectionCount(), 1);
+        QVERIFY(FakeService::waitUntil([&] { return !connections[0] || !connections[0]->isOpen(); }));
+    }
+
+    void cancelStopsTimerAndConnection()
+    {
+        serveEvents([](FakeExchange *e) { e->respond(FakeResponse::json(503, {})); });
+        FeedLog log;
+        auto sub = record(repository->events(), log);
+        QCOMPARE(nextReconnectDelay(), 2s);
+        sub.cancel();
+        QCOMPARE(scheduler->pendingCount(), 0);
+        scheduler->advance(1min);
+        QCOMPARE(connectionCount(), 1);
+
+        serveEvents([](FakeExchange *e) { e->respond(FakeResponse::events()); });
+        FeedLog open;
+        auto live = record(repository->events(), open);
+        QVERIFY(FakeService::waitUntil([&] { return connections.size() == 2 && connections[1]->answered(); }));
+        live.cancel();
+        QVERIFY(FakeService::waitUntil([&] { return !connections[1] || !connections[1]->isOpen(); }));
+        QCOMPARE(scheduler->pendingCount(), 0);
+        QVERIFY(!open.done);
+    }
+
+    void eachListenerHasItsOwnConnection()
+    {
+        serveEvents([](FakeExchange *e) { e->respond(FakeResponse::events()); });
+        FeedLog a, b;
+        auto subA = record(repository->events(), a);
+        auto subB = record(repository->events(), b);
+        QVERIFY(FakeService::waitUntil([&] { return connections.size() == 2 && connections[0]->answered() && connections[1]->answered(); }));
+        connections[1]->write("event: mailbox\ndata: {\"folder\":\"B\"}\n\n");
+        QVERIFY(FakeService::waitUntil([&] { return b.events.size() == 1; }));
+        QVERIFY(a.events.isEmpty());
+        subA.cancel();
+        subB.cancel();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMailEvents)
+#include "tst_mail_events.moc"

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QQmlEngine;
+class QQuickWindow;
+class PlatformRegistry;
+
+/**
+ * The library's one entry point, resolved by the host with QLibrary. Runs on the UI thread once the
+ * engine and the (still hidden) window exist; returns 0 when the root view has been created, or 1 with
+ * one line on standard error saying why not. `argv` holds the arguments after the program's name, in UTF-8.
+ */
+extern "C" using KestrimAppMain = int (*)(QQmlEngine *engine, QQuickWindow *window, const PlatformRegistry *registry,
+                                          int argc, const char *const *argv);
+
+#define KESTRIM_APP_MAIN_SYMBOL "kestrim_app_main"

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "kestrim_mail_app.h"
+
+#include "core/network/engine_http.h"
+#include "features/accounts/data/datasources/accounts_remote_data_source.h"
+#include "features/accounts/data/repositories/accounts_repository_impl.h"
+#include "features/auth/data/datasources/session_vault.h"
+#include "features/auth/data/repositories/auth_repository_impl.h"
+#include "features/compose/data/datasources/file_open_dialog.h"
+#include "features/compose/data/repositories/attachment_picker_impl.h"
+#include "features/compose/data/repositories/compose_repository_impl.h"
+#include "features/contacts/data/repositories/contacts_repository_impl.h"
+#include "features/mail/data/datasources/mail_remote_data_source.h"
+#include "features/mail/data/repositories/file_saver_impl.h"
+#include "features/mail/data/repositories/mail_repository_impl.h"
+#include "features/preferences/data/repositories/preferences_repository_impl.h"
+
+namespace {
+
+/** The compose feature's file dialog over the platform's; no platform dialog picks nothing. */
+class PlatformFileOpenDialog final : public FileOpenDialog
+{
+public:
+    explicit PlatformFileOpenDialog(std::shared_ptr<FileDialogService> service)
+        : m_service(std::move(service))
+    {
+    }
+    QCoro::Task<QStringList> openFiles() override
+    {
+        if (!m_service)
+            co_return QStringList();
+        co_return co_await m_service->pickFiles(QStringLiteral("Anexar arquivos"));
+    }
+
+private:
+    std::shared_ptr<FileDialogService> m_service;
+};
+
+} // namespace
+
+KestrimMailApp::KestrimMailApp(EngineHttp *http, std::shared_ptr<DesktopShell> shell, std::shared_ptr<Notifier> notifier,
+                               PlatformServices platform, QObject *parent)
+    : QObject(parent)
+    , m_http(http)
+    , m_shell(std::move(shell))
+    , m_notifier(std::move(notifier))
+    , m_platform(std::move(platform))
+{
+}
+
+KestrimMailApp::~KestrimMailApp()
+{
+    // Holders go first: their late answers must find nothing to update.
+    delete m_auth;
+    delete m_menu;
+    delete m_inboxTabs;
+    delete m_readingPane;
+}
+
+void KestrimMailApp::setPreferencesRepository(std::shared_ptr<PreferencesRepository> repository)
+{
+    m_preferencesRepository = std::move(repository);
+}
+
+void KestrimMailApp::setAuthRepository(std::shared_ptr<AuthRepository> repository)
+{
+    m_authRepository = std::move(repository);
+}
+
+std::shared_ptr<AuthRepository> KestrimMailApp::authRepository()
+{
+    if (!m_authRepository)
+        m_authRepository = std::make_shared<AuthRepositoryImpl>(m_http, std::make_shared<SecureSessionVault>(m_platform.secureStore));
+    return m_authRepository;
+}
+
+std::shared_ptr<AccountsRepository> KestrimMailApp::accountsRepository()
+{
+    if (!m_accountsRepository)
+        m_accountsRepository = std::make_shared<AccountsRepositoryImpl>(AccountsRemoteDataSource(m_http));
+    return m_accountsRepository;
+}
+
+std::shared_ptr<MailRepository> KestrimMailApp::mailRepository()
+{
+    if (!m_mailRepository)
+        m_mailRepository = std::make_shared<MailRepositoryImpl>(MailRemoteDataSource(m_http));
+    return m_mailRepository;
+}
+
+std::shared_ptr<ContactsRepository> KestrimMailApp::contactsRepository()
+{
+    if (!m_contactsRepository)
+        m_contactsRepository = std::make_shared<ContactsRepositoryImpl>(m_http);
+    return m_contactsRepository;
+}
+
+std::shared_ptr<PreferencesRepository> KestrimMailApp::preferencesRepository()
+{
+    if (!m_preferencesRepository)
+        m_preferencesRepository = std::make_shared<PreferencesRepositoryImpl>();
+    return m_preferencesRepository;
+}
+
+std::shared_ptr<FileSaver> KestrimMailApp::fileSaver()
+{
+    if (!m_fileSaver) {
+        std::optional<QString> folder;
+        if (!m_platform.downloadsFolder.isEmpty())
+            folder = m_platform.downloadsFolder;
+        m_fileSaver = std::make_shared<FileSaverImpl>(folder);
+    }
+    return m_fileSaver;
+}
+
+std::shared_ptr<ComposeRepository> KestrimMailApp::composeRepository()
+{
+    if (!m_composeRepository)
+        m_composeRepository = std::make_shared<ComposeRepositoryImpl>(m_http);
+    return m_composeRepository;
+}
+
+std::shared_ptr<AttachmentPicker> KestrimMailApp::attachmentPicker()
+{
+    if (!m_attachmentPicker) {
+        auto dialog = std::make_shared<PlatformFileOpenDialog>(m_platform.fileDialog);
+        m_fileDialogAdapter = dialog;
+        m_attachmentPicker = std::make_shared<AttachmentPickerImpl>(*dialog);
+    }
+    return m_attachmentPicker;
+}
+
+AuthCubit *KestrimMailApp::auth()
+{
+    if (!m_auth) {
+        m_auth = new AuthCubit(authRepository());
+        // restore() moves to "restoring" before its first wait; that first change is not a new screen.
+        m_shownState = AuthState{AuthStatus::Restoring, std::nullopt, std::nullopt};
+        connect(m_auth, &StateHolderBase::stateChanged, this, &KestrimMailApp::onAuthState);
+        m_auth->restore();
+    }
+    return m_auth;
+}
+
+MenuCubit *KestrimMailApp::menu()
+{
+    if (!m_menu) {
+        m_menu = new MenuCubit(preferencesRepository());
+        m_menu->load();
+    }
+    return m_menu;
+}
+
+InboxTabsCubit *KestrimMailApp::inboxTabs()
+{
+    if (!m_inboxTabs) {
+        m_inboxTabs = new InboxTabsCubit(preferencesRepository());
+        m_inboxTabs->load();
+    }
+    return m_inboxTabs;
+}
+
+ReadingPaneCubit *KestrimMailApp::readingPane()
+{
+    if (!m_readingPane) {
+        m_readingPane = new ReadingPaneCubit(preferencesRepository());
+        m_readingPane->load();
+    }
+    return m_readingPane;
+}
+
+QString KestrimMailApp::screen() const
+{
+    // Before the sign-in holder exists, the first state any screen may see is "restoring".
+    if (!m_auth)
+        return QStringLiteral("restoring");
+    switch (m_shownState.screen()) {
+    case Screen::Restoring:
+        return QStringLiteral("restoring");
+    case Screen::Login:
+        return QStringLiteral("login");
+    case Screen::Mailbox:
+        return QStringLiteral("mailbox");
+    }
+    return QStringLiteral("login");
+}
+
+void KestrimMailApp::onAuthState()
+{
+    const AuthState next = m_auth->state();
+    const bool rebuild = screenNeedsRebuild(m_shownState, next);
+    m_shownState = next;
+    if (rebuild) {
+        ++m_generation;
+        Q_EMIT screenGenerationChanged();
+    }
+}
+
+bool KestrimMailApp::openExternal(const QUrl &url) const
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+        return false;
+    return m_platform.urlOpener && m_platform.urlOpener->open(url);
+}

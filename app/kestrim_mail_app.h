@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/network/engine_http.h"
+#include "desktop_shell.h"
+#include "features/auth/presentation/state/auth_cubit.h"
+#include "features/preferences/presentation/state/view_preferences.h"
+#include "platform/platform_setup.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class EngineHttp;
+class AccountsRepository;
+class AuthRepository;
+class MailRepository;
+class ContactsRepository;
+class PreferencesRepository;
+class FileSaver;
+class ComposeRepository;
+class AttachmentPicker;
+class Notifier;
+
+/**
+ * @brief The application root: owns every repository (made on first use) and the four
+ * application-wide state holders, and tells the top-level view which screen to show.
+ */
+class KestrimMailApp : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(AuthCubit *auth READ auth CONSTANT)
+    Q_PROPERTY(MenuCubit *menu READ menu CONSTANT)
+    Q_PROPERTY(InboxTabsCubit *inboxTabs READ inboxTabs CONSTANT)
+    Q_PROPERTY(ReadingPaneCubit *readingPane READ readingPane CONSTANT)
+    /** The screen to show: "restoring", "login" or "mailbox". */
+    Q_PROPERTY(QString screen READ screen NOTIFY screenGenerationChanged)
+    /** Changes exactly when the top-level screen must be built anew. */
+    Q_PROPERTY(int screenGeneration READ screenGeneration NOTIFY screenGenerationChanged)
+public:
+    KestrimMailApp(EngineHttp *http, std::shared_ptr<DesktopShell> shell, std::shared_ptr<Notifier> notifier,
+                   PlatformServices platform, QObject *parent = nullptr);
+    ~KestrimMailApp() override;
+
+    /** @brief Replaces the preferences store (tests); must come before the first use. */
+    void setPreferencesRepository(std::shared_ptr<PreferencesRepository> repository);
+    /** @brief Replaces the sign-in repository (tests); must come before the first use. */
+    void setAuthRepository(std::shared_ptr<AuthRepository> repository);
+
+    [[nodiscard]] EngineHttp *http() const { return m_http; }
+    [[nodiscard]] const PlatformServices &platform() const { return m_platform; }
+    std::shared_ptr<DesktopShell> desktopShell() const { return m_shell; }
+    std::shared_ptr<Notifier> notifier() const { return m_notifier; }
+
+    std::shared_ptr<AuthRepository> authRepository();
+    std::shared_ptr<AccountsRepository> accountsRepository();
+    std::shared_ptr<MailRepository> mailRepository();
+    std::shared_ptr<ContactsRepository> contactsRepository();
+    std::shared_ptr<PreferencesRepository> preferencesRepository();
+    std::shared_ptr<FileSaver> fileSaver();
+    std::shared_ptr<ComposeRepository> composeRepository();
+    std::shared_ptr<AttachmentPicker> attachmentPicker();
+
+    AuthCubit *auth();
+    MenuCubit *menu();
+    InboxTabsCubit *inboxTabs();
+    ReadingPaneCubit *readingPane();
+
+    [[nodiscard]] QString screen() const;
+    [[nodiscard]] int screenGeneration() const { return m_generation; }
+
+    /** @brief Opens a URL outside the client; only http, https and mailto. */
+    Q_INVOKABLE bool openExternal(const QUrl &url) const;
+
+Q_SIGNALS:
+    void screenGenerationChanged();
+
+private:
+    void onAuthState();
+
+    QPointer<EngineHttp> m_http;
+    std::shared_ptr<DesktopShell> m_shell;
+    std::shared_ptr<Notifier> m_notifier;
+    PlatformServices m_platform;
+
+    std::shared_ptr<AuthRepository> m_authRepository;
+    std::shared_ptr<AccountsRepository> m_accountsRepository;
+    std::shared_ptr<MailRepository> m_mailRepository;
+    std::shared_ptr<ContactsRepository> m_contactsRepository;
+    std::shared_ptr<PreferencesRepository> m_preferencesRepository;
+    std::shared_ptr<FileSaver> m_fileSaver;
+    std::shared_ptr<ComposeRepository> m_composeRepository;
+    std::shared_ptr<AttachmentPicker> m_attachmentPicker;
+    std::shared_ptr<void> m_fileDialogAdapter;
+
+    AuthCubit *m_auth = nullptr;
+    MenuCubit *m_menu = nullptr;
+    InboxTabsCubit *m_inboxTabs = nullptr;
+    ReadingPaneCubit *m_readingPane = nullptr;
+
+    AuthState m_shownState;
+    int m_generation = 0;
+};

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app_entry.h"
+#include "app_options.h"
+#include "desktop_shell.h"
+#include "kestrim_mail_app.h"
+
+#include "core/network/engine_http.h"
+#include "features/notifications/domain/notifier.h"
+#include "platform/platform_setup.h"
+
+#include <QCoroTask>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+void kestrimRegisterQmlModules(QQmlEngine *engine);
+void kestrimApplyThemeOption(QQmlEngine *engine, const std::optional<QString> &theme);
+
+namespace {
+
+void fail(const QString &line)
+{
+    std::fprintf(stderr, "kestrim_mail: %s\n", qPrintable(line));
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *window, const PlatformRegistry *registry,
+                                              int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromUtf8(argv[i]));
+
+    QString error;
+    const auto options = parseAppOptions(arguments, qEnvironmentVariable("KESTRIM_SERVICE_URL"), &error);
+    if (!options) {
+        fail(error);
+        return 1;
+    }
+
+    const PlatformRegistry empty;
+    PlatformServices platform = setupPlatformServices(registry ? *registry : empty);
+
+    auto shell = createDesktopShell();
+    QCoro::waitFor(shell->init());
+    auto notifier = createNotifier();
+    QCoro::waitFor(notifier->init());
+
+    // One HTTP client for the run, with a network manager of its own.
+    auto *http = new EngineHttp(options->serviceUrl, nullptr, engine);
+    auto *root = new KestrimMailApp(http, shell, notifier, std::move(platform), engine);
+
+    kestrimRegisterQmlModules(engine);
+    kestrimApplyThemeOption(engine, options->theme);
+    qmlRegisterSingletonInstance("Kestrim.Root", 1, 0, "App", root);
+
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kestrim/App/Main.qml")));
+    QObject *object = component.create();
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        fail(QStringLiteral("the root view could not be created: %1").arg(component.errorString()));
+        delete object;
+        return 1;
+    }
+    item->setParentItem(window->contentItem());
+    item->setParent(window);
+    QObject::connect(window, &QQuickWindow::widthChanged, item, [item, window] { item->setWidth(window->width()); });
+    QObject::connect(window, &QQuickWindow::heightChanged, item, [item, window] { item->setHeight(window->height()); });
+    item->setSize(window->size());
+    window->setTitle(QStringLiteral("Kestrim Mail"));
+    return 0;
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The top-level screen switch: follows the sign-in state and builds a screen anew only when
+// the root says so (a failed sign-in keeps the login screen, and the typed e-mail, in place).
+import QtQuick
+import Kestrim.Root
+import Kestrim.Auth
+
+Rectangle {
+    id: root
+    color: palette.window
+
+    Component {
+        id: restoringScreen
+        BrandLoading {
+            message: App.auth.message
+            onRetry: App.auth.retryRestore()
+        }
+    }
+    Component {
+        id: loginScreen
+        LoginPage {
+            auth: App.auth
+        }
+    }
+    Component {
+        id: mailboxScreen
+        SignedInPlaceholder {
+            email: App.auth.email
+            onSignOut: App.auth.signOut()
+        }
+    }
+
+    function componentFor(screen) {
+        switch (screen) {
+        case "login":
+            return loginScreen
+        case "mailbox":
+            return mailboxScreen
+        default:
+            return restoringScreen
+        }
+    }
+
+    Loader {
+        id: screenLoader
+        objectName: "screen"
+        anchors.fill: parent
+        Component.onCompleted: sourceComponent = root.componentFor(App.screen)
+    }
+
+    Connections {
+        target: App
+        function onScreenGenerationChanged() {
+            screenLoader.sourceComponent = undefined
+            screenLoader.sourceComponent = root.componentFor(App.screen)
+        }
+    }
+}

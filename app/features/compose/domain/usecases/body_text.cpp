@@ -11,31 +11,31 @@ constexpr auto kTagOptions = QRegularExpression::CaseInsensitiveOption | QRegula
 // Built once: compiling these on every quote would cost more than running them.
 const QRegularExpression &styleAndScript()
 {
-    static const QRegularExpression re(QStringLiteral(R"(<(style|script)[^>]*>.*?</\1>)"), kBlockOptions);
+    static const QRegularExpression re(QStringLiteral(R"re(<(style|script)[^>]*>.*?</\1>)re"), kBlockOptions);
     return re;
 }
 
 const QRegularExpression &lineBreak()
 {
-    static const QRegularExpression re(QStringLiteral(R"(<br\s*/?>)"), kTagOptions);
+    static const QRegularExpression re(QStringLiteral(R"re(<br\s*/?>)re"), kTagOptions);
     return re;
 }
 
 const QRegularExpression &blockEnd()
 {
-    static const QRegularExpression re(QStringLiteral(R"(</(p|div|li|tr|h[1-6]|blockquote)>)"), kTagOptions);
+    static const QRegularExpression re(QStringLiteral(R"re(</(p|div|li|tr|h[1-6]|blockquote)>)re"), kTagOptions);
     return re;
 }
 
 const QRegularExpression &anyTag()
 {
-    static const QRegularExpression re(QStringLiteral(R"(<[^>]+>)"));
+    static const QRegularExpression re(QStringLiteral(R"re(<[^>]+>)re"));
     return re;
 }
 
 const QRegularExpression &blankRun()
 {
-    static const QRegularExpression re(QStringLiteral(R"(\n{3,})"));
+    static const QRegularExpression re(QStringLiteral(R"re(\n{3,})re"));
     return re;
 }
 

@@ -11,13 +11,13 @@ constexpr auto kOptions = QRegularExpression::UseUnicodePropertiesOption;
 
 const QRegularExpression &namedPattern()
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*"?([^"<]*?)"?\s*<([^>]+)>\s*$)"), kOptions);
+    static const QRegularExpression re(QStringLiteral(R"re(^\s*"?([^"<]*?)"?\s*<([^>]+)>\s*$)re"), kOptions);
     return re;
 }
 
 const QRegularExpression &emailPattern()
 {
-    static const QRegularExpression re(QStringLiteral(R"(^[^\s@<>,;]+@[^\s@<>,;]+\.[^\s@<>,;]+$)"), kOptions);
+    static const QRegularExpression re(QStringLiteral(R"re(^[^\s@<>,;]+@[^\s@<>,;]+\.[^\s@<>,;]+$)re"), kOptions);
     return re;
 }
 

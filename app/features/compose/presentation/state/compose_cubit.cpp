@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QVariantMap>
 
-#include <exception>
+#include <algorithm>
 
 namespace {
 

@@ -37,12 +37,12 @@ struct ComposeState {
     [[nodiscard]] QString pendingOf(RecipientKind kind) const { return pending.value(kind); }
 
     struct Changes {
-        std::optional<Draft> draft;
-        std::optional<QMap<RecipientKind, QString>> pending;
-        std::optional<bool> showCcBcc;
-        std::optional<ComposeStatus> status;
-        std::optional<QString> error;
-        std::optional<bool> unauthorized;
+        std::optional<Draft> draft = std::nullopt;
+        std::optional<QMap<RecipientKind, QString>> pending = std::nullopt;
+        std::optional<bool> showCcBcc = std::nullopt;
+        std::optional<ComposeStatus> status = std::nullopt;
+        std::optional<QString> error = std::nullopt;
+        std::optional<bool> unauthorized = std::nullopt;
         /** Sets `error` to none whatever else is given. */
         bool clearError = false;
     };

@@ -50,6 +50,8 @@ private Q_SLOTS:
         QTest::newRow("emails is a text") << QByteArray("{\"items\":[{\"emails\":\"a@x.com\"}]}");
         QTest::newRow("an e-mail is a number") << QByteArray("{\"items\":[{\"emails\":[1]}]}");
         QTest::newRow("company is a list") << QByteArray("{\"items\":[{\"empresa\":[]}]}");
+        // Writing such an id out as text would recurse once per level.
+        QTest::newRow("id nested very deeply") << "{\"items\":[{\"id\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}]}";
     }
     void unreadable()
     {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/contacts/data/models/contact_models.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using FormatError = ContactModels::FormatError;
@@ -28,14 +32,36 @@ QString text(const Json &object, const char *key)
     return json::qstr(value->get_ref<const std::string &>());
 }
 
+/** Nesting depth of a value, found without recursion (writing a value out recurses per level). */
+int depthOf(const Json &value, int limit)
+{
+    std::vector<std::pair<const Json *, int>> pending{{&value, 1}};
+    int deepest = 0;
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        if (deepest > limit)
+            return deepest;
+        if (node->is_structured()) {
+            for (const Json &child : *node)
+                pending.emplace_back(&child, depth + 1);
+        }
+    }
+    return deepest;
+}
+
 /** A text as it is; any other value in its JSON form (12 gives "12"); none gives empty. */
 QString anyText(const Json &object, const char *key)
 {
+    constexpr int maxDepth = 32;
     const Json *value = field(object, key);
     if (!value)
         return QString();
     if (value->is_string())
         return json::qstr(value->get_ref<const std::string &>());
+    if (depthOf(*value, maxDepth) > maxDepth)
+        fail(key, "nested too deeply");
     return json::qstr(value->dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "local_service.h"
+
+#include <QDeadlineTimer>
+
+LocalService::LocalService(const QStringList &extraArguments)
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(QStringLiteral(KESTRIM_SERVER_PATH),
+                    QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), QStringLiteral(":memory:"),
+                                QStringLiteral("--demo"), QStringLiteral("--dev")}
+                        + extraArguments);
+    QDeadlineTimer deadline(30000);
+    QByteArray pending;
+    while (!m_url.isValid() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+        if (!m_process.waitForReadyRead(200) && m_process.state() == QProcess::NotRunning)
+            break;
+        pending += m_process.readAll();
+        qsizetype nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(nl)).trimmed();
+            pending.remove(0, nl + 1);
+            m_log += line + QLatin1Char('\n');
+            if (line.startsWith(QLatin1String("demo: "))) {
+                const QStringList parts = line.mid(6).split(QLatin1Char(' '));
+                m_demoEmail = parts.value(0);
+                m_demoPassword = parts.value(1);
+            } else if (line.startsWith(QLatin1String("listening: "))) {
+                m_url = QUrl(line.mid(11));
+            }
+        }
+    }
+}
+
+LocalService::~LocalService()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}

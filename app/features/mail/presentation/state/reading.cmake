@@ -1,0 +1,8 @@
+# Reading one message, browsing its images, and the inbox-tab settings.
+kestrim_add_library(kestrim_reading_state
+  SOURCES
+    reading_values.h reading_values.cpp
+    message_cubit.h message_cubit.cpp
+    attachment_viewer_cubit.h attachment_viewer_cubit.cpp
+    tabs_settings_cubit.h tabs_settings_cubit.cpp
+  LIBS kestrim_mail kestrim_state Qt6::Core QCoro6::Core)

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/mail/presentation/state/attachment_viewer_cubit.h"
+#include "features/mail/presentation/state/message_cubit.h"
+
+#include "unit/state/reading/fake_mail_repository.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString folder = QStringLiteral("INBOX");
+constexpr qint64 uid = 7;
+
+Attachment attachment(int index, const QString &filename, bool isInline = false, const QString &type = QString())
+{
+    Attachment a;
+    a.index = index;
+    a.filename = filename;
+    a.contentType = type;
+    a.size = 2048;
+    a.isInline = isInline;
+    return a;
+}
+
+Message sample(bool imagesShown = false)
+{
+    Message m;
+    m.uid = uid;
+    m.folder = folder;
+    m.subject = QStringLiteral("Fatura de março");
+    m.from = {Address{QStringLiteral("Loja Azul"), QStringLiteral("contato@lojaazul.com.br")}};
+    m.html = imagesShown ? QStringLiteral("<img src=\"https://x/a.png\">") : QStringLiteral("<p>oi</p>");
+    m.remoteImages = 3;
+    m.imagesShown = imagesShown;
+    m.attachments = {attachment(0, QStringLiteral("fatura.pdf"), false, QStringLiteral("application/pdf")),
+                     attachment(1, QStringLiteral("logo.png"), true, QStringLiteral("image/png")),
+                     attachment(2, QStringLiteral("foto.JPG"), false, QStringLiteral("application/octet-stream")),
+                     attachment(3, QStringLiteral("mapa.png"), false, QStringLiteral("image/png"))};
+    return m;
+}
+
+} // namespace
+
+class TestMessageCubit : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<FakeMailRepository> repo;
+    std::shared_ptr<FakeFileSaver> saver;
+    std::unique_ptr<MessageCubit> cubit;
+
+    /** A holder whose message is on screen. */
+    void showSample()
+    {
+        cubit->load();
+        repo->last(QStringLiteral("message"))->succeed(sample());
+        QVERIFY(cubit->state().message);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        repo = std::make_shared<FakeMailRepository>();
+        saver = std::make_shared<FakeFileSaver>();
+        cubit = std::make_unique<MessageCubit>(repo, saver, folder, uid);
+    }
+
+    void cleanup()
+    {
+        cubit.reset();
+        repo.reset();
+        saver.reset();
+    }
+
+    void loadShowsTheMessageOrTheError()
+    {
+        QVERIFY(cubit->loading());
+        cubit->load();
+        const auto call = repo->last(QStringLiteral("message"));
+        QCOMPARE(call->args, (QStringList{folder, QStringLiteral("7"), QStringLiteral("blocked")}));
+        QVERIFY(cubit->loading());
+        call->succeed(sample());
+        QCOMPARE(cubit->state(), (MessageState{sample(), std::nullopt, std::nullopt}));
+        QCOMPARE(cubit->blockedImages(), 3);
+        QCOMPARE(cubit->senderAddress(), QStringLiteral("contato@lojaazul.com.br"));
+        // Inline parts are never offered as chips.
+        QCOMPARE(cubit->attachments().size(), 3);
+
+        // "Tentar de novo" after a failure goes back through the loading state.
+        cubit->load();
+        QVERIFY(cubit->loading());
+        repo->last(QStringLiteral("message"))->fail(QStringLiteral("Sem conexão com o servidor."));
+        QCOMPARE(cubit->state(), (MessageState{std::nullopt, QStringLiteral("Sem conexão com o servidor."), std::nullopt}));
+        QVERIFY(cubit->failed());
+    }
+
+    void showImagesKeepsTheMessageOnScreen()
+    {
+        showSample();
+        QSignalSpy changes(cubit.get(), &MessageCubit::stateChanged);
+        cubit->showImages();
+        const auto call = repo->last(QStringLiteral("message"));
+        QCOMPARE(call->args.last(), QStringLiteral("images"));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(cubit->state().message, sample());
+        call->succeed(sample(true));
+        QCOMPARE(cubit->state().message, sample(true));
+        QCOMPARE(cubit->blockedImages(), 0);
+
+        // A reload with images that fails replaces the message with the error.
+        cubit->showImages();
+        repo->last(QStringLiteral("message"))->fail(QStringLiteral("Erro 500"));
+        QCOMPARE(cubit->state(), (MessageState{std::nullopt, QStringLiteral("Erro 500"), std::nullopt}));
+    }
+
+    void trustSenderReloadsWithImagesOrTellsTheFailure()
+    {
+        showSample();
+        cubit->trustSender(QStringLiteral("contato@lojaazul.com.br"));
+        QCOMPARE(repo->last(QStringLiteral("trustImages"))->args, QStringList{QStringLiteral("contato@lojaazul.com.br")});
+        QCOMPARE(repo->count(QStringLiteral("message")), 1);
+        repo->last(QStringLiteral("trustImages"))->succeed();
+        QCOMPARE(repo->count(QStringLiteral("message")), 2);
+        QCOMPARE(repo->last(QStringLiteral("message"))->args.last(), QStringLiteral("images"));
+        QVERIFY(cubit->state().message); // still shown while the images come
+        repo->last(QStringLiteral("message"))->succeed(sample(true));
+        QCOMPARE(cubit->state().message, sample(true));
+
+        cubit->trustSender(QStringLiteral("contato@lojaazul.com.br"));
+        repo->last(QStringLiteral("trustImages"))->fail(QStringLiteral("Sem conexão com o servidor."));
+        QCOMPARE(repo->count(QStringLiteral("message")), 2); // no reload
+        QCOMPARE(cubit->state(),
+                 (MessageState{sample(true), std::nullopt, Notice{1, QStringLiteral("Sem conexão com o servidor."), std::nullopt}}));
+    }
+
+    void downloadTellsHowItEnded_data()
+    {
+        QTest::addColumn<QString>("fetchFailure");
+        QTest::addColumn<QString>("savedPath");
+        QTest::addColumn<QString>("saveFailure");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("path");
+
+        const QString failure = QStringLiteral("Não foi possível salvar o anexo: disco cheio");
+        QTest::newRow("saved") << "" << "/home/ana/Downloads/fatura (1).pdf" << ""
+                               << "Salvo em /home/ana/Downloads/fatura (1).pdf" << "/home/ana/Downloads/fatura (1).pdf";
+        QTest::newRow("saved without a path") << "" << "" << "" << "Baixando fatura.pdf" << "";
+        QTest::newRow("fetch fails") << "Erro 404" << "" << "" << "Erro 404" << "";
+        QTest::newRow("save fails") << "" << "" << failure << failure << "";
+    }
+
+    void downloadTellsHowItEnded()
+    {
+        QFETCH(QString, fetchFailure);
+        QFETCH(QString, savedPath);
+        QFETCH(QString, saveFailure);
+        QFETCH(QString, text);
+        QFETCH(QString, path);
+
+        showSample();
+        QSignalSpy changes(cubit.get(), &MessageCubit::stateChanged);
+        cubit->download(sample().attachments.first());
+        QCOMPARE(changes.count(), 0); // nothing is told when a download starts
+        const auto fetch = repo->last(QStringLiteral("attachment"));
+        QCOMPARE(fetch->args, (QStringList{folder, QStringLiteral("7"), QStringLiteral("0")}));
+        if (!fetchFailure.isEmpty()) {
+            fetch->fail(fetchFailure);
+            QCOMPARE(saver->count(QStringLiteral("save")), 0);
+        } else {
+            fetch->succeed(QByteArray("%PDF"));
+            const auto save = saver->last(QStringLiteral("save"));
+            QCOMPARE(save->args, (QStringList{QStringLiteral("fatura.pdf"), QStringLiteral("%PDF")}));
+            if (saveFailure.isEmpty())
+                save->succeed(savedPath);
+            else
+                save->fail(saveFailure);
+        }
+        const std::optional<QString> expectedPath = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        QCOMPARE(cubit->state(), (MessageState{sample(), std::nullopt, Notice{1, text, expectedPath}}));
+    }
+
+    void noticesAreNumberedSoRepeatsShowTwice()
+    {
+        showSample();
+        QSignalSpy changes(cubit.get(), &MessageCubit::stateChanged);
+        const Attachment pdf = sample().attachments.first();
+        for (int i = 0; i < 2; ++i) {
+            cubit->download(pdf);
+            repo->last(QStringLiteral("attachment"))->succeed(QByteArray("%PDF"));
+            saver->last(QStringLiteral("save"))->succeed(QString());
+        }
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(cubit->state().notice, (Notice{2, QStringLiteral("Baixando fatura.pdf"), std::nullopt}));
+
+        // The sequence goes on across a reload, which drops the notice, and across kinds of notice.
+        cubit->showImages();
+        repo->last(QStringLiteral("message"))->succeed(sample(true));
+        QVERIFY(!cubit->state().notice);
+        cubit->trustSender(QStringLiteral("contato@lojaazul.com.br"));
+        repo->last(QStringLiteral("trustImages"))->fail(QStringLiteral("Erro 500"));
+        QCOMPARE(cubit->state().notice->id, 3);
+        QCOMPARE(cubit->notice().value(QStringLiteral("id")).toLongLong(), 3);
+
+        // Numbers belong to one holder: the next message starts at 1 again.
+        MessageCubit other(repo, saver, folder, 8);
+        other.trustSender(QStringLiteral("x@y.com"));
+        repo->last(QStringLiteral("trustImages"))->fail(QStringLiteral("Erro 500"));
+        QCOMPARE(other.state().notice->id, 1);
+    }
+
+    void noticeOnAFailedLoadKeepsTheError()
+    {
+        showSample();
+        cubit->download(sample().attachments.first());
+        cubit->showImages();
+        repo->last(QStringLiteral("message"))->fail(QStringLiteral("Erro 500"));
+        repo->last(QStringLiteral("attachment"))->fail(QStringLiteral("Erro 404"));
+        // Still the failed view with its retry button, not an endless loading indicator.
+        QCOMPARE(cubit->state(),
+                 (MessageState{std::nullopt, QStringLiteral("Erro 500"), Notice{1, QStringLiteral("Erro 404"), std::nullopt}}));
+        QVERIFY(!cubit->loading());
+    }
+
+    void answersAfterCloseAreDropped()
+    {
+        showSample();
+        cubit->showImages();
+        cubit->download(sample().attachments.first());
+        cubit->close();
+        QSignalSpy changes(cubit.get(), &MessageCubit::stateChanged);
+        repo->last(QStringLiteral("message"))->succeed(sample(true));
+        repo->last(QStringLiteral("attachment"))->succeed(QByteArray("%PDF"));
+        // The file the user asked for is still written.
+        saver->last(QStringLiteral("save"))->succeed(QStringLiteral("/tmp/fatura.pdf"));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(cubit->state().message, sample());
+
+        // A holder destroyed while a request runs: the late answer must not touch it.
+        auto gone = std::make_unique<MessageCubit>(repo, saver, folder, 9);
+        gone->load();
+        gone->trustSender(QStringLiteral("x@y.com"));
+        gone.reset();
+        repo->last(QStringLiteral("message"))->succeed(sample());
+        repo->last(QStringLiteral("trustImages"))->succeed();
+        QCOMPARE(repo->count(QStringLiteral("message")), 3);
+    }
+
+    void theViewerBrowsesTheAttachedImages()
+    {
+        QVERIFY(!cubit->createViewer(sample().attachments.at(3))); // nothing shown yet
+        showSample();
+        const QList<Attachment> images{sample().attachments.at(2), sample().attachments.at(3)};
+        QCOMPARE(cubit->viewerImages(), images);
+        QVERIFY(!cubit->createViewer(sample().attachments.at(1))); // inline
+
+        std::unique_ptr<AttachmentViewerCubit> viewer = cubit->createViewer(sample().attachments.at(3));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->state().images, images);
+        QCOMPARE(viewer->state().current, 1);
+        viewer->start();
+        QCOMPARE(repo->last(QStringLiteral("attachment"))->args, (QStringList{folder, QStringLiteral("7"), QStringLiteral("3")}));
+        repo->last(QStringLiteral("attachment"))->succeed(QByteArray("png"));
+
+        // A message that does not name its folder is read from the folder it was opened in.
+        Message unnamed = sample();
+        unnamed.folder.clear();
+        MessageCubit other(repo, saver, QStringLiteral("Arquivo"), uid);
+        other.load();
+        repo->last(QStringLiteral("message"))->succeed(unnamed);
+        std::unique_ptr<AttachmentViewerCubit> fromOther = other.createViewer(unnamed.attachments.at(2));
+        fromOther->start();
+        QCOMPARE(repo->calls(QStringLiteral("attachment")).at(1)->args.first(), QStringLiteral("Arquivo"));
+        for (const auto &call : repo->pending())
+            call->succeed(QByteArray("png"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMessageCubit)
+#include "tst_message_cubit.moc"

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
-Image {
-    source: "qrc:/assets/brand/kestrim_logo.png"
-    height: 120
+// The logo, 120 high; the width follows the image's proportions.
+Item {
     implicitHeight: 120
-    implicitWidth: width
-    fillMode: Image.PreserveAspectFit
-    width: sourceSize.height > 0 ? Math.round(sourceSize.width * height / sourceSize.height) : 0
-    smooth: true
-    mipmap: true
+    implicitWidth: logo.sourceSize.height > 0 ? Math.round(logo.sourceSize.width * implicitHeight / logo.sourceSize.height) : 0
+
+    Image {
+        id: logo
+        anchors.fill: parent
+        source: "qrc:/assets/brand/kestrim_logo.png"
+        smooth: true
+        mipmap: true
+    }
 }

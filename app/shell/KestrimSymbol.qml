@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
-Image {
+Item {
     property real size: 32
-    source: "qrc:/assets/brand/kestrim_symbol.png"
-    width: size
-    height: size
     implicitWidth: size
     implicitHeight: size
-    sourceSize: Qt.size(256, 256)
-    smooth: true
-    mipmap: true
+
+    Image {
+        anchors.fill: parent
+        source: "qrc:/assets/brand/kestrim_symbol.png"
+        sourceSize: Qt.size(256, 256)
+        smooth: true
+        mipmap: true
+    }
 }

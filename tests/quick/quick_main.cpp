@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qt Quick Test runner for the application's screens: our QML modules are static, so they are
+// imported here and found under qrc:/qt/qml.
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+Q_IMPORT_QML_PLUGIN(Kestrim_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrim_AuthPlugin)
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(kestrim_screens, Setup)
+#include "quick_main.moc"

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtTest
+import Kestrim.Auth
+
+Item {
+    id: root
+    width: 800
+    height: 700
+
+    // Stands in for the sign-in state holder: records what the page asks for.
+    QtObject {
+        id: fakeAuth
+        property bool submitting: false
+        property string message: ""
+        property var calls: []
+        function submitLogin(email, password) {
+            calls.push([email, password])
+        }
+    }
+
+    Component {
+        id: pageComponent
+        LoginPage {
+            anchors.fill: parent
+            auth: fakeAuth
+        }
+    }
+
+    TestCase {
+        name: "LoginPage"
+        when: windowShown
+
+        function init() {
+            fakeAuth.calls = []
+            fakeAuth.submitting = false
+            fakeAuth.message = ""
+        }
+
+        function makePage() {
+            const page = createTemporaryObject(pageComponent, root)
+            verify(page)
+            return page
+        }
+
+        function test_emptySubmitShowsBothMessagesAndSendsNothing() {
+            const page = makePage()
+            mouseClick(findChild(page, "submit"))
+            compare(findChild(page, "emailError").text, "Informe seu e-mail")
+            verify(findChild(page, "emailError").visible)
+            compare(findChild(page, "passwordError").text, "Informe sua senha")
+            compare(fakeAuth.calls.length, 0)
+        }
+
+        function test_emailNeedsAnAt() {
+            const page = makePage()
+            findChild(page, "email").text = "ana.kestrim.com.br"
+            findChild(page, "password").text = "x"
+            mouseClick(findChild(page, "submit"))
+            verify(findChild(page, "emailError").visible)
+            compare(fakeAuth.calls.length, 0)
+            findChild(page, "email").text = "a@"
+            mouseClick(findChild(page, "submit"))
+            verify(!findChild(page, "emailError").visible)
+            compare(fakeAuth.calls, [["a@", "x"]])
+        }
+
+        function test_enterInEmailMovesFocusOrSubmits() {
+            const page = makePage()
+            const email = findChild(page, "email")
+            const password = findChild(page, "password")
+            tryVerify(() => email.activeFocus)
+            keyClick("a"); keyClick("@"); keyClick("b")
+            keyClick(Qt.Key_Return)
+            verify(password.activeFocus)
+            compare(fakeAuth.calls.length, 0)
+            keyClick("s")
+            email.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(fakeAuth.calls, [["a@b", "s"]])
+            password.forceActiveFocus()
+            keyClick(Qt.Key_Enter)
+            compare(fakeAuth.calls.length, 2)
+        }
+
+        function test_spinnerWhileSubmittingAndMessage() {
+            const page = makePage()
+            fakeAuth.submitting = true
+            const button = findChild(page, "submit")
+            verify(!button.enabled)
+            verify(findChild(page, "submitSpinner").visible)
+            fakeAuth.submitting = false
+            fakeAuth.message = "E-mail ou senha incorretos."
+            verify(button.enabled)
+            verify(!findChild(page, "submitSpinner").visible)
+            verify(findChild(page, "message").visible)
+            compare(findChild(page, "message").text, "E-mail ou senha incorretos.")
+        }
+
+        function test_eyeTogglesVisibilityAndKeepsFocus() {
+            const page = makePage()
+            const password = findChild(page, "password")
+            password.forceActiveFocus()
+            compare(password.echoMode, TextInput.Password)
+            mouseClick(findChild(page, "togglePassword"))
+            compare(password.echoMode, TextInput.Normal)
+            verify(password.activeFocus)
+            mouseClick(findChild(page, "togglePassword"))
+            compare(password.echoMode, TextInput.Password)
+        }
+    }
+}

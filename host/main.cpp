@@ -10,6 +10,8 @@
 #include "windows_integration.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QIcon>
 #include <QLibrary>
@@ -88,6 +90,23 @@ int main(int argc, char **argv)
         return failWith("the application library has no entry point");
     if (entry(&engine, window.get(), &registry, static_cast<int>(argvUtf8.size()), argvUtf8.data()) != 0)
         return failWith("the application view could not be created");
+
+    // For the start-up benchmark: report the first frame's wall-clock time and resident memory, then quit.
+    if (qEnvironmentVariableIsSet("KESTRIM_STARTUP_PROBE")) {
+        QObject::connect(window.get(), &QQuickWindow::frameSwapped, &app, [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            QByteArray rss = "?";
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n')) {
+                    if (line.startsWith("VmRSS:"))
+                        rss = line.mid(6).trimmed();
+                }
+            }
+            std::printf("first_frame_epoch_ms=%lld rss=%s\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), rss.constData());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        }, Qt::SingleShotConnection);
+    }
 
     // Shown only once the root view exists, so no blank window flashes.
     window->show();

@@ -4,7 +4,6 @@
 #include "core/network/failure.h"
 #include "features/mail/presentation/state/reading_values.h"
 
-#include <QPointer>
 
 QList<MailCategory> TabsSettingsState::tabs() const
 {
@@ -37,6 +36,12 @@ QCoro::Task<TabsConfig> forgetSenderThenReload(std::shared_ptr<MailRepository> r
     co_await repository->forgetSender(std::move(sender));
     TabsConfig config = co_await repository->tabs();
     co_return config;
+}
+
+QCoro::Task<QVariant> messageOrNull(QCoro::Task<std::optional<QString>> operation)
+{
+    const std::optional<QString> message = co_await operation;
+    co_return message ? QVariant(*message) : QVariant();
 }
 
 } // namespace
@@ -122,32 +127,34 @@ QCoro::Task<std::optional<QString>> TabsSettingsCubit::removeSender(QString send
     return run([repository = m_repository, sender = std::move(sender)]() { return forgetSenderThenReload(repository, sender); });
 }
 
-QCoro::Task<> TabsSettingsCubit::report(QCoro::Task<std::optional<QString>> operation)
+QCoro::QmlTask TabsSettingsCubit::requestLoad()
 {
-    QPointer<TabsSettingsCubit> self(this);
-    const std::optional<QString> error = co_await operation;
-    if (error && self && !self->isClosed())
-        Q_EMIT self->operationFailed(*error);
+    return messageOrNull(load());
 }
 
-void TabsSettingsCubit::startSaveTab(const QVariantMap &tab)
+QCoro::QmlTask TabsSettingsCubit::requestSaveTab(const QVariantMap &tab)
 {
-    report(saveTab(categoryFromVariant(tab)));
+    return messageOrNull(saveTab(categoryFromVariant(tab)));
 }
 
-void TabsSettingsCubit::startDeleteTab(const QVariantMap &tab)
+QCoro::QmlTask TabsSettingsCubit::requestDeleteTab(const QVariantMap &tab)
 {
-    report(deleteTab(categoryFromVariant(tab)));
+    return messageOrNull(deleteTab(categoryFromVariant(tab)));
 }
 
-void TabsSettingsCubit::startSetHidden(const QVariantMap &tab, bool hidden)
+QCoro::QmlTask TabsSettingsCubit::requestSetHidden(const QVariantMap &tab, bool hidden)
 {
-    report(setHidden(categoryFromVariant(tab), hidden));
+    return messageOrNull(setHidden(categoryFromVariant(tab), hidden));
 }
 
-void TabsSettingsCubit::startAddSender(const QString &sender, const QVariantMap &tab)
+QCoro::QmlTask TabsSettingsCubit::requestAddSender(const QString &sender, const QVariantMap &tab)
 {
-    report(addSender(sender, categoryFromVariant(tab)));
+    return messageOrNull(addSender(sender, categoryFromVariant(tab)));
+}
+
+QCoro::QmlTask TabsSettingsCubit::requestRemoveSender(const QString &sender)
+{
+    return messageOrNull(removeSender(sender));
 }
 
 QVariantList TabsSettingsCubit::rulesOf(const QString &tabId) const

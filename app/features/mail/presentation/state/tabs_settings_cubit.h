@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <QCoroQmlTask>
 #include <QCoroTask>
 
 #include <functional>
@@ -61,28 +62,24 @@ public:
     /** @brief The tab's rules as {sender, category} maps. */
     Q_INVOKABLE QVariantList rulesOf(const QString &tabId) const;
 
-    // For views: start the operation; a failure is announced by operationFailed.
-    Q_INVOKABLE void startLoad() { report(load()); }
-    Q_INVOKABLE void startSaveTab(const QVariantMap &tab);
-    Q_INVOKABLE void startDeleteTab(const QVariantMap &tab);
-    Q_INVOKABLE void startSetHidden(const QVariantMap &tab, bool hidden);
-    Q_INVOKABLE void startAddSender(const QString &sender, const QVariantMap &tab);
-    Q_INVOKABLE void startRemoveSender(const QString &sender) { report(removeSender(sender)); }
+    // For views: each resolves to null, or to the failure's message for a snack bar. A tab is a map
+    // as in `tabs` (a new tab has an empty id).
+    Q_INVOKABLE QCoro::QmlTask requestLoad();
+    Q_INVOKABLE QCoro::QmlTask requestSaveTab(const QVariantMap &tab);
+    Q_INVOKABLE QCoro::QmlTask requestDeleteTab(const QVariantMap &tab);
+    Q_INVOKABLE QCoro::QmlTask requestSetHidden(const QVariantMap &tab, bool hidden);
+    Q_INVOKABLE QCoro::QmlTask requestAddSender(const QString &sender, const QVariantMap &tab);
+    Q_INVOKABLE QCoro::QmlTask requestRemoveSender(const QString &sender);
 
     [[nodiscard]] bool loading() const { return state().loading; }
     [[nodiscard]] bool hasConfig() const { return state().config.has_value(); }
     [[nodiscard]] QString error() const { return state().error.value_or(QString()); }
     [[nodiscard]] QVariantList tabs() const;
 
-Q_SIGNALS:
-    /** @brief An operation started from the view failed with this text (for a snack bar). */
-    void operationFailed(const QString &message);
-
 private:
     /** @brief Every operation goes through here: the answer's configuration becomes the state. */
     QCoro::Task<std::optional<QString>> run(std::function<QCoro::Task<TabsConfig>()> request);
     QCoro::Task<std::optional<QString>> saveTabs(QList<MailCategory> tabs);
-    QCoro::Task<> report(QCoro::Task<std::optional<QString>> operation);
 
     std::shared_ptr<MailRepository> m_repository;
     int m_newTabs = 0;

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/network/failure.h"
+#include "features/compose/domain/repositories/attachment_picker.h"
+#include "features/compose/domain/repositories/compose_repository.h"
+#include "features/contacts/domain/repositories/contacts_repository.h"
+
+#include <QList>
+
+#include <QCoroTask>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+/**
+ * @brief Holds a coroutine until the test opens it; the answer then arrives at once. Copies share
+ * one state, as the coroutine machinery may await a copy.
+ */
+class Gate
+{
+public:
+    [[nodiscard]] bool await_ready() const noexcept { return m_state->open; }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { m_state->waiter = waiter; }
+    void await_resume() const noexcept { }
+
+    void open()
+    {
+        m_state->open = true;
+        if (auto waiter = std::exchange(m_state->waiter, nullptr))
+            waiter.resume();
+    }
+
+private:
+    struct State {
+        bool open = false;
+        std::coroutine_handle<> waiter;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+/** @brief Sends nothing; each call answers with `outcome` (which may throw), held while `hold` is set. */
+class FakeCompose final : public ComposeRepository
+{
+public:
+    struct Call {
+        Draft draft;
+        Gate gate;
+        std::function<QString()> outcome;
+    };
+    QList<std::shared_ptr<Call>> calls;
+    bool hold = false;
+    std::function<QString()> outcome = [] { return QStringLiteral("<id@kestrim>"); };
+
+    QCoro::Task<QString> send(Draft draft) override
+    {
+        auto call = std::make_shared<Call>(Call{std::move(draft), {}, outcome});
+        calls.append(call);
+        if (hold)
+            co_await call->gate;
+        co_return call->outcome();
+    }
+
+    /** @brief Answers the held call `index`, with another outcome when one is given. */
+    void release(qsizetype index, std::function<QString()> answer = {})
+    {
+        const std::shared_ptr<Call> call = calls.at(index);
+        if (answer)
+            call->outcome = std::move(answer);
+        call->gate.open();
+    }
+    void releaseAll()
+    {
+        for (const auto &call : calls)
+            call->gate.open();
+    }
+};
+
+/** @brief Answers every search with `answer` or `failure`; held while `hold` is set. */
+class FakeContacts final : public ContactsRepository
+{
+public:
+    struct Call {
+        QString query;
+        int limit = 0;
+        QList<Contact> answer;
+        std::optional<Failure> failure;
+        Gate gate;
+    };
+    QList<std::shared_ptr<Call>> calls;
+    bool hold = false;
+    QList<Contact> answer;
+    std::optional<Failure> failure;
+
+    QCoro::Task<QList<Contact>> search(QString query, int limit = defaultLimit) override
+    {
+        auto call = std::make_shared<Call>();
+        call->query = query;
+        call->limit = limit;
+        call->answer = answer;
+        call->failure = failure;
+        calls.append(call);
+        if (hold)
+            co_await call->gate;
+        if (call->failure)
+            throw *call->failure;
+        co_return QList<Contact>(call->answer);
+    }
+
+    void releaseAll()
+    {
+        for (const auto &call : calls)
+            call->gate.open();
+    }
+};
+
+/** @brief "Picks" `files`; the dialog stays open while `hold` is set. */
+class FakePicker final : public AttachmentPicker
+{
+public:
+    QList<OutgoingAttachment> files;
+    bool hold = false;
+    QList<std::shared_ptr<Gate>> gates;
+
+    QCoro::Task<QList<OutgoingAttachment>> pick() override
+    {
+        auto gate = std::make_shared<Gate>();
+        gates.append(gate);
+        QList<OutgoingAttachment> chosen = files;
+        if (hold)
+            co_await *gate;
+        co_return chosen;
+    }
+
+    void releaseAll()
+    {
+        for (const auto &gate : gates)
+            gate->open();
+    }
+};

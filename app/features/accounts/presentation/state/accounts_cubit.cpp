@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/accounts/presentation/state/accounts_cubit.h"
+
+#include "core/network/failure.h"
+
+#include <QVariant>
+
+namespace {
+
+QVariantMap mailboxMap(const LinkedMailbox &m)
+{
+    return {{QStringLiteral("email"), m.email},
+            {QStringLiteral("primary"), m.primary},
+            {QStringLiteral("provider"), m.provider}};
+}
+
+QVariantList mailboxList(const QList<LinkedMailbox> &mailboxes)
+{
+    QVariantList out;
+    out.reserve(mailboxes.size());
+    for (const LinkedMailbox &m : mailboxes)
+        out.append(mailboxMap(m));
+    return out;
+}
+
+QVariantMap notifyMap(const NotifySettings &n)
+{
+    QVariantList days;
+    for (int d : n.days)
+        days.append(d);
+    return {{QStringLiteral("mode"), notifyModeName(n.mode)},
+            {QStringLiteral("days"), days},
+            {QStringLiteral("start"), n.start},
+            {QStringLiteral("end"), n.end},
+            {QStringLiteral("primaryOnly"), n.primaryOnly},
+            {QStringLiteral("silent"), n.silent}};
+}
+
+NotifySettings notifyFromMap(const QVariantMap &map)
+{
+    NotifySettings n;
+    n.mode = notifyModeFromName(map.value(QStringLiteral("mode")).toString()).value_or(NotifyMode::always);
+    if (map.contains(QStringLiteral("days"))) {
+        n.days.clear();
+        for (const QVariant &d : map.value(QStringLiteral("days")).toList())
+            n.days.insert(d.toInt());
+    }
+    n.start = map.value(QStringLiteral("start"), n.start).toInt();
+    n.end = map.value(QStringLiteral("end"), n.end).toInt();
+    n.primaryOnly = map.value(QStringLiteral("primaryOnly"), n.primaryOnly).toBool();
+    n.silent = map.value(QStringLiteral("silent"), n.silent).toBool();
+    return n;
+}
+
+QVariantMap spaceMap(const Space &s)
+{
+    return {{QStringLiteral("id"), s.id},
+            {QStringLiteral("name"), s.name},
+            {QStringLiteral("color"), s.color},
+            {QStringLiteral("icon"), s.icon},
+            {QStringLiteral("mailboxes"), mailboxList(s.mailboxes)},
+            {QStringLiteral("notify"), notifyMap(s.notify)}};
+}
+
+/** @brief null for success, the message text for a failure: what a dialog's `.then` receives. */
+QCoro::Task<QVariant> messageVariant(QCoro::Task<std::optional<QString>> task)
+{
+    const std::optional<QString> message = co_await task;
+    co_return message ? QVariant(*message) : QVariant();
+}
+
+} // namespace
+
+AccountsCubit::AccountsCubit(std::shared_ptr<AccountsRepository> accounts,
+                             std::shared_ptr<PreferencesRepository> preferences, const QString &email, QObject *parent)
+    : Cubit<AccountsState>(AccountsState::initial(email), parent)
+    , m_accounts(std::move(accounts))
+    , m_preferences(std::move(preferences))
+{
+}
+
+QCoro::Task<> AccountsCubit::load()
+{
+    AliveGuard alive(this);
+    std::optional<Failure> failed;
+    try {
+        const KestrimAccount account = co_await m_accounts->me();
+        if (!alive)
+            co_return;
+        const std::optional<QString> remembered = co_await m_preferences->lastMailbox();
+        if (!alive)
+            co_return;
+        const QString email = state().email;
+        const QString open = remembered && account.spaceOf(*remembered) ? *remembered : email;
+        std::optional<QString> spaceId;
+        if (const std::optional<Space> holder = account.spaceOf(open))
+            spaceId = holder->id;
+        else if (!account.spaces.isEmpty())
+            spaceId = account.spaces.first().id;
+        emitState(state().copyWith({.account = account, .spaceId = spaceId, .mailbox = open, .ready = true}));
+    } catch (const Failure &failure) {
+        failed = failure;
+    }
+    if (failed && alive)
+        emitState(state().copyWith({.ready = true, .unauthorized = failed->unauthorized}));
+}
+
+void AccountsCubit::selectMailbox(const QString &email)
+{
+    if (state().mailbox == email)
+        return;
+    std::optional<QString> spaceId = state().spaceId;
+    if (state().account) {
+        if (const std::optional<Space> holder = state().account->spaceOf(email))
+            spaceId = holder->id;
+    }
+    emitState(state().copyWith({.spaceId = spaceId, .mailbox = email}));
+    remember(email);
+}
+
+void AccountsCubit::selectSpace(const QString &id)
+{
+    if (!state().account)
+        return;
+    const std::optional<Space> target = state().account->space(id);
+    if (!target || state().spaceId == id)
+        return;
+    const std::optional<LinkedMailbox> preferred = preferredMailbox(*target);
+    std::optional<QString> mailbox;
+    if (preferred)
+        mailbox = preferred->email;
+    emitState(state().copyWith({.spaceId = id, .mailbox = mailbox}));
+    if (mailbox)
+        remember(*mailbox);
+}
+
+void AccountsCubit::applyAccount(const KestrimAccount &account, const std::optional<QString> &open)
+{
+    std::optional<QString> mailbox = open ? open : state().mailbox;
+    if (mailbox && !account.spaceOf(*mailbox))
+        mailbox.reset();
+    std::optional<QString> spaceId = state().spaceId;
+    if (mailbox)
+        spaceId = account.spaceOf(*mailbox)->id;
+    if (!spaceId || !account.space(*spaceId))
+        spaceId = account.spaces.isEmpty() ? std::nullopt : std::optional<QString>(account.spaces.first().id);
+    if (!mailbox && spaceId) {
+        if (const std::optional<LinkedMailbox> preferred = preferredMailbox(*account.space(*spaceId)))
+            mailbox = preferred->email;
+    }
+    if (mailbox && mailbox != state().mailbox)
+        remember(*mailbox);
+    emitState(state().copyWith({.account = account, .spaceId = spaceId, .mailbox = mailbox}));
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::change(QCoro::Task<KestrimAccount> request, std::optional<QString> open)
+{
+    AliveGuard alive(this);
+    std::optional<Failure> failed;
+    try {
+        const KestrimAccount account = co_await request;
+        if (alive)
+            applyAccount(account, open);
+    } catch (const Failure &failure) {
+        failed = failure;
+    }
+    if (!failed)
+        co_return std::nullopt;
+    if (failed->unauthorized && alive)
+        emitState(state().copyWith({.unauthorized = true}));
+    co_return std::optional<QString>(failed->message);
+}
+
+void AccountsCubit::remember(const QString &mailbox)
+{
+    m_preferences->setLastMailbox(mailbox); // not awaited: the view never waits for the store
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::linkMailbox(QString email, QString password, QString spaceId,
+                                                               QString provider)
+{
+    // The repository sends the address in this form, and the account lists it so.
+    const QString open = email.trimmed().toLower();
+    return change(m_accounts->linkMailbox(email, password, spaceId, provider), open);
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::updateMailboxPassword(QString email, QString password)
+{
+    return change(m_accounts->updateMailboxPassword(email, password), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::moveMailbox(QString email, QString spaceId)
+{
+    return change(m_accounts->moveMailbox(email, spaceId), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::unlinkMailbox(QString email)
+{
+    return change(m_accounts->unlinkMailbox(email), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::createSpace(QString name, QString color, QString icon)
+{
+    return change(m_accounts->createSpace(name, color, icon), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::updateSpace(QString id, QString name, QString color, QString icon)
+{
+    return change(m_accounts->updateSpace(id, name, color, icon), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::deleteSpace(QString id)
+{
+    return change(m_accounts->deleteSpace(id), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> AccountsCubit::setNotify(QString spaceId, NotifySettings settings)
+{
+    return change(m_accounts->setNotify(spaceId, settings), std::nullopt);
+}
+
+QCoro::QmlTask AccountsCubit::requestLinkMailbox(const QString &email, const QString &password, const QString &spaceId,
+                                                 const QString &provider)
+{
+    return messageVariant(linkMailbox(email, password, spaceId, provider));
+}
+
+QCoro::QmlTask AccountsCubit::requestUpdateMailboxPassword(const QString &email, const QString &password)
+{
+    return messageVariant(updateMailboxPassword(email, password));
+}
+
+QCoro::QmlTask AccountsCubit::requestMoveMailbox(const QString &email, const QString &spaceId)
+{
+    return messageVariant(moveMailbox(email, spaceId));
+}
+
+QCoro::QmlTask AccountsCubit::requestUnlinkMailbox(const QString &email)
+{
+    return messageVariant(unlinkMailbox(email));
+}
+
+QCoro::QmlTask AccountsCubit::requestCreateSpace(const QString &name, const QString &color, const QString &icon)
+{
+    return messageVariant(createSpace(name, color, icon));
+}
+
+QCoro::QmlTask AccountsCubit::requestUpdateSpace(const QString &id, const QString &name, const QString &color,
+                                                 const QString &icon)
+{
+    return messageVariant(updateSpace(id, name, color, icon));
+}
+
+QCoro::QmlTask AccountsCubit::requestDeleteSpace(const QString &id)
+{
+    return messageVariant(deleteSpace(id));
+}
+
+QCoro::QmlTask AccountsCubit::requestSetNotify(const QString &spaceId, const QVariantMap &settings)
+{
+    return messageVariant(setNotify(spaceId, notifyFromMap(settings)));
+}
+
+QVariantList AccountsCubit::spaces() const
+{
+    QVariantList out;
+    if (state().account) {
+        for (const Space &s : state().account->spaces)
+            out.append(spaceMap(s));
+    }
+    return out;
+}
+
+QVariantMap AccountsCubit::space() const
+{
+    const std::optional<Space> open = state().space();
+    return open ? spaceMap(*open) : QVariantMap();
+}
+
+QVariantList AccountsCubit::spaceMailboxes() const
+{
+    return mailboxList(state().spaceMailboxes());
+}

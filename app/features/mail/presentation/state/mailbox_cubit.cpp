@@ -1,0 +1,810 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/mail/presentation/state/mailbox_cubit.h"
+
+#include "core/network/failure.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+namespace {
+
+QString folderRoleName(FolderRole role)
+{
+    switch (role) {
+    case FolderRole::inbox:
+        return QStringLiteral("inbox");
+    case FolderRole::sent:
+        return QStringLiteral("sent");
+    case FolderRole::drafts:
+        return QStringLiteral("drafts");
+    case FolderRole::junk:
+        return QStringLiteral("junk");
+    case FolderRole::trash:
+        return QStringLiteral("trash");
+    case FolderRole::archive:
+        return QStringLiteral("archive");
+    case FolderRole::flagged:
+        return QStringLiteral("flagged");
+    case FolderRole::all:
+        return QStringLiteral("all");
+    case FolderRole::important:
+        return QStringLiteral("important");
+    case FolderRole::other:
+        break;
+    }
+    return QStringLiteral("other");
+}
+
+QVariantMap folderMap(const Folder &f)
+{
+    return {{QStringLiteral("name"), f.name},
+            {QStringLiteral("role"), folderRoleName(f.role)},
+            {QStringLiteral("label"), f.label()},
+            {QStringLiteral("total"), f.total},
+            {QStringLiteral("unseen"), f.unseen},
+            {QStringLiteral("main"), f.isMain()}};
+}
+
+QVariantMap categoryMap(const MailCategory &c)
+{
+    return {{QStringLiteral("id"), c.id},
+            {QStringLiteral("name"), c.name},
+            {QStringLiteral("icon"), c.icon},
+            {QStringLiteral("color"), c.color.value_or(QString())},
+            {QStringLiteral("hidden"), c.hidden},
+            {QStringLiteral("builtin"), c.builtin()}};
+}
+
+QVariantList categoryList(const QList<MailCategory> &tabs)
+{
+    QVariantList out;
+    for (const MailCategory &tab : tabs)
+        out.append(categoryMap(tab));
+    return out;
+}
+
+/**
+ * @brief Appends the rows of `page` that are not loaded yet. New mail shifts the service's pages, and a
+ * resynchronisation may bring a first page while that page is still being loaded: neither may list a
+ * message twice.
+ */
+void appendNew(QList<MessageSummary> &loaded, const QList<MessageSummary> &page)
+{
+    QSet<qint64> uids;
+    uids.reserve(loaded.size());
+    for (const MessageSummary &m : loaded)
+        uids.insert(m.uid);
+    loaded.reserve(loaded.size() + page.size());
+    for (const MessageSummary &m : page) {
+        if (uids.contains(m.uid)) {
+            const bool same = std::any_of(loaded.cbegin(), loaded.cend(), [&](const MessageSummary &other) {
+                return other.uid == m.uid && other.folder == m.folder;
+            });
+            if (same)
+                continue;
+        }
+        uids.insert(m.uid);
+        loaded.append(m);
+    }
+}
+
+/** @brief null for success, the message text for a failure: what a view's `.then` receives. */
+QCoro::Task<QVariant> messageVariant(QCoro::Task<std::optional<QString>> task)
+{
+    const std::optional<QString> message = co_await task;
+    co_return message ? QVariant(*message) : QVariant();
+}
+
+QCoro::Task<QVariant> nothing()
+{
+    co_return QVariant();
+}
+
+} // namespace
+
+MailboxCubit::MailboxCubit(std::shared_ptr<MailRepository> repository, bool tabsEnabled, QObject *parent)
+    : Cubit<MailboxState>(MailboxState{}, parent)
+    , m_repository(std::move(repository))
+    , m_tabsEnabled(tabsEnabled)
+{
+}
+
+MailboxCubit::~MailboxCubit()
+{
+    m_events.cancel();
+}
+
+void MailboxCubit::onClose()
+{
+    m_events.cancel();
+    m_events = Subscription();
+}
+
+void MailboxCubit::emitFresh(std::optional<Folder> current, std::optional<MailCategory> category,
+                             CategoryCounts categories, std::optional<QString> query)
+{
+    m_generation = ++m_lastGeneration;
+    emitState(state().freshList(std::move(current), std::move(category), std::move(categories), std::move(query)));
+}
+
+void MailboxCubit::emitFailure(const Failure &failure)
+{
+    emitState(state().copyWith({.loading = busy(m_generation),
+                                .error = failure.message,
+                                .sessionExpired = failure.unauthorized,
+                                .passwordExpired = failure.code == QStringLiteral("mailbox_password")}));
+}
+
+void MailboxCubit::restore(const MailboxState &noted, quint64 generation)
+{
+    // The noted list becomes the open one again; `loading` follows what is really under way for it.
+    m_generation = generation;
+    emitState(noted.copyWith({.loading = busy(generation), .checked = QSet<qint64>()}));
+}
+
+void MailboxCubit::endBusy(quint64 generation)
+{
+    auto it = m_busy.find(generation);
+    if (it != m_busy.end() && --it.value() <= 0)
+        m_busy.erase(it);
+}
+
+QCoro::Task<> MailboxCubit::start()
+{
+    AliveGuard alive(this);
+    if (!alive)
+        co_return;
+    m_events.cancel();
+    m_events = Subscription();
+    const quint64 epoch = ++m_startEpoch;
+    m_generation = ++m_lastGeneration;
+    emitState(MailboxState{});
+
+    std::optional<Failure> failed;
+    std::optional<Folder> first;
+    try {
+        const QList<Folder> folders = co_await m_repository->folders();
+        if (!alive || epoch != m_startEpoch)
+            co_return;
+        emitState(state().copyWith({.folders = folders}));
+        const auto inbox = std::find_if(folders.cbegin(), folders.cend(),
+                                        [](const Folder &f) { return f.role == FolderRole::inbox; });
+        if (inbox != folders.cend())
+            first = *inbox;
+        else if (!folders.isEmpty())
+            first = folders.first();
+    } catch (const Failure &failure) {
+        failed = failure;
+    }
+    if (!alive || epoch != m_startEpoch)
+        co_return;
+    if (failed) {
+        emitFailure(*failed);
+        co_return;
+    }
+    if (first) {
+        co_await openFolder(*first);
+        if (!alive || epoch != m_startEpoch)
+            co_return;
+    }
+    if (state().error)
+        co_return; // not ready: the screen offers a retry that starts again
+    emitState(state().copyWith({.ready = true}));
+    m_events = m_repository->events().listen([this](const MailEvent &event) { handleEvent(event); });
+}
+
+QCoro::Task<> MailboxCubit::refresh()
+{
+    AliveGuard alive(this);
+    if (!alive || !state().current)
+        co_return;
+    const Folder noted = *state().current;
+    std::optional<Failure> failed;
+    try {
+        const QList<Folder> folders = co_await m_repository->folders();
+        if (!alive)
+            co_return;
+        emitState(state().copyWith({.folders = folders}));
+    } catch (const Failure &failure) {
+        failed = failure;
+    }
+    if (!alive)
+        co_return;
+    if (failed)
+        emitFailure(*failed);
+    Folder target = noted;
+    for (const Folder &f : state().folders) {
+        if (f.name == noted.name) {
+            target = f;
+            break;
+        }
+    }
+    co_await openFolder(target);
+}
+
+QCoro::Task<> MailboxCubit::openFolder(Folder folder)
+{
+    AliveGuard alive(this);
+    if (!alive)
+        co_return;
+    const bool inbox = folder.role == FolderRole::inbox;
+    std::optional<MailCategory> category;
+    if (inbox && m_tabsEnabled)
+        category = builtinTabs().first();
+    emitFresh(folder, category, inbox ? state().categories : CategoryCounts(), std::nullopt);
+    co_await loadMore();
+}
+
+QCoro::Task<> MailboxCubit::loadMore()
+{
+    AliveGuard alive(this);
+    if (!alive || !state().current || state().loading || !state().hasMore)
+        co_return;
+    emitState(state().copyWith({.loading = true, .error = std::optional<QString>()}));
+    const quint64 generation = m_generation;
+    const QString folder = state().current->name;
+    const std::optional<MailCategory> category = state().category;
+    const std::optional<QString> query = state().query;
+    const int page = state().page + 1;
+    beginBusy(generation);
+
+    std::optional<Failure> failed;
+    std::optional<PagedMessages> answer;
+    try {
+        answer = co_await m_repository->messages(folder, category, page, kMailPageSize, query);
+    } catch (const Failure &failure) {
+        failed = failure;
+    }
+    if (!alive)
+        co_return;
+    endBusy(generation);
+    if (generation != m_generation)
+        co_return; // another list is open now
+    if (failed) {
+        emitFailure(*failed);
+        co_return;
+    }
+    const MailboxState &s = state();
+    QList<MessageSummary> messages = s.messages;
+    appendNew(messages, answer->messages);
+    const bool tabOpen = s.category.has_value();
+    emitState(s.copyWith({.messages = std::move(messages),
+                          .page = answer->page,
+                          .hasMore = answer->hasMore(),
+                          .loading = false,
+                          .categories = tabOpen ? std::optional(answer->categories) : std::nullopt,
+                          .tabs = tabOpen && !answer->tabs.isEmpty() ? std::optional(answer->tabs) : std::nullopt,
+                          .total = answer->total}));
+}
+
+QCoro::Task<> MailboxCubit::nextPage()
+{
+    AliveGuard alive(this);
+    if (!alive || !state().hasNextPage() || state().loading)
+        co_return;
+    const int shown = state().viewPage;
+    const quint64 generation = m_generation;
+    if (state().messages.size() < qsizetype(shown) * kMailPageSize + kMailPageSize && state().hasMore) {
+        co_await loadMore();
+        if (!alive || generation != m_generation)
+            co_return;
+    }
+    if (state().messages.size() > qsizetype(shown) * kMailPageSize)
+        emitState(state().copyWith({.selectedUid = std::optional<qint64>(), .viewPage = shown + 1}));
+}
+
+void MailboxCubit::prevPage()
+{
+    if (state().viewPage > 1)
+        emitState(state().copyWith({.selectedUid = std::optional<qint64>(), .viewPage = state().viewPage - 1}));
+}
+
+QCoro::Task<> MailboxCubit::selectCategory(MailCategory category)
+{
+    AliveGuard alive(this);
+    if (!alive || state().category == category)
+        co_return;
+    emitFresh(state().current, category, state().categories, std::nullopt);
+    co_await loadMore();
+}
+
+QCoro::Task<> MailboxCubit::search(QString text)
+{
+    AliveGuard alive(this);
+    const QString trimmed = text.trimmed();
+    if (!alive || !state().current)
+        co_return;
+    if (trimmed.isEmpty()) {
+        co_await clearSearch();
+        co_return;
+    }
+    emitFresh(state().current, std::nullopt, state().categories, trimmed);
+    co_await loadMore();
+}
+
+QCoro::Task<> MailboxCubit::clearSearch()
+{
+    AliveGuard alive(this);
+    if (!alive || !state().current || !state().query)
+        co_return;
+    co_await openFolder(*state().current);
+}
+
+QCoro::Task<> MailboxCubit::reloadCategory()
+{
+    AliveGuard alive(this);
+    if (!alive || !state().current)
+        co_return;
+    emitFresh(state().current, state().category, state().categories, std::nullopt);
+    co_await loadMore();
+}
+
+QCoro::Task<> MailboxCubit::setTabs(bool enabled)
+{
+    AliveGuard alive(this);
+    if (!alive || enabled == m_tabsEnabled)
+        co_return;
+    m_tabsEnabled = enabled;
+    if (state().current && state().current->role == FolderRole::inbox)
+        co_await openFolder(*state().current);
+}
+
+QCoro::Task<> MailboxCubit::applyTabs(QList<MailCategory> tabs)
+{
+    AliveGuard alive(this);
+    if (!alive)
+        co_return;
+    const std::optional<MailCategory> open = state().category;
+    emitState(state().copyWith({.tabs = tabs}));
+    if (!open)
+        co_return;
+    MailCategory next = builtinTabs().first();
+    for (const MailCategory &tab : tabs) {
+        if (tab.id == open->id && !tab.hidden) {
+            next = tab;
+            break;
+        }
+    }
+    emitState(state().copyWith({.category = next}));
+    co_await reloadCategory();
+}
+
+QCoro::Task<> MailboxCubit::reloadTabs()
+{
+    AliveGuard alive(this);
+    if (!alive)
+        co_return;
+    std::optional<TabsConfig> config;
+    try {
+        config = co_await m_repository->tabs();
+    } catch (const Failure &) {
+        config.reset();
+    }
+    if (!alive)
+        co_return;
+    if (config)
+        co_await applyTabs(config->tabs);
+    else
+        co_await refresh();
+}
+
+void MailboxCubit::select(const MessageSummary &message)
+{
+    const MailboxState &s = state();
+    MailboxState next = s;
+    if (!message.seen) {
+        // Uids count within a folder: a search over several folders may list the same uid twice.
+        const QString listed = s.current ? s.current->name : QString();
+        const QString folder = messageFolder(message, listed);
+        for (qsizetype i = 0; i < s.messages.size(); ++i) {
+            const MessageSummary &m = s.messages.at(i);
+            if (m.uid == message.uid && !m.seen && messageFolder(m, listed) == folder)
+                next.messages[i].seen = true;
+        }
+        for (Folder &f : next.folders) {
+            if (f.name == folder) {
+                if (f.unseen > 0)
+                    --f.unseen;
+                break;
+            }
+        }
+        if (s.category) {
+            for (auto &[id, count] : next.categories) {
+                if (id == s.category->id) {
+                    if (count.unseen > 0)
+                        --count.unseen;
+                    break;
+                }
+            }
+        }
+    }
+    next.selectedUid = message.uid;
+    emitState(std::move(next));
+}
+
+void MailboxCubit::clearSelection()
+{
+    emitState(state().copyWith({.selectedUid = std::optional<qint64>()}));
+}
+
+void MailboxCubit::setChecked(const QList<qint64> &uids)
+{
+    emitState(state().copyWith({.checked = QSet<qint64>(uids.cbegin(), uids.cend())}));
+}
+
+void MailboxCubit::checkAll()
+{
+    emitState(state().copyWith({.checked = QSet<qint64>(), .allChecked = true}));
+}
+
+void MailboxCubit::toggleChecked(qint64 uid)
+{
+    QSet<qint64> checked;
+    if (state().allChecked) {
+        for (const MessageSummary &m : state().messages)
+            checked.insert(m.uid);
+    } else {
+        checked = state().checked;
+    }
+    if (!checked.remove(uid))
+        checked.insert(uid);
+    emitState(state().copyWith({.checked = std::move(checked)}));
+}
+
+QCoro::Task<std::optional<QString>> MailboxCubit::apply(MailAction action, std::optional<QString> to,
+                                                        std::optional<QList<qint64>> uids)
+{
+    AliveGuard alive(this);
+    if (!alive || !state().current)
+        co_return std::nullopt;
+    if (!uids && state().allChecked) {
+        std::optional<QString> result = co_await applyAll(action, to);
+        co_return result;
+    }
+
+    const QSet<qint64> wanted = uids ? QSet<qint64>(uids->cbegin(), uids->cend()) : state().checked;
+    const QString listed = state().current->name;
+    // One request per folder, in the order the folders first appear in the list.
+    QList<QString> groupFolders;
+    QList<QList<qint64>> groupUids;
+    QList<QSet<qint64>> groupSeen;
+    for (const MessageSummary &m : state().messages) {
+        if (!wanted.contains(m.uid))
+            continue;
+        const QString folder = messageFolder(m, listed);
+        qsizetype index = groupFolders.indexOf(folder);
+        if (index < 0) {
+            index = groupFolders.size();
+            groupFolders.append(folder);
+            groupUids.append(QList<qint64>());
+            groupSeen.append(QSet<qint64>());
+        }
+        if (!groupSeen[index].contains(m.uid)) {
+            groupSeen[index].insert(m.uid);
+            groupUids[index].append(m.uid);
+        }
+    }
+    if (groupFolders.isEmpty())
+        co_return std::nullopt;
+
+    const MailboxState noted = state();
+    const quint64 generation = m_generation;
+    emitState(optimisticState(noted, action, wanted));
+
+    const std::shared_ptr<MailRepository> repository = m_repository;
+    for (qsizetype i = 0; i < groupFolders.size(); ++i) {
+        std::optional<Failure> failed;
+        try {
+            co_await repository->apply(groupFolders.at(i), groupUids.at(i), action, to);
+        } catch (const Failure &failure) {
+            failed = failure;
+        }
+        if (failed) {
+            // Groups already sent stay applied on the service; the next load shows them.
+            if (alive)
+                restore(noted, generation);
+            co_return std::optional<QString>(failed->message);
+        }
+        if (!alive)
+            co_return std::nullopt; // the mailbox closed: send nothing more from it
+    }
+    afterAction(action); // not awaited: the caller's confirmation shows before the reload
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> MailboxCubit::applyAll(MailAction action, std::optional<QString> to)
+{
+    AliveGuard alive(this);
+    const MailboxState noted = state();
+    const quint64 generation = m_generation;
+    emitState(noted.copyWith({.loading = true, .checked = QSet<qint64>()}));
+    beginBusy(generation);
+
+    std::optional<Failure> failed;
+    try {
+        co_await m_repository->applyAll(noted.current->name, action, noted.category, noted.query, to);
+    } catch (const Failure &failure) {
+        failed = failure;
+    }
+    if (!alive)
+        co_return failed ? std::optional<QString>(failed->message) : std::optional<QString>();
+    endBusy(generation);
+    if (failed) {
+        restore(noted, generation);
+        co_return std::optional<QString>(failed->message);
+    }
+    emitState(state().copyWith({.loading = busy(m_generation)}));
+    if (noted.query)
+        co_await search(*noted.query);
+    else if (!noted.category)
+        co_await openFolder(*noted.current);
+    else
+        co_await reloadCategory();
+    if (!alive)
+        co_return std::nullopt;
+    try {
+        const QList<Folder> folders = co_await m_repository->folders();
+        if (alive)
+            emitState(state().copyWith({.folders = folders}));
+    } catch (const Failure &) {
+        // The counts catch up with the next refresh.
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> MailboxCubit::afterAction(MailAction action)
+{
+    AliveGuard alive(this);
+    if (!alive || !state().current)
+        co_return;
+    const QString folder = state().current->name;
+    const quint64 generation = m_generation;
+    try {
+        const QList<Folder> folders = co_await m_repository->folders();
+        if (!alive)
+            co_return;
+        emitState(state().copyWith({.folders = folders}));
+        if (!isRemovingAction(action) || generation != m_generation)
+            co_return;
+
+        // Reload the list as far as it was loaded, so the rows after the removed ones move up.
+        const std::optional<MailCategory> category = state().category;
+        const std::optional<QString> query = state().query;
+        const int pages = std::max(state().page, 1);
+        QList<MessageSummary> collected;
+        PagedMessages last;
+        for (int page = 1; page <= pages; ++page) {
+            PagedMessages answer = co_await m_repository->messages(folder, category, page, kMailPageSize, query);
+            if (!alive || generation != m_generation)
+                co_return;
+            appendNew(collected, answer.messages);
+            last = std::move(answer);
+            if (qint64(last.page) * last.pageSize >= last.total)
+                break;
+        }
+        const bool tabOpen = state().category.has_value();
+        emitState(state().copyWith({.messages = std::move(collected),
+                                    .page = last.page,
+                                    .hasMore = last.hasMore(),
+                                    .categories = tabOpen ? std::optional(last.categories) : std::nullopt,
+                                    .tabs = tabOpen && !last.tabs.isEmpty() ? std::optional(last.tabs) : std::nullopt,
+                                    .total = last.total}));
+    } catch (const Failure &) {
+        // The optimistic state stays until the next load.
+    }
+}
+
+QCoro::Task<std::optional<QString>> MailboxCubit::moveSender(QString sender, MailCategory category)
+{
+    AliveGuard alive(this);
+    std::optional<Failure> failed;
+    try {
+        co_await m_repository->moveSenderToCategory(sender, category);
+    } catch (const Failure &failure) {
+        failed = failure;
+    }
+    if (failed)
+        co_return std::optional<QString>(failed->message);
+    if (!alive)
+        co_return std::nullopt;
+    emitState(state().copyWith({.selectedUid = std::optional<qint64>()}));
+    co_await reloadCategory();
+    co_return std::nullopt;
+}
+
+void MailboxCubit::handleEvent(const MailEvent &event)
+{
+    if (isClosed())
+        return;
+    if (const auto *changed = std::get_if<FolderChanged>(&event))
+        sync(changed->folder); // not awaited: every event starts its own resynchronisation
+    else if (std::holds_alternative<EventsSessionExpired>(event))
+        emitState(state().copyWith({.sessionExpired = true}));
+    else
+        emitState(state().copyWith({.passwordExpired = true}));
+}
+
+QCoro::Task<> MailboxCubit::sync(QString folder)
+{
+    AliveGuard alive(this);
+    if (!alive)
+        co_return;
+    std::optional<Failure> failed;
+    try {
+        const QList<Folder> folders = co_await m_repository->folders();
+        if (!alive)
+            co_return;
+        const std::optional<Folder> current = state().current;
+        std::optional<Folder> updated = current;
+        if (current) {
+            for (const Folder &f : folders) {
+                if (f.name == current->name) {
+                    updated = f;
+                    break;
+                }
+            }
+        }
+        if (current && current->name == folder && !state().query) {
+            const quint64 generation = m_generation;
+            const PagedMessages answer =
+                co_await m_repository->messages(current->name, state().category, 1, kMailPageSize, std::nullopt);
+            if (!alive || generation != m_generation)
+                co_return;
+            // New mail on top, the new first page replacing its old rows, older loaded rows kept below.
+            QSet<qint64> fresh;
+            std::optional<qint64> lowest;
+            for (const MessageSummary &m : answer.messages) {
+                fresh.insert(m.uid);
+                lowest = lowest ? std::min(*lowest, m.uid) : m.uid;
+            }
+            const MailboxState &s = state();
+            QList<MessageSummary> merged = answer.messages;
+            merged.reserve(answer.messages.size() + s.messages.size());
+            for (const MessageSummary &m : s.messages) {
+                if (!fresh.contains(m.uid) && (!lowest || m.uid < *lowest))
+                    merged.append(m);
+            }
+            const bool tabOpen = s.category.has_value();
+            emitState(s.copyWith({.folders = folders,
+                                  .current = updated,
+                                  .messages = std::move(merged),
+                                  .page = std::max(s.page, 1),
+                                  .hasMore = s.page < 2 ? std::optional(answer.hasMore()) : std::nullopt,
+                                  .categories = tabOpen ? std::optional(answer.categories) : std::nullopt,
+                                  .tabs = tabOpen && !answer.tabs.isEmpty() ? std::optional(answer.tabs) : std::nullopt,
+                                  .total = answer.total}));
+            co_return;
+        }
+        emitState(state().copyWith({.folders = folders, .current = updated}));
+    } catch (const Failure &failure) {
+        failed = failure;
+    }
+    if (failed && failed->unauthorized && alive)
+        emitState(state().copyWith({.sessionExpired = true}));
+}
+
+void MailboxCubit::startOpenFolder(const QString &name)
+{
+    for (const Folder &f : state().folders) {
+        if (f.name == name) {
+            openFolder(f);
+            return;
+        }
+    }
+}
+
+void MailboxCubit::startSelectCategory(const QString &id)
+{
+    for (const MailCategory &tab : state().tabs) {
+        if (tab.id == id) {
+            selectCategory(tab);
+            return;
+        }
+    }
+}
+
+void MailboxCubit::selectMessage(qint64 uid, const QVariant &folder)
+{
+    const QString wanted = folder.toString();
+    const QString listed = state().current ? state().current->name : QString();
+    for (const MessageSummary &m : state().messages) {
+        if (m.uid == uid && (wanted.isEmpty() || messageFolder(m, listed) == wanted)) {
+            select(m);
+            return;
+        }
+    }
+}
+
+void MailboxCubit::setCheckedUids(const QVariantList &uids)
+{
+    QList<qint64> list;
+    list.reserve(uids.size());
+    for (const QVariant &uid : uids)
+        list.append(uid.toLongLong());
+    setChecked(list);
+}
+
+QCoro::QmlTask MailboxCubit::requestApply(const QString &action, const QVariant &to, const QVariant &uids)
+{
+    for (MailAction candidate : allMailActions()) {
+        if (mailActionId(candidate) != action)
+            continue;
+        std::optional<QString> target;
+        if (!to.isNull() && to.isValid())
+            target = to.toString();
+        std::optional<QList<qint64>> list;
+        if (!uids.isNull() && uids.isValid()) {
+            list.emplace();
+            for (const QVariant &uid : uids.toList())
+                list->append(uid.toLongLong());
+        }
+        return messageVariant(apply(candidate, target, list));
+    }
+    return nothing();
+}
+
+QCoro::QmlTask MailboxCubit::requestMoveSender(const QString &sender, const QString &categoryId)
+{
+    for (const MailCategory &tab : state().tabs) {
+        if (tab.id == categoryId)
+            return messageVariant(moveSender(sender, tab));
+    }
+    return nothing();
+}
+
+QVariantList MailboxCubit::folders() const
+{
+    QVariantList out;
+    for (const Folder &f : state().folders)
+        out.append(folderMap(f));
+    return out;
+}
+
+QVariantMap MailboxCubit::current() const
+{
+    return state().current ? folderMap(*state().current) : QVariantMap();
+}
+
+QVariant MailboxCubit::selectedUid() const
+{
+    return state().selectedUid ? QVariant(*state().selectedUid) : QVariant();
+}
+
+QVariantMap MailboxCubit::selected() const
+{
+    const std::optional<MessageSummary> m = state().selected();
+    if (!m)
+        return {};
+    return {{QStringLiteral("uid"), m->uid},
+            {QStringLiteral("folder"), state().selectedFolder().value_or(QString())},
+            {QStringLiteral("subject"), m->subject},
+            {QStringLiteral("senderText"), messageSenderText(*m)},
+            {QStringLiteral("senderEmail"), m->from.isEmpty() ? QString() : m->from.first().email},
+            {QStringLiteral("date"), m->date ? QVariant(*m->date) : QVariant()},
+            {QStringLiteral("seen"), m->seen},
+            {QStringLiteral("flagged"), m->flagged}};
+}
+
+QVariantMap MailboxCubit::category() const
+{
+    return state().category ? categoryMap(*state().category) : QVariantMap();
+}
+
+QVariantList MailboxCubit::tabs() const
+{
+    return categoryList(state().tabs);
+}
+
+QVariantList MailboxCubit::visibleTabs() const
+{
+    return categoryList(state().visibleTabs());
+}
+
+QVariantMap MailboxCubit::categoryCounts() const
+{
+    QVariantMap out;
+    for (const auto &[id, count] : state().categories)
+        out.insert(id, QVariantMap{{QStringLiteral("total"), count.total}, {QStringLiteral("unseen"), count.unseen}});
+    return out;
+}

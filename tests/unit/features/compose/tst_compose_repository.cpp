@@ -100,6 +100,8 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(repository.send(draft)), QString());
         service->on("POST", QStringLiteral("/v1/send"), FakeResponse::json(200, "{\"message_id\":7}"));
         QCOMPARE(awaitTask(repository.send(draft)), QString());
+        service->on("POST", QStringLiteral("/v1/send"), FakeResponse::json(200, "enviado"));
+        QCOMPARE(awaitTask(repository.send(draft)), QString());
 
         service->on("POST", QStringLiteral("/v1/send"), FakeResponse::json(401, "{\"error\":\"Sessão expirada.\"}"));
         QCOMPARE(failureOf(repository.send(draft)), (Failure{QStringLiteral("Sessão expirada."), true, std::nullopt}));

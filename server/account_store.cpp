@@ -135,14 +135,15 @@ void AccountStore::updateSpace(std::int64_t userId, const std::string &spaceId, 
 void AccountStore::deleteSpace(std::int64_t userId, const std::string &spaceId)
 {
     requireSpace(userId, spaceId);
-    auto used = m_db.prepare("SELECT COUNT(*) FROM links WHERE user_id = ? AND space_id = ?");
-    used.bindAll(userId, spaceId);
-    if (used.step() && used.integer(0) > 0)
-        conflict("Este espaço ainda tem caixas. Mova ou remova as caixas antes de apagá-lo.", "space_not_empty");
+    // The last space is refused first: it always holds the primary mailbox, and this says why.
     auto count = m_db.prepare("SELECT COUNT(*) FROM spaces WHERE user_id = ?");
     count.bindAll(userId);
     if (count.step() && count.integer(0) <= 1)
         conflict("A conta precisa ter pelo menos um espaço.", "last_space");
+    auto used = m_db.prepare("SELECT COUNT(*) FROM links WHERE user_id = ? AND space_id = ?");
+    used.bindAll(userId, spaceId);
+    if (used.step() && used.integer(0) > 0)
+        conflict("Este espaço ainda tem caixas. Mova ou remova as caixas antes de apagá-lo.", "space_not_empty");
     auto remove = m_db.prepare("DELETE FROM spaces WHERE id = ? AND user_id = ?");
     remove.bindAll(spaceId, userId);
     remove.run();

@@ -6,6 +6,9 @@
 #include "text_utils.h"
 
 #include <array>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -278,11 +281,25 @@ struct MailboxPlan {
     std::uint64_t seed = 1;
 };
 
+// The demo uses a few dozen distinct pictures; drawing each once keeps start-up quick.
+const std::string &cachedPng(int width, int height, std::uint32_t tint)
+{
+    static std::mutex mutex;
+    static std::map<std::tuple<int, int, std::uint32_t>, std::string> cache;
+    std::lock_guard lock(mutex);
+    auto [it, added] = cache.try_emplace({width, height, tint});
+    if (added)
+        it->second = makePng(width, height, tint);
+    return it->second;
+}
+
 NewAttachment photo(Rng &rng, int index)
 {
     static const std::array<std::uint32_t, 4> tints = {0x2563EB, 0xE0A526, 0x16A34A, 0xDB2777};
-    return {"foto-" + std::to_string(index) + ".png", "image/png",
-            makePng(240 + rng.below(3) * 40, 160 + rng.below(2) * 20, tints[static_cast<std::size_t>(rng.below(4))]), false, {}};
+    const int width = 240 + rng.below(3) * 40;
+    const int height = 160 + rng.below(2) * 20;
+    return {"foto-" + std::to_string(index) + ".png", "image/png", cachedPng(width, height, tints[static_cast<std::size_t>(rng.below(4))]),
+            false, {}};
 }
 
 NewAttachment pdf(const std::string &subject, const std::string &body, int index)

@@ -7,6 +7,8 @@
 #include "server_core_impl.h"
 #include "text_utils.h"
 
+#include <sys/socket.h>
+
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -70,6 +72,12 @@ std::optional<std::int64_t> parseWhole(const std::string &text)
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
+}
+
+void WideBacklogServer::widenBacklog(int backlog)
+{
+    // Calling listen() again on a listening socket only changes its backlog.
+    ::listen(svr_sock_, backlog);
 }
 
 void Call::reply(const Json &body, int status)
@@ -232,6 +240,7 @@ bool ServerCore::start(std::string *error)
             *error = "cannot listen on " + d.options.listenAddress + " port " + std::to_string(d.options.port);
         return false;
     }
+    d.http.widenBacklog(256);
     d.running = true;
     d.listenDone = false;
     d.thread = std::thread([&d] {

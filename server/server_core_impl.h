@@ -17,6 +17,12 @@
 #include <optional>
 #include <thread>
 
+/** @brief httplib's server with a listen backlog fit for bursts of connections (its own is 5). */
+class WideBacklogServer : public httplib::Server {
+public:
+    void widenBacklog(int backlog);
+};
+
 /** @brief One request on its way through a handler, with the changes to announce when it succeeds. */
 struct Call {
     const httplib::Request &req;
@@ -56,7 +62,7 @@ struct ServerCore::Impl {
     AccountStore accounts;
     ContactStore contacts;
     EventHub events;
-    httplib::Server http;
+    WideBacklogServer http;
     std::thread thread;
     std::atomic<bool> running {false};
     std::atomic<bool> listenDone {false};

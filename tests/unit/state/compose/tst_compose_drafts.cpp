@@ -264,6 +264,11 @@ private Q_SLOTS:
         QTest::newRow("other entities untouched") << "&eacute; &#233; &copy;" << "&eacute; &#233; &copy;";
         QTest::newRow("line ends trimmed, blank runs collapsed")
             << "<p>um &nbsp; </p>\r\n\r\n\r\n<p>  dois</p>\n\n" << "um\n\n  dois";
+        QTest::newRow("stray angle brackets") << "1 <> 2 < 3" << "1 <> 2 < 3";
+        QTest::newRow("a tag runs to the first closing bracket") << "a < b <i> c" << "a  c";
+        QTest::newRow("ampersands that are no entity") << "A&B && &amp &&lt;" << "A&B && &amp &<";
+        QTest::newRow("blank lines of spaces count as blank") << "um<br> \t <br>&nbsp;<br><br>dois<br><br>tr\u00eas"
+                                                                 << "um\n\ndois\n\ntr\u00eas";
         QTest::newRow("only markup") << "<html><head><title></title></head><body></body></html>" << "";
     }
     void htmlToText()

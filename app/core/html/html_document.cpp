@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/html/html_document.h"
+
+#include "core/html/html_container.h"
+#include "core/html/master_stylesheet.h"
+
+#include <litehtml.h>
+#include <litehtml/el_break.h>
+#include <litehtml/el_space.h>
+#include <litehtml/el_text.h>
+
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxWidth = 1 << 16;
+
+// Widths seen by one document; a resize drag visits many, a handful is what comes back.
+constexpr int kCachedWidths = 64;
+
+bool isBlockish(litehtml::style_display d)
+{
+    return d != litehtml::display_inline && d != litehtml::display_inline_text;
+}
+
+QRectF borderBox(const litehtml::element::ptr &el)
+{
+    const litehtml::position p = el->get_placement();
+    return QRectF(p.x - el->padding_left() - el->border_left(), p.y - el->padding_top() - el->border_top(),
+                  p.width + el->padding_left() + el->padding_right() + el->border_left() + el->border_right(),
+                  p.height + el->padding_top() + el->padding_bottom() + el->border_top() + el->border_bottom());
+}
+
+struct Walker
+{
+    std::vector<HtmlTextRun> &runs;
+    std::vector<HtmlLinkArea> &links;
+
+    void walk(const litehtml::element::ptr &el, quintptr block, const QString &href)
+    {
+        const size_t count = el->get_children_count();
+        for (size_t i = 0; i < count; ++i) {
+            const litehtml::element::ptr child = el->get_child(static_cast<int>(i));
+            if (!child || !child->is_visible())
+                continue;
+            visit(child, block, href);
+        }
+    }
+
+    void visit(const litehtml::element::ptr &el, quintptr block, QString href)
+    {
+        if (auto *text = dynamic_cast<litehtml::el_text *>(el.get())) {
+            const litehtml::position p = el->get_placement();
+            const QRectF rect(p.x, p.y, p.width, p.height);
+            litehtml::tstring s;
+            text->get_text(s);
+            HtmlTextRun run;
+            run.rect = rect;
+            run.block = block;
+            run.space = el->is_white_space();
+            run.lineBreak = run.space && el->is_break();
+            run.text = run.lineBreak ? QStringLiteral("\n") : run.space ? QStringLiteral(" ") : QString::fromUtf8(s.c_str());
+            if (const HtmlFont *f = HtmlContainer::font(el->get_font()))
+                run.font = f->font;
+            if (!run.text.isEmpty())
+                runs.push_back(std::move(run));
+            if (!href.isEmpty() && !rect.isEmpty())
+                links.push_back({rect, href});
+            return;
+        }
+        if (dynamic_cast<litehtml::el_break *>(el.get())) {
+            const litehtml::position p = el->get_placement();
+            HtmlTextRun run;
+            run.rect = QRectF(p.x, p.y, std::max(p.width, 0), std::max(p.height, 1));
+            run.block = block;
+            run.space = true;
+            run.lineBreak = true;
+            run.text = QStringLiteral("\n");
+            runs.push_back(std::move(run));
+            return;
+        }
+        const char *tag = el->get_tagName();
+        if (tag && std::strcmp(tag, "a") == 0) {
+            const char *target = el->get_attr("href");
+            if (target && *target)
+                href = QString::fromUtf8(target).trimmed();
+        }
+        const litehtml::style_display display = el->get_display();
+        if (!href.isEmpty() && (isBlockish(display) || el->is_replaced())) {
+            const QRectF box = borderBox(el);
+            if (!box.isEmpty())
+                links.push_back({box, href});
+        }
+        walk(el, isBlockish(display) ? reinterpret_cast<quintptr>(el.get()) : block, href);
+    }
+};
+
+} // namespace
+
+HtmlDocument::HtmlDocument(QObject *parent)
+    : QObject(parent)
+    , m_container(std::make_unique<HtmlContainer>(m_images))
+{
+    m_font = m_container->defaultFont();
+    connect(&m_images, &HtmlImageStore::imageArrived, this, [this] {
+        // Several images often land together: lay out once for all of them.
+        if (m_invalidationQueued)
+            return;
+        m_invalidationQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_invalidationQueued = false;
+            invalidateLayout();
+        });
+    });
+}
+
+HtmlDocument::~HtmlDocument()
+{
+    // The document's fonts belong to the container: release the document first.
+    m_doc.reset();
+}
+
+void HtmlDocument::setStyle(const QFont &font, const QColor &textColor, const QColor &linkColor)
+{
+    if (font == m_font && textColor == m_textColor && linkColor == m_linkColor && m_context)
+        return;
+    m_font = font;
+    m_textColor = textColor;
+    m_linkColor = linkColor;
+    m_context.reset();
+    if (m_doc)
+        parse();
+}
+
+void HtmlDocument::setHtml(const QString &html)
+{
+    m_html = html;
+    m_images.clear();
+    parse();
+}
+
+void HtmlDocument::parse()
+{
+    m_doc.reset();
+    m_cache.clear();
+    m_runs.clear();
+    m_links.clear();
+    m_width = -1;
+    m_height = 0;
+    m_contentWidth = 0;
+    m_container->setDefaultFont(m_font);
+    if (!m_context) {
+        m_context = std::make_unique<litehtml::context>();
+        m_context->load_master_stylesheet(htmlMasterStylesheet(m_textColor, m_linkColor).c_str());
+    }
+    const PreparedHtml prepared = prepareHtml(m_html, m_limits);
+    m_truncated = prepared.truncated;
+    m_doc = litehtml::document::createFromUTF8(prepared.html.c_str(), m_container.get(), m_context.get());
+}
+
+int HtmlDocument::heightForWidth(int width)
+{
+    width = std::clamp(width, 1, kMaxWidth);
+    const auto it = m_cache.constFind(width);
+    if (it != m_cache.constEnd())
+        return it->height;
+    return layout(width);
+}
+
+int HtmlDocument::layout(int width)
+{
+    width = std::clamp(width, 1, kMaxWidth);
+    if (!m_doc)
+        return 0;
+    if (width == m_width)
+        return m_height;
+    m_container->setViewportWidth(width);
+    // Media queries (narrow-screen rules of newsletters) follow the width.
+    m_doc->media_changed();
+    m_doc->render(width);
+    m_width = width;
+    m_height = std::max(0, m_doc->height());
+    m_contentWidth = std::max(width, m_doc->width());
+    if (m_cache.size() >= kCachedWidths)
+        m_cache.clear();
+    m_cache.insert(width, {m_height, m_contentWidth});
+    collect();
+    return m_height;
+}
+
+void HtmlDocument::collect()
+{
+    m_runs.clear();
+    m_links.clear();
+    if (!m_doc || !m_doc->root())
+        return;
+    Walker walker{m_runs, m_links};
+    walker.walk(m_doc->root(), reinterpret_cast<quintptr>(m_doc->root().get()), {});
+}
+
+void HtmlDocument::paint(QPainter *painter, const QRect &clip)
+{
+    if (!m_doc || m_width < 0 || !painter)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setClipRect(clip, Qt::IntersectClip);
+    const litehtml::position area(clip.x(), clip.y(), clip.width(), clip.height());
+    m_doc->draw(reinterpret_cast<litehtml::uint_ptr>(painter), 0, 0, &area);
+    painter->restore();
+}
+
+std::optional<QString> HtmlDocument::linkAt(QPointF point) const
+{
+    // Later areas sit inside or on top of earlier ones.
+    for (auto it = m_links.rbegin(); it != m_links.rend(); ++it) {
+        if (it->rect.contains(point))
+            return it->href;
+    }
+    return std::nullopt;
+}
+
+void HtmlDocument::invalidateLayout()
+{
+    m_cache.clear();
+    m_width = -1;
+    Q_EMIT layoutInvalidated();
+}

@@ -74,6 +74,17 @@ const QStringList &ColorScheme::roleNames()
     return names;
 }
 
+const QList<QColor ColorScheme::*> &ColorScheme::roleMembers()
+{
+    static const QList<QColor ColorScheme::*> members = [] {
+        QList<QColor ColorScheme::*> out;
+        for (const RoleRule &rule : kRules)
+            out.append(rule.member);
+        return out;
+    }();
+    return members;
+}
+
 std::optional<QColor> ColorScheme::role(QStringView name) const
 {
     for (const RoleRule &rule : kRules) {

@@ -54,6 +54,8 @@ struct ColorScheme
 
     /** @brief The role names in a fixed order (camelCase, as the member names). */
     [[nodiscard]] static const QStringList &roleNames();
+    /** @brief The role members, in the order of roleNames(). */
+    [[nodiscard]] static const QList<QColor ColorScheme::*> &roleMembers();
     [[nodiscard]] std::optional<QColor> role(QStringView name) const;
 
     bool operator==(const ColorScheme &) const = default;

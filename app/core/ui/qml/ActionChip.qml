@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrim.Ui
+
+// An action (assist) chip; see Chip.
+Chip {
+    kind: Chip.Assist
+}

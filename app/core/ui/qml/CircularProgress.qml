@@ -1,0 +1,72 @@
+import QtQuick
+import Kestrim.Ui
+import QtQuick.Shapes
+
+// A circular progress indicator: an arc showing `value` (0..1), or a turning arc that grows and
+// shrinks while `indeterminate`.
+Item {
+    id: root
+
+    property real value: 0
+    property bool indeterminate: true
+    property real size: 48
+    property real strokeWidth: 4
+    property color color: Theme.primary
+    property color trackColor: "transparent"
+
+    property real _sweep: 20
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Shape {
+        id: shape
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
+        layer.smooth: true
+
+        ShapePath {
+            strokeColor: root.trackColor
+            strokeWidth: root.strokeWidth
+            fillColor: "transparent"
+            PathAngleArc {
+                centerX: root.width / 2
+                centerY: root.height / 2
+                radiusX: (Math.min(root.width, root.height) - root.strokeWidth) / 2
+                radiusY: radiusX
+                startAngle: -90
+                sweepAngle: 360
+            }
+        }
+        ShapePath {
+            strokeColor: root.color
+            strokeWidth: root.strokeWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: root.width / 2
+                centerY: root.height / 2
+                radiusX: (Math.min(root.width, root.height) - root.strokeWidth) / 2
+                radiusY: radiusX
+                startAngle: -90
+                sweepAngle: root.indeterminate ? root._sweep : 360 * Math.max(0, Math.min(1, root.value))
+            }
+        }
+
+        RotationAnimator on rotation {
+            running: root.indeterminate && root.visible
+            from: 0
+            to: 360
+            duration: 1400
+            loops: Animation.Infinite
+        }
+    }
+
+    SequentialAnimation on _sweep {
+        running: root.indeterminate && root.visible
+        loops: Animation.Infinite
+        NumberAnimation { from: 20; to: 270; duration: 700; easing.type: Easing.InOutCubic }
+        NumberAnimation { from: 270; to: 20; duration: 700; easing.type: Easing.InOutCubic }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrim.Ui
+
+// A elevated button; see Button.
+Button {
+    kind: Button.Elevated
+}

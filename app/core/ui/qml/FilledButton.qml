@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrim.Ui
+
+// A filled button; see Button.
+Button {
+    kind: Button.Filled
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrim.Ui
+
+// A filter chip; see Chip.
+Chip {
+    kind: Chip.Filter
+}

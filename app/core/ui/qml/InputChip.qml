@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrim.Ui
+
+// A input chip; see Chip.
+Chip {
+    kind: Chip.Input
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrim.Ui
+
+// A suggestion chip; see Chip.
+Chip {
+    kind: Chip.Suggestion
+}

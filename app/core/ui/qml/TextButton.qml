@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrim.Ui
+
+// A text button; see Button.
+Button {
+    kind: Button.Text
+}

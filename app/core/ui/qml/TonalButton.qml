@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrim.Ui
+
+// A tonal button; see Button.
+Button {
+    kind: Button.Tonal
+}

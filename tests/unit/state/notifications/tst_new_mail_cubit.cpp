@@ -115,10 +115,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        for (auto &[address, repository] : repos) {
-            for (const auto &call : repository->pending())
-                call->fail(QStringLiteral("fim do teste"));
-        }
+        for (auto &[address, repository] : repos)
+            repository->failPending();
         cubit.reset();
         repos.clear();
     }

@@ -83,14 +83,18 @@ private:
     std::coroutine_handle<> m_waiter;
 };
 
-/** @brief Records calls in order; whatever is still unanswered at the end fails, so no caller is left hanging. */
+/**
+ * @brief Records calls in order. A waiting caller keeps its repository alive, so a test ends with
+ * failPending() rather than leave callers hanging.
+ */
 class FakeCallLog
 {
 public:
-    ~FakeCallLog()
+    /** @brief Fails every call not answered yet, and those that the failures start. */
+    void failPending()
     {
-        for (const auto &call : m_calls) {
-            if (!call->answered())
+        for (auto open = pending(); !open.isEmpty(); open = pending()) {
+            for (const auto &call : open)
                 call->fail(QStringLiteral("sem resposta"));
         }
     }

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void init() { repo = std::make_shared<FakeMailRepository>(); }
     void cleanup()
     {
+        repo->failPending();
         viewer.reset();
         repo.reset();
     }

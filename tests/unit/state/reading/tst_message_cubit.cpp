@@ -68,6 +68,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        repo->failPending();
+        saver->failPending();
         cubit.reset();
         repo.reset();
         saver.reset();

@@ -76,6 +76,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        repo->failPending();
         cubit.reset();
         repo.reset();
     }

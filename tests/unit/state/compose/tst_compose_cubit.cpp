@@ -140,6 +140,28 @@ private Q_SLOTS:
         QCOMPARE(cubit->from(), canChangeFrom ? kBia : kAna);
     }
 
+    void defaultSender_data()
+    {
+        QTest::addColumn<QString>("from");   // empty: none
+        QTest::addColumn<QString>("mailbox"); // empty: no mailbox open
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no sender takes the open mailbox") << "" << kBia << kBia;
+        QTest::newRow("a chosen sender stays") << kAna << kBia << kAna;
+        QTest::newRow("nothing to take") << "" << "" << "";
+    }
+    void defaultSender()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, mailbox);
+        QFETCH(QString, expected);
+        Draft draft = Draft::empty();
+        if (!from.isEmpty())
+            draft.from = from;
+        const Draft opening = ComposeCubit::withDefaultSender(draft, mailbox.isEmpty() ? std::nullopt : std::optional(mailbox));
+        QCOMPARE(opening.from.value_or(QString()), expected);
+        QCOMPARE(opening.from.has_value(), !expected.isEmpty());
+    }
+
     void commitPending_data()
     {
         QTest::addColumn<QString>("before");

@@ -68,6 +68,13 @@ ComposeCubit::ComposeCubit(std::shared_ptr<ComposeRepository> compose, std::shar
 {
 }
 
+Draft ComposeCubit::withDefaultSender(Draft draft, const std::optional<QString> &openMailbox)
+{
+    if (!draft.from && openMailbox)
+        return draft.copyWith({.from = *openMailbox});
+    return draft;
+}
+
 bool ComposeCubit::canChangeFrom() const
 {
     return state().draft.mode == ComposeMode::newMessage && m_mailboxes.size() > 1;

@@ -64,6 +64,12 @@ public:
     ComposeCubit(std::shared_ptr<ComposeRepository> compose, std::shared_ptr<ContactsRepository> contacts,
                  std::shared_ptr<AttachmentPicker> picker, Draft draft, QStringList mailboxes, QObject *parent = nullptr);
 
+    /**
+     * @brief The draft a session (window or page) opens with: one without a sender gets the open
+     * mailbox's address, when there is one.
+     */
+    [[nodiscard]] static Draft withDefaultSender(Draft draft, const std::optional<QString> &openMailbox);
+
     /** @brief Only a new message may change its sender, and only among two or more mailboxes. */
     [[nodiscard]] bool canChangeFrom() const;
     [[nodiscard]] const QStringList &mailboxes() const { return m_mailboxes; }

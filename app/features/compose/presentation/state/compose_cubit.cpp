@@ -16,7 +16,9 @@ namespace {
 
 constexpr RecipientKind kKinds[] = {RecipientKind::to, RecipientKind::cc, RecipientKind::bcc};
 
-QList<Address> &listOf(Draft &draft, RecipientKind kind)
+// The draft's list of one kind, const or not as the draft is.
+template<class D>
+auto &listOf(D &draft, RecipientKind kind)
 {
     switch (kind) {
     case RecipientKind::cc:
@@ -27,11 +29,6 @@ QList<Address> &listOf(Draft &draft, RecipientKind kind)
         break;
     }
     return draft.to;
-}
-
-const QList<Address> &listOf(const Draft &draft, RecipientKind kind)
-{
-    return listOf(const_cast<Draft &>(draft), kind);
 }
 
 QVariantMap addressMap(const Address &address)

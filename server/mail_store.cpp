@@ -173,6 +173,55 @@ FolderRow readFolder(const Statement &stmt)
     return {stmt.integer(0), stmt.integer(1), stmt.text(2), stmt.text(3), static_cast<int>(stmt.integer(4))};
 }
 
+struct Counts {
+    std::int64_t total = 0;
+    std::int64_t unseen = 0;
+    std::int64_t flagged = 0;
+    std::int64_t flaggedUnseen = 0;
+
+    void add(const Counts &other)
+    {
+        total += other.total;
+        unseen += other.unseen;
+        flagged += other.flagged;
+        flaggedUnseen += other.flaggedUnseen;
+    }
+};
+
+// The kept counts of every folder of a mailbox, and which of them the views leave out.
+struct MailboxCounts {
+    std::map<std::int64_t, Counts> folders;
+    std::set<std::int64_t> outsideViews;
+
+    MailboxCounts(Database &db, std::int64_t mailboxId)
+    {
+        auto stmt = db.prepare("SELECT f.id, f.role, SUM(c.total), SUM(c.unseen), SUM(c.flagged), SUM(c.flagged_unseen) FROM folders f "
+                               "LEFT JOIN folder_counts c ON c.folder_id = f.id WHERE f.mailbox_id = ? GROUP BY f.id");
+        stmt.bindAll(mailboxId);
+        while (stmt.step()) {
+            folders[stmt.integer(0)] = {stmt.integer(2), stmt.integer(3), stmt.integer(4), stmt.integer(5)};
+            if (stmt.text(1) == "trash" || stmt.text(1) == "junk")
+                outsideViews.insert(stmt.integer(0));
+        }
+    }
+
+    [[nodiscard]] Counts of(const FolderRow &folder) const
+    {
+        if (folder.view == 0) {
+            const auto it = folders.find(folder.id);
+            return it == folders.end() ? Counts {} : it->second;
+        }
+        Counts sum;
+        for (const auto &[id, counts] : folders) {
+            if (!outsideViews.contains(id))
+                sum.add(counts);
+        }
+        if (folder.view == 2)
+            return {sum.flagged, sum.flaggedUnseen, sum.flagged, sum.flaggedUnseen};
+        return sum;
+    }
+};
+
 constexpr const char *kFolderColumns = "SELECT id, mailbox_id, name, role, view FROM folders ";
 
 std::int64_t allocateUids(Database &db, std::int64_t mailboxId, std::int64_t count)
@@ -347,48 +396,14 @@ FolderRow MailStore::requireFolder(std::int64_t mailboxId, std::string_view name
 
 Json MailStore::folders(std::int64_t mailboxId)
 {
-    std::vector<FolderRow> rows;
-    {
-        auto stmt = m_db.prepare(std::string(kFolderColumns) + "WHERE mailbox_id = ? ORDER BY position");
-        stmt.bindAll(mailboxId);
-        while (stmt.step())
-            rows.push_back(readFolder(stmt));
-    }
-    struct Counts {
-        std::int64_t total = 0;
-        std::int64_t unseen = 0;
-    };
-    std::map<std::int64_t, Counts> own;
-    std::set<std::int64_t> outsideViews;
-    auto count = m_db.prepare("SELECT COUNT(*), SUM(seen = 0) FROM messages WHERE folder_id = ?");
-    for (const auto &row : rows) {
-        count.reset();
-        count.bindAll(row.id);
-        if (count.step())
-            own[row.id] = {count.integer(0), count.integer(1)};
-        if (row.role == "trash" || row.role == "junk")
-            outsideViews.insert(row.id);
-    }
-    Counts all;
-    for (const auto &[id, counts] : own) {
-        if (!outsideViews.contains(id)) {
-            all.total += counts.total;
-            all.unseen += counts.unseen;
-        }
-    }
-    Counts flagged;
-    auto starred = m_db.prepare("SELECT folder_id, COUNT(*), SUM(seen = 0) FROM messages WHERE mailbox_id = ? AND flagged = 1 GROUP BY folder_id");
-    starred.bindAll(mailboxId);
-    while (starred.step()) {
-        if (!outsideViews.contains(starred.integer(0))) {
-            flagged.total += starred.integer(1);
-            flagged.unseen += starred.integer(2);
-        }
-    }
+    const MailboxCounts counts(m_db, mailboxId);
     Json list = Json::array();
-    for (const auto &row : rows) {
-        const Counts counts = row.view == 1 ? all : row.view == 2 ? flagged : own[row.id];
-        list.push_back(Json {{"name", row.name}, {"role", row.role}, {"total", counts.total}, {"unseen", counts.unseen}});
+    auto stmt = m_db.prepare(std::string(kFolderColumns) + "WHERE mailbox_id = ? ORDER BY position");
+    stmt.bindAll(mailboxId);
+    while (stmt.step()) {
+        const FolderRow row = readFolder(stmt);
+        const Counts c = counts.of(row);
+        list.push_back(Json {{"name", row.name}, {"role", row.role}, {"total", c.total}, {"unseen", c.unseen}});
     }
     return Json {{"folders", list}};
 }
@@ -414,41 +429,66 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
     if (request.query)
         addSearch(filter, SearchQuery::parse(*request.query));
 
+    constexpr const char *kRowColumns = "SELECT m.uid, m.subject, m.from_name, m.from_email, m.date, m.seen, m.flagged, m.folder_id FROM messages m ";
+    constexpr const char *kNewestFirst = " ORDER BY m.date DESC, m.id DESC";
+    const std::int64_t offset = (request.page - 1) * request.pageSize;
     std::int64_t total = 0;
-    {
-        auto stmt = m_db.prepare("SELECT COUNT(*) FROM messages m WHERE " + filter.sql);
-        bindParams(stmt, filter.params);
-        if (stmt.step())
-            total = stmt.integer(0);
+    std::optional<Statement> rowsQuery;
+    if (!request.query) {
+        // Totals come from the kept counts; the page itself is one index range.
+        const MailboxCounts counts(m_db, mailboxId);
+        if (tabbed) {
+            auto stmt = m_db.prepare("SELECT total FROM folder_counts WHERE folder_id = ? AND tab = ?");
+            stmt.bindAll(folder.id, *request.category);
+            total = stmt.step() ? stmt.integer(0) : 0;
+        } else {
+            total = counts.of(folder).total;
+        }
+        rowsQuery.emplace(m_db.prepare(kRowColumns + std::string("WHERE ") + filter.sql + kNewestFirst + " LIMIT ? OFFSET ?"));
+        const int next = bindParams(*rowsQuery, filter.params);
+        rowsQuery->bind(next, request.pageSize);
+        rowsQuery->bind(next + 1, offset);
+    } else {
+        // A search reads every match once: their number is the total, and the page is a slice of them.
+        std::vector<std::int64_t> matches;
+        auto scan = m_db.prepare("SELECT m.id FROM messages m WHERE " + filter.sql + kNewestFirst);
+        bindParams(scan, filter.params);
+        while (scan.step())
+            matches.push_back(scan.integer(0));
+        total = static_cast<std::int64_t>(matches.size());
+        std::string list;
+        std::vector<Param> ids;
+        for (std::int64_t i = offset; i < std::min(total, offset + request.pageSize); ++i) {
+            list += list.empty() ? "?" : ", ?";
+            ids.emplace_back(matches[static_cast<std::size_t>(i)]);
+        }
+        if (list.empty())
+            list = "NULL";
+        rowsQuery.emplace(m_db.prepare(kRowColumns + std::string("WHERE m.id IN (") + list + ")" + kNewestFirst));
+        bindParams(*rowsQuery, ids);
     }
 
     const auto names = folderNames(m_db, mailboxId);
     Json rows = Json::array();
-    {
-        auto stmt = m_db.prepare("SELECT m.uid, m.subject, m.from_name, m.from_email, m.date, m.seen, m.flagged, m.folder_id "
-                                 "FROM messages m WHERE " + filter.sql + " ORDER BY m.date DESC, m.id DESC LIMIT ? OFFSET ?");
-        const int next = bindParams(stmt, filter.params);
-        stmt.bind(next, request.pageSize);
-        stmt.bind(next + 1, (request.page - 1) * request.pageSize);
-        while (stmt.step()) {
-            Json from = Json::array();
-            if (!stmt.text(2).empty() || !stmt.text(3).empty())
-                from.push_back(Json {{"name", stmt.text(2)}, {"email", stmt.text(3)}});
-            const auto folderName = names.find(stmt.integer(7));
-            rows.push_back(Json {{"uid", stmt.integer(0)},
-                                 {"subject", stmt.text(1)},
-                                 {"from", from},
-                                 {"date", isoDate(stmt.integer(4))},
-                                 {"seen", stmt.boolean(5)},
-                                 {"flagged", stmt.boolean(6)},
-                                 {"folder", folderName == names.end() ? folder.name : folderName->second}});
-        }
+    while (rowsQuery->step()) {
+        const Statement &stmt = *rowsQuery;
+        Json from = Json::array();
+        if (!stmt.text(2).empty() || !stmt.text(3).empty())
+            from.push_back(Json {{"name", stmt.text(2)}, {"email", stmt.text(3)}});
+        const auto folderName = names.find(stmt.integer(7));
+        rows.push_back(Json {{"uid", stmt.integer(0)},
+                             {"subject", stmt.text(1)},
+                             {"from", from},
+                             {"date", isoDate(stmt.integer(4))},
+                             {"seen", stmt.boolean(5)},
+                             {"flagged", stmt.boolean(6)},
+                             {"folder", folderName == names.end() ? folder.name : folderName->second}});
     }
 
     Json answer {{"total", total}, {"page", request.page}, {"page_size", request.pageSize}, {"messages", rows}};
     if (tabbed) {
         std::map<std::string, std::pair<std::int64_t, std::int64_t>> counts;
-        auto stmt = m_db.prepare("SELECT tab, COUNT(*), SUM(seen = 0) FROM messages WHERE folder_id = ? GROUP BY tab");
+        auto stmt = m_db.prepare("SELECT tab, total, unseen FROM folder_counts WHERE folder_id = ?");
         stmt.bindAll(folder.id);
         while (stmt.step())
             counts[stmt.text(0)] = {stmt.integer(1), stmt.integer(2)};

@@ -114,6 +114,8 @@ ServerCore::Impl::Impl(ServerOptions opts)
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(kMaxBody);
     http.set_keep_alive_timeout(3);
+    // Headers and body go out in separate writes; without this, Nagle and delayed ACKs add ~40 ms.
+    http.set_tcp_nodelay(true);
     http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
         if (!res.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;

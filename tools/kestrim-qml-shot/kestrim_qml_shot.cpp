@@ -22,6 +22,10 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    // The threaded loop steps animations by one vsync per frame drawn, which under a software
+    // GL renderer is slower than real time; the basic loop steps them by the clock.
+    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("kestrim-qml-shot"));
 
@@ -33,7 +37,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption widthOption(QStringLiteral("width"), QStringLiteral("Window width (default: the page's)."), QStringLiteral("px"));
     const QCommandLineOption heightOption(QStringLiteral("height"), QStringLiteral("Window height (default: the page's)."), QStringLiteral("px"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("light, dark or system."), QStringLiteral("brightness"));
-    const QCommandLineOption waitOption(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait after the first frame (default 600)."), QStringLiteral("ms"), QStringLiteral("600"));
+    const QCommandLineOption waitOption(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait after the first frame (default 1000)."), QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption propertyOption(QStringLiteral("set"), QStringLiteral("Set a root property before showing: name=value."), QStringLiteral("name=value"));
     const QCommandLineOption importOption(QStringLiteral("import"), QStringLiteral("Extra QML import path."), QStringLiteral("dir"));
     parser.addOptions({widthOption, heightOption, themeOption, waitOption, propertyOption, importOption});
@@ -94,7 +98,9 @@ int main(int argc, char *argv[])
     const QString output = positional.at(1);
     const int settle = parser.value(waitOption).toInt();
     bool firstFrame = true;
+    int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+        ++frames;
         if (!firstFrame)
             return;
         firstFrame = false;
@@ -106,7 +112,8 @@ int main(int argc, char *argv[])
                 QGuiApplication::exit(1);
                 return;
             }
-            std::fprintf(stderr, "wrote %s (%dx%d)\n", qPrintable(output), image.width(), image.height());
+            std::fprintf(stderr, "wrote %s (%dx%d, %d frames drawn)\n", qPrintable(output), image.width(),
+                         image.height(), frames);
             QGuiApplication::exit(0);
         });
     });

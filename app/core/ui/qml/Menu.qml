@@ -19,6 +19,16 @@ T.Menu {
     delegate: MenuItem {}
 
     contentItem: ListView {
+        // The widest entry decides the menu's width (within maximumWidth).
+        implicitWidth: {
+            let widest = 0;
+            for (let i = 0; i < control.count; ++i) {
+                const item = control.itemAt(i);
+                if (item)
+                    widest = Math.max(widest, item.implicitWidth);
+            }
+            return widest;
+        }
         implicitHeight: contentHeight
         model: control.contentModel
         interactive: Window.window ? contentHeight + control.topPadding + control.bottomPadding > Window.window.height : false

@@ -14,7 +14,7 @@ Item {
     signal actionClicked()
     signal closeClicked()
 
-    implicitWidth: Math.min(maximumWidth, layout.implicitWidth)
+    implicitWidth: Math.min(maximumWidth, 16 + message.implicitWidth + (root.hasTrailing ? 8 + trailingWidth : 16))
     implicitHeight: Math.max(48, message.implicitHeight + 28)
 
     Elevation {
@@ -28,36 +28,45 @@ Item {
         color: Theme.inverseSurface
     }
 
-    Row {
-        id: layout
-        anchors.verticalCenter: parent.verticalCenter
+    // Visibility is derived from the properties, not read back from the items: an item inside a
+    // hidden parent always reads as hidden.
+    readonly property bool hasAction: actionText !== ""
+    readonly property bool hasTrailing: hasAction || showClose
+    readonly property real trailingWidth: hasTrailing ? trailingRow.implicitWidth + (showClose ? 4 : 8) : 0
+
+    Text {
+        id: message
         x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.width - 16 - (root.hasTrailing ? root.trailingWidth + 8 : 16)
+        text: root.text
+        font: Theme.bodyMedium
+        color: Theme.inverseOnSurface
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+
+    Row {
+        id: trailingRow
+        visible: root.hasTrailing
+        anchors.right: parent.right
+        anchors.rightMargin: root.showClose ? 4 : 8
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
-        readonly property real fixedWidth: (action.visible ? action.implicitWidth + 4 : 0) + (close.visible ? close.implicitWidth + 4 : 0)
-        implicitWidth: message.implicitWidth + fixedWidth + 16 + (close.visible ? 4 : action.visible ? 8 : 16)
-
-        Text {
-            id: message
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.width - 16 - layout.fixedWidth - (close.visible ? 4 : action.visible ? 8 : 16))
-            text: root.text
-            font: Theme.bodyMedium
-            color: Theme.inverseOnSurface
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-        }
         TextButton {
-            id: action
-            visible: root.actionText !== ""
+            id: actionButton
+            objectName: "snackBarAction"
+            visible: root.hasAction
             anchors.verticalCenter: parent.verticalCenter
             text: root.actionText
             contentColor: Theme.inversePrimary
             onClicked: root.actionClicked()
         }
         IconButton {
-            id: close
+            id: closeButton
+            objectName: "snackBarClose"
             visible: root.showClose
             anchors.verticalCenter: parent.verticalCenter
             icon.name: "close"

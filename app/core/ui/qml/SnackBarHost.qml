@@ -17,6 +17,8 @@ Item {
 
     readonly property string currentText: current ? current.text : ""
     readonly property int pendingCount: queue.length
+    /** Whether the current snack bar's time on screen is running. */
+    readonly property bool timing: timer.running
 
     signal actionTriggered(string text, string action)
 

@@ -35,6 +35,7 @@ FocusScope {
     property bool reserveSupportingSpace: false
 
     readonly property bool hasError: errorText !== ""
+    readonly property bool showsSupporting: reserveSupportingSpace || hasError || supportingText !== "" || showCounter
     readonly property bool floating: label !== "" && (input.activeFocus || input.text !== "" || input.preeditText !== "")
     readonly property bool hovered: hover.hovered
     readonly property bool fullyRounded: variant === TextField.Outlined || radius > 4
@@ -48,7 +49,7 @@ FocusScope {
     function clear() { input.clear(); }
 
     implicitWidth: 280
-    implicitHeight: box.height + (supporting.visible ? supporting.height + 4 : 0)
+    implicitHeight: box.height + (showsSupporting ? supporting.height + 4 : 0)
     activeFocusOnTab: true
 
     Item {
@@ -206,6 +207,7 @@ FocusScope {
                 active: root.trailing !== null
             }
             IconButton {
+                objectName: "revealButton"
                 visible: root.password
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
@@ -230,17 +232,17 @@ FocusScope {
 
     Item {
         id: supporting
-        visible: root.reserveSupportingSpace || root.hasError || root.supportingText !== "" || root.showCounter
+        visible: root.showsSupporting
         anchors.top: box.bottom
         anchors.topMargin: 4
         width: parent.width
-        height: Math.max(16, supportingText.implicitHeight)
+        height: Math.max(16, supportingLabel.implicitHeight)
 
         Text {
-            id: supportingText
+            id: supportingLabel
             objectName: "supportingText"
             x: 16
-            width: parent.width - 32 - (counter.visible ? counter.width + 16 : 0)
+            width: parent.width - 32 - (root.showCounter ? counter.width + 16 : 0)
             text: root.hasError ? root.errorText : root.supportingText
             font: Theme.bodySmall
             color: !root.enabled ? root.disabledColor : root.hasError ? Theme.error : Theme.onSurfaceVariant

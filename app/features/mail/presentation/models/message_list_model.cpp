@@ -101,14 +101,24 @@ MessageListModel::MessageListModel(QObject *parent)
 
 int MessageListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return int(m_updating ? m_order.size() : m_rows.size());
+}
+
+const MessageListModel::Row &MessageListModel::rowAt(qsizetype row) const
+{
+    if (!m_updating)
+        return m_rows.at(row);
+    const qsizetype entry = m_order.at(row);
+    return entry >= 0 ? m_rows.at(entry) : m_next.at(~entry);
 }
 
 QVariant MessageListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row &row = m_rows.at(index.row());
+    const Row &row = rowAt(index.row());
     const MessageSummary &m = row.message;
     switch (role) {
     case Qt::DisplayRole:
@@ -214,6 +224,61 @@ void MessageListModel::setMessages(const QList<MessageSummary> &messages, std::o
     update(std::move(next));
 }
 
+QList<qsizetype> MessageListModel::matchRows(const QList<Row> &next) const
+{
+    const qsizetype oldCount = m_rows.size();
+    const qsizetype newCount = next.size();
+    QList<qsizetype> target(oldCount, -1);
+
+    // Rows removed only (archiving, deleting): the new rows are the old ones in order, minus some.
+    if (newCount <= oldCount) {
+        qsizetype j = 0;
+        bool found = true;
+        for (qsizetype i = 0; i < newCount && found; ++i) {
+            while (j < oldCount && !sameMessage(m_rows.at(j).message, next.at(i).message))
+                ++j;
+            found = j < oldCount;
+            if (found)
+                target[j++] = i;
+        }
+        if (found)
+            return target;
+        target.fill(-1);
+    }
+    // Rows added only (a page appended, new mail on top): the old rows are in the new list in order.
+    if (newCount >= oldCount) {
+        qsizetype i = 0;
+        bool found = true;
+        for (qsizetype j = 0; j < oldCount && found; ++j) {
+            while (i < newCount && !sameMessage(m_rows.at(j).message, next.at(i).message))
+                ++i;
+            found = i < newCount;
+            if (found)
+                target[j] = i++;
+        }
+        if (found)
+            return target;
+        target.fill(-1);
+    }
+
+    // Anything else: match by key, then keep the longest run that is still in order.
+    const auto messageOfRow = [](const Row &r) -> const MessageSummary & { return r.message; };
+    const QList<RowKey> newKeys = keysOf(next, messageOfRow);
+    QHash<RowKey, qsizetype> newIndex;
+    newIndex.reserve(newKeys.size());
+    for (qsizetype i = 0; i < newKeys.size(); ++i)
+        newIndex.insert(newKeys.at(i), i);
+    const QList<RowKey> oldKeys = keysOf(m_rows, messageOfRow);
+    for (qsizetype j = 0; j < oldKeys.size(); ++j)
+        target[j] = newIndex.value(oldKeys.at(j), -1);
+    const QList<bool> keep = stayingRows(target);
+    for (qsizetype j = 0; j < target.size(); ++j) {
+        if (!keep.at(j))
+            target[j] = -1;
+    }
+    return target;
+}
+
 void MessageListModel::update(QList<Row> next)
 {
     const qsizetype oldCount = m_rows.size();
@@ -236,57 +301,55 @@ void MessageListModel::update(QList<Row> next)
         }
         m_rows = std::move(next);
     } else {
-        const QList<RowKey> newKeys = keysOf(next, [](const Row &r) -> const MessageSummary & { return r.message; });
-        QHash<RowKey, qsizetype> newIndex;
-        newIndex.reserve(newKeys.size());
-        for (qsizetype i = 0; i < newKeys.size(); ++i)
-            newIndex.insert(newKeys.at(i), i);
-        const QList<RowKey> oldKeys = keysOf(m_rows, [](const Row &r) -> const MessageSummary & { return r.message; });
-        QList<qsizetype> target(oldKeys.size());
-        for (qsizetype i = 0; i < oldKeys.size(); ++i)
-            target[i] = newIndex.value(oldKeys.at(i), -1);
-        const QList<bool> keep = stayingRows(target);
+        const QList<qsizetype> target = matchRows(next);
+        m_next = std::move(next);
+        m_order.resize(oldCount);
+        for (qsizetype j = 0; j < oldCount; ++j)
+            m_order[j] = j;
+        m_updating = true;
 
         // Remove from the end so earlier positions stay valid; one signal per run of rows.
-        for (qsizetype i = m_rows.size() - 1; i >= 0;) {
-            if (keep.at(i)) {
+        for (qsizetype i = oldCount - 1; i >= 0;) {
+            if (target.at(i) >= 0) {
                 --i;
                 continue;
             }
             const qsizetype last = i;
-            while (i >= 0 && !keep.at(i))
+            while (i >= 0 && target.at(i) < 0)
                 --i;
             beginRemoveRows(QModelIndex(), int(i + 1), int(last));
-            m_rows.remove(i + 1, last - i);
+            m_order.remove(i + 1, last - i);
             endRemoveRows();
         }
-        QList<qsizetype> keptTargets;
-        keptTargets.reserve(m_rows.size());
-        for (qsizetype i = 0; i < target.size(); ++i) {
-            if (keep.at(i))
-                keptTargets.append(target.at(i));
+
+        // The old rows left are in the new order; walk the new rows, inserting what is missing.
+        const qsizetype newCount = m_next.size();
+        for (qsizetype i = 0; i < newCount;) {
+            qsizetype end = newCount;
+            if (i < m_order.size()) {
+                const qsizetype old = m_order.at(i);
+                if (target.at(old) == i) {
+                    if (!(m_rows.at(old) == m_next.at(i))) {
+                        m_order[i] = ~i;
+                        markChanged(i);
+                    }
+                    ++i;
+                    continue;
+                }
+                end = target.at(old);
+            }
+            beginInsertRows(QModelIndex(), int(i), int(end - 1));
+            m_order.insert(i, end - i, 0);
+            for (qsizetype k = i; k < end; ++k)
+                m_order[k] = ~k;
+            endInsertRows();
+            i = end;
         }
 
-        // The remaining rows are in the new order; walk the new list, inserting what is missing.
-        qsizetype kept = 0;
-        for (qsizetype i = 0; i < next.size();) {
-            if (kept < keptTargets.size() && keptTargets.at(kept) == i) {
-                if (!(m_rows.at(i) == next.at(i))) {
-                    m_rows[i] = next.at(i);
-                    markChanged(i);
-                }
-                ++kept;
-                ++i;
-                continue;
-            }
-            const qsizetype first = i;
-            while (i < next.size() && !(kept < keptTargets.size() && keptTargets.at(kept) == i))
-                ++i;
-            beginInsertRows(QModelIndex(), int(first), int(i - 1));
-            m_rows.insert(first, i - first, Row());
-            std::copy(next.cbegin() + first, next.cbegin() + i, m_rows.begin() + first);
-            endInsertRows();
-        }
+        m_rows = std::move(m_next);
+        m_next = QList<Row>();
+        m_order = QList<qsizetype>();
+        m_updating = false;
     }
 
     for (const auto &[first, last] : changed)

@@ -102,11 +102,20 @@ private:
     void follow();
     void update(QList<Row> next);
     void updateSummary();
+    [[nodiscard]] const Row &rowAt(qsizetype row) const;
+    /** @brief For each old row, its position in `next`, or -1 when it goes. Old rows keep their order. */
+    [[nodiscard]] QList<qsizetype> matchRows(const QList<Row> &next) const;
 
     QPointer<MailboxCubit> m_source;
     QMetaObject::Connection m_connection;
     bool m_paged = false;
+    /** The rows shown; while an update signals its steps, the old rows. */
     QList<Row> m_rows;
+    // While an update runs: the new rows, and per shown row an old row (>= 0) or a new one (~index).
+    // Moving small indices instead of rows keeps removing and inserting cheap on long lists.
+    bool m_updating = false;
+    QList<Row> m_next;
+    QList<qsizetype> m_order;
     int m_checkedRows = 0;
     bool m_anyCheckedUnread = false;
     bool m_anyCheckedUnflagged = false;

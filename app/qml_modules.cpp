@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The library's QML modules are static; they are registered here, once, before the root view loads.
+#include "core/ui/kestrim_ui.h"
+
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Kestrim_AppPlugin)
@@ -12,8 +15,11 @@ void kestrimRegisterQmlModules(QQmlEngine *engine)
 {
     // Our modules live in the resources under this path.
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    setupKestrimUi(engine);
 }
 
-void kestrimApplyThemeOption(QQmlEngine *, const std::optional<QString> &)
+void kestrimApplyThemeOption(QQmlEngine *, const std::optional<QString> &theme)
 {
+    if (theme && !applyThemeOption(*theme))
+        std::fprintf(stderr, "kestrim_mail: ignoring --theme %s\n", qPrintable(*theme));
 }

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Kestrim.Ui
 
 // Full-window loading view: the logo, then a progress bar, or a message with a retry button.
-Item {
+Rectangle {
     id: view
     property string message: ""
     signal retry()
+
+    color: Theme.surface
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -16,7 +18,7 @@ Item {
         KestrimLogo {
             Layout.alignment: Qt.AlignHCenter
         }
-        ProgressBar {
+        LinearProgress {
             objectName: "loadingProgress"
             visible: view.message === ""
             indeterminate: true
@@ -27,9 +29,12 @@ Item {
             objectName: "loadingMessage"
             visible: view.message !== ""
             text: view.message
+            textStyle: Theme.bodyLarge
+            color: Theme.onSurface
+            horizontalAlignment: Text.AlignHCenter
             Layout.alignment: Qt.AlignHCenter
         }
-        Button {
+        OutlinedButton {
             objectName: "retryButton"
             visible: view.message !== ""
             text: "Tentar de novo"

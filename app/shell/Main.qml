@@ -2,12 +2,13 @@
 // The top-level screen switch: follows the sign-in state and builds a screen anew only when
 // the root says so (a failed sign-in keeps the login screen, and the typed e-mail, in place).
 import QtQuick
+import Kestrim.Ui
 import Kestrim.Root
 import Kestrim.Auth
 
 Rectangle {
     id: root
-    color: palette.window
+    color: Theme.surface
 
     Component {
         id: restoringScreen

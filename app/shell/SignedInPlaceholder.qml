@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Kestrim.Ui
 
 // The signed-in frame until the accounts shell takes its place.
-Item {
+Rectangle {
     id: view
     property string email: ""
     signal signOut()
+
+    color: Theme.surface
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -18,11 +20,14 @@ Item {
         Label {
             objectName: "signedInEmail"
             text: view.email
+            textStyle: Theme.titleMedium
+            color: Theme.onSurface
             Layout.alignment: Qt.AlignHCenter
         }
-        Button {
+        TonalButton {
             objectName: "signOut"
             text: "Sair"
+            icon.name: "logout"
             Layout.alignment: Qt.AlignHCenter
             onClicked: view.signOut()
         }

@@ -46,9 +46,8 @@ Item {
         function test_emptySubmitShowsBothMessagesAndSendsNothing() {
             const page = makePage()
             mouseClick(findChild(page, "submit"))
-            compare(findChild(page, "emailError").text, "Informe seu e-mail")
-            verify(findChild(page, "emailError").visible)
-            compare(findChild(page, "passwordError").text, "Informe sua senha")
+            compare(findChild(page, "email").errorText, "Informe seu e-mail")
+            compare(findChild(page, "password").errorText, "Informe sua senha")
             compare(fakeAuth.calls.length, 0)
         }
 
@@ -57,11 +56,11 @@ Item {
             findChild(page, "email").text = "ana.kestrim.com.br"
             findChild(page, "password").text = "x"
             mouseClick(findChild(page, "submit"))
-            verify(findChild(page, "emailError").visible)
+            compare(findChild(page, "email").errorText, "Informe seu e-mail")
             compare(fakeAuth.calls.length, 0)
             findChild(page, "email").text = "a@"
             mouseClick(findChild(page, "submit"))
-            verify(!findChild(page, "emailError").visible)
+            compare(findChild(page, "email").errorText, "")
             compare(fakeAuth.calls, [["a@", "x"]])
         }
 
@@ -69,16 +68,16 @@ Item {
             const page = makePage()
             const email = findChild(page, "email")
             const password = findChild(page, "password")
-            tryVerify(() => email.activeFocus)
+            tryVerify(() => email.input.activeFocus)
             keyClick("a"); keyClick("@"); keyClick("b")
             keyClick(Qt.Key_Return)
-            verify(password.activeFocus)
+            verify(password.input.activeFocus)
             compare(fakeAuth.calls.length, 0)
             keyClick("s")
-            email.forceActiveFocus()
+            email.input.forceActiveFocus()
             keyClick(Qt.Key_Return)
             compare(fakeAuth.calls, [["a@b", "s"]])
-            password.forceActiveFocus()
+            password.input.forceActiveFocus()
             keyClick(Qt.Key_Enter)
             compare(fakeAuth.calls.length, 2)
         }
@@ -88,11 +87,11 @@ Item {
             fakeAuth.submitting = true
             const button = findChild(page, "submit")
             verify(!button.enabled)
-            verify(findChild(page, "submitSpinner").visible)
+            verify(button.busy)
             fakeAuth.submitting = false
             fakeAuth.message = "E-mail ou senha incorretos."
             verify(button.enabled)
-            verify(!findChild(page, "submitSpinner").visible)
+            verify(!button.busy)
             verify(findChild(page, "message").visible)
             compare(findChild(page, "message").text, "E-mail ou senha incorretos.")
         }
@@ -100,13 +99,15 @@ Item {
         function test_eyeTogglesVisibilityAndKeepsFocus() {
             const page = makePage()
             const password = findChild(page, "password")
-            password.forceActiveFocus()
-            compare(password.echoMode, TextInput.Password)
-            mouseClick(findChild(page, "togglePassword"))
-            compare(password.echoMode, TextInput.Normal)
-            verify(password.activeFocus)
-            mouseClick(findChild(page, "togglePassword"))
-            compare(password.echoMode, TextInput.Password)
+            password.input.forceActiveFocus()
+            compare(password.input.echoMode, TextInput.Password)
+            const eye = findChild(page, "togglePassword")
+            verify(eye)
+            mouseClick(eye)
+            compare(password.input.echoMode, TextInput.Normal)
+            verify(password.input.activeFocus)
+            mouseClick(eye)
+            compare(password.input.echoMode, TextInput.Password)
         }
     }
 }

@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Kestrim.Ui
 import Kestrim.App
 
 // The sign-in form. Fields are checked only on submit; the state holder trims the e-mail.
-Item {
+Rectangle {
     id: page
     objectName: "loginPage"
 
-    /** The AuthCubit: status, message, submitting, submitLogin(). */
+    /** The AuthCubit: submitting, message, submitLogin(email, password). */
     property var auth: null
     property bool showPassword: false
     property string emailError: ""
     property string passwordError: ""
     readonly property bool submitting: auth !== null && auth.submitting
+
+    color: Theme.surface
 
     function submit() {
         emailError = emailField.text.indexOf("@") >= 0 ? "" : "Informe seu e-mail"
@@ -24,115 +26,101 @@ Item {
     }
 
     Flickable {
+        id: scroller
         anchors.fill: parent
+        contentWidth: width
         contentHeight: Math.max(height, form.implicitHeight + 48)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         ColumnLayout {
             id: form
-            width: Math.min(400, page.width - 48)
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: Math.max(24, (parent.height - implicitHeight) / 2)
+            width: Math.min(400, scroller.width - 48)
+            x: (scroller.width - width) / 2
+            y: Math.max(24, (scroller.height - implicitHeight) / 2)
             spacing: 16
 
-            Label {
-                text: "\u2709"
-                font.pixelSize: 72
-                color: palette.highlight
+            Icon {
+                name: "mail"
+                size: 72
+                color: Theme.primary
                 Layout.alignment: Qt.AlignHCenter
             }
             Label {
                 text: "Kestrim Mail"
-                font.pixelSize: 36
+                textStyle: Theme.displaySmall
                 font.bold: true
+                color: Theme.onSurface
                 fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
                 horizontalAlignment: Text.AlignHCenter
                 Layout.fillWidth: true
+                Layout.bottomMargin: 8
             }
             TextField {
                 id: emailField
                 objectName: "email"
-                placeholderText: "E-mail"
+                label: "E-mail"
+                errorText: page.emailError
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 focus: true
                 Layout.fillWidth: true
-                Keys.onReturnPressed: next()
-                Keys.onEnterPressed: next()
-                function next() {
+                onAccepted: {
                     if (passwordField.text.length > 0)
                         page.submit()
                     else
                         passwordField.forceActiveFocus()
                 }
             }
-            Label {
-                objectName: "emailError"
-                visible: page.emailError !== ""
-                text: page.emailError
-                color: "#B3261E"
-            }
             TextField {
                 id: passwordField
                 objectName: "password"
-                placeholderText: "Senha"
-                echoMode: page.showPassword ? TextInput.Normal : TextInput.Password
-                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                rightPadding: eye.width + 8
+                label: "Senha"
+                errorText: page.passwordError
+                password: true
+                revealed: page.showPassword
+                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 Layout.fillWidth: true
-                Keys.onReturnPressed: page.submit()
-                Keys.onEnterPressed: page.submit()
-
-                ToolButton {
-                    id: eye
-                    objectName: "togglePassword"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    focusPolicy: Qt.NoFocus
-                    text: page.showPassword ? "\u25cc" : "\u25c9"
-                    ToolTip.visible: hovered
-                    ToolTip.text: page.showPassword ? "Esconder senha" : "Mostrar senha"
-                    onClicked: page.showPassword = !page.showPassword
+                onAccepted: page.submit()
+                trailing: Component {
+                    IconButton {
+                        objectName: "togglePassword"
+                        focusPolicy: Qt.NoFocus
+                        icon.name: page.showPassword ? "visibility_off" : "visibility"
+                        tooltip: page.showPassword ? "Esconder senha" : "Mostrar senha"
+                        onClicked: page.showPassword = !page.showPassword
+                    }
                 }
-            }
-            Label {
-                objectName: "passwordError"
-                visible: page.passwordError !== ""
-                text: page.passwordError
-                color: "#B3261E"
             }
             Label {
                 objectName: "message"
                 visible: page.auth !== null && page.auth.message !== ""
                 text: page.auth ? page.auth.message : ""
-                color: "#B3261E"
+                color: Theme.error
+                textStyle: Theme.bodyMedium
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
-            Button {
+            FilledButton {
                 objectName: "submit"
-                text: page.submitting ? "" : "Entrar"
+                text: "Entrar"
+                busy: page.submitting
                 enabled: !page.submitting
                 Layout.fillWidth: true
                 onClicked: page.submit()
-                BusyIndicator {
-                    objectName: "submitSpinner"
-                    anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    running: page.submitting
-                    visible: page.submitting
-                }
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 8
                 spacing: 8
                 KestrimSymbol {
                     size: 32
                 }
                 Label {
                     text: "Um produto Dovanel"
-                    opacity: 0.7
+                    textStyle: Theme.bodySmall
+                    color: Theme.onSurfaceVariant
+                    maximumLineCount: 1
                 }
             }
         }

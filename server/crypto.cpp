@@ -9,6 +9,7 @@
 PasswordHasher::PasswordHasher(bool fast)
     : m_opsLimit(fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE)
     , m_memLimit(fast ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    , m_slots(std::make_unique<std::counting_semaphore<4>>(4))
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium could not be initialised");
@@ -17,7 +18,10 @@ PasswordHasher::PasswordHasher(bool fast)
 std::string PasswordHasher::hash(std::string_view password) const
 {
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(), m_opsLimit, m_memLimit) != 0)
+    m_slots->acquire();
+    const int rc = crypto_pwhash_str(out, password.data(), password.size(), m_opsLimit, m_memLimit);
+    m_slots->release();
+    if (rc != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return out;
 }
@@ -26,7 +30,10 @@ bool PasswordHasher::verify(const std::string &hash, std::string_view password) 
 {
     if (hash.empty())
         return false;
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    m_slots->acquire();
+    const bool ok = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    m_slots->release();
+    return ok;
 }
 
 std::string randomToken()

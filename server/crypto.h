@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@ public:
 private:
     unsigned long long m_opsLimit;
     std::size_t m_memLimit;
+    // Each hash takes 64 MiB at the normal cost; a burst of sign-ins must not take it all at once.
+    std::unique_ptr<std::counting_semaphore<4>> m_slots;
 };
 
 /** @brief 32 random bytes as URL-safe Base64 without padding. */

@@ -70,6 +70,7 @@ int main(int argc, char *argv[])
         }
     }
     component.completeCreate();
+    std::fprintf(stderr, "page created after %lld ms\n", static_cast<long long>(clock.elapsed()));
 
     QQuickWindow *window = qobject_cast<QQuickWindow *>(root.get());
     std::unique_ptr<QQuickWindow> ownWindow;

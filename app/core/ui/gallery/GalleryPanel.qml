@@ -222,7 +222,7 @@ Rectangle {
         // Opened once the layout has settled, so that they sit where their anchors ended up.
         Timer {
             running: true
-            interval: 100
+            interval: 400
             onTriggered: {
                 menu.open();
                 tip.open();

@@ -17,7 +17,6 @@ T.Switch {
     implicitHeight: Math.max(implicitIndicatorHeight, implicitContentHeight, 40)
 
     indicator: Rectangle {
-        id: track
         x: control.leftPadding
         y: (control.height - height) / 2
         implicitWidth: 52

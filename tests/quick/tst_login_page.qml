@@ -101,7 +101,7 @@ Item {
             const password = findChild(page, "password")
             password.input.forceActiveFocus()
             compare(password.input.echoMode, TextInput.Password)
-            const eye = findChild(page, "togglePassword")
+            const eye = findChild(password, "revealButton")
             verify(eye)
             mouseClick(eye)
             compare(password.input.echoMode, TextInput.Normal)

@@ -11,7 +11,6 @@ Rectangle {
 
     /** The AuthCubit: submitting, message, submitLogin(email, password). */
     property var auth: null
-    property bool showPassword: false
     property string emailError: ""
     property string passwordError: ""
     readonly property bool submitting: auth !== null && auth.submitting
@@ -77,20 +76,11 @@ Rectangle {
                 objectName: "password"
                 label: "Senha"
                 errorText: page.passwordError
+                // The field's own eye button (kept out of the focus order) flips `revealed`.
                 password: true
-                revealed: page.showPassword
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 Layout.fillWidth: true
                 onAccepted: page.submit()
-                trailing: Component {
-                    IconButton {
-                        objectName: "togglePassword"
-                        focusPolicy: Qt.NoFocus
-                        icon.name: page.showPassword ? "visibility_off" : "visibility"
-                        tooltip: page.showPassword ? "Esconder senha" : "Mostrar senha"
-                        onClicked: page.showPassword = !page.showPassword
-                    }
-                }
             }
             Label {
                 objectName: "message"

@@ -4,6 +4,8 @@
 #include "support/await.h"
 #include "unit/state/pending_call.h"
 
+#include <QCoroQml>
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -501,6 +503,29 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().account, withOne);
         QCOMPARE(cubit->state().mailbox, kLoja);
         QCOMPARE(cubit->state().spaceId, QStringLiteral("trabalho"));
+    }
+
+    void dialogsGetTheChangeResult()
+    {
+        QCoro::Qml::registerTypes();
+        loadStandard();
+        QJSEngine engine;
+        QJSEngine::setObjectOwnership(cubit.get(), QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("accounts"), engine.newQObject(cubit.get()));
+        QJSValue result = engine.evaluate(QStringLiteral(
+            "var got = 'waiting'; accounts.requestSetNotify('trabalho', {mode: 'schedule', days: [5, 1], start: 1320, end: 450})"
+            ".then(function (m) { got = m; })"));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        const auto call = accounts->log.waiting(QStringLiteral("setNotify"));
+        QCOMPARE(call->notify,
+                 NotifySettings{}.copyWith({.days = std::set<int>{1, 5}, .end = 450, .mode = NotifyMode::schedule, .start = 1320}));
+        call->fail(Failure(QStringLiteral("Espaço não encontrado.")));
+        QCOMPARE(engine.evaluate(QStringLiteral("got")).toString(), QStringLiteral("Espaço não encontrado."));
+
+        result = engine.evaluate(QStringLiteral("accounts.requestUnlinkMailbox('%1').then(function (m) { got = m; })").arg(kGmail));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        accounts->log.waiting(QStringLiteral("unlinkMailbox"))->answer(standardAccount());
+        QVERIFY(engine.evaluate(QStringLiteral("got === undefined")).toBool());
     }
 
     void viewsReadTheOpenSpaceAsMaps()

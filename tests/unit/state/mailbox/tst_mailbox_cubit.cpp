@@ -4,6 +4,8 @@
 #include "support/await.h"
 #include "unit/state/mailbox/fake_mail_repository.h"
 
+#include <QCoroQml>
+#include <QJSEngine>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Folder)
@@ -1196,6 +1198,7 @@ private Q_SLOTS:
         QCOMPARE(cubit->selected().value(QStringLiteral("senderText")).toString(), QStringLiteral("Loja"));
         cubit->setCheckedUids({QVariant(700), QVariant(698.0)});
         QCOMPARE(state().checked, (QSet<qint64>{700, 698}));
+        QCOMPARE(cubit->checkedUids(), (QVariantList{698, 700}));
 
         cubit->requestApply(QStringLiteral("archive"), QVariant(), QVariantList{700});
         const auto call = repo->next(QStringLiteral("apply"));
@@ -1206,6 +1209,30 @@ private Q_SLOTS:
         cubit->startOpenFolder(QStringLiteral("Projetos"));
         QCOMPARE(repo->next(QStringLiteral("messages"))->folder, QStringLiteral("Projetos"));
         QCOMPARE(cubit->current().value(QStringLiteral("label")).toString(), QStringLiteral("Projetos"));
+    }
+
+    void scriptsGetTheActionResult()
+    {
+        QCoro::Qml::registerTypes();
+        QVERIFY(openInbox(mails(1000, 120)));
+        QJSEngine engine;
+        QJSEngine::setObjectOwnership(cubit.get(), QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("mailbox"), engine.newQObject(cubit.get()));
+        const auto run = [&](const QString &script) {
+            const QJSValue result = engine.evaluate(script);
+            QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        };
+        run(QStringLiteral("var got = 'waiting'; mailbox.requestApply('archive', null, [1000]).then(function (m) { got = m; })"));
+        QCOMPARE(state().messages.size(), 49);
+        repo->next(QStringLiteral("apply"))->fail(Failure(QStringLiteral("Não foi possível arquivar.")));
+        QCOMPARE(engine.evaluate(QStringLiteral("got")).toString(), QStringLiteral("Não foi possível arquivar."));
+
+        run(QStringLiteral("mailbox.setCheckedUids([999, 998]); mailbox.requestApply('move', 'Projetos').then(function (m) { got = m; })"));
+        const auto call = repo->next(QStringLiteral("apply"));
+        QCOMPARE(call->uids, (QList<qint64>{999, 998}));
+        QCOMPARE(call->to, QStringLiteral("Projetos"));
+        call->answer();
+        QVERIFY(engine.evaluate(QStringLiteral("got === undefined")).toBool());
     }
 };
 

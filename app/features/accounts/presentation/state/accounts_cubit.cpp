@@ -62,7 +62,7 @@ QVariantMap spaceMap(const Space &s)
             {QStringLiteral("notify"), notifyMap(s.notify)}};
 }
 
-/** @brief null for success, the message text for a failure: what a dialog's `.then` receives. */
+/** @brief Nothing for success, the message text for a failure: what a dialog's `.then` receives. */
 QCoro::Task<QVariant> messageVariant(QCoro::Task<std::optional<QString>> task)
 {
     const std::optional<QString> message = co_await task;

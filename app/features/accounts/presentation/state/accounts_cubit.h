@@ -60,7 +60,7 @@ public:
     QCoro::Task<std::optional<QString>> deleteSpace(QString id);
     QCoro::Task<std::optional<QString>> setNotify(QString spaceId, NotifySettings settings);
 
-    // For views. The request* tasks resolve to null on success or to the failure's message.
+    // For views. The request* tasks resolve to nothing (undefined in JS) on success, else to the failure's message.
     Q_INVOKABLE void startLoad() { load(); }
     Q_INVOKABLE QCoro::QmlTask requestLinkMailbox(const QString &email, const QString &password, const QString &spaceId,
                                                   const QString &provider);

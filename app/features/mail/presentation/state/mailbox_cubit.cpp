@@ -89,7 +89,7 @@ void appendNew(QList<MessageSummary> &loaded, const QList<MessageSummary> &page)
     }
 }
 
-/** @brief null for success, the message text for a failure: what a view's `.then` receives. */
+/** @brief Nothing for success, the message text for a failure: what a view's `.then` receives. */
 QCoro::Task<QVariant> messageVariant(QCoro::Task<std::optional<QString>> task)
 {
     const std::optional<QString> message = co_await task;
@@ -784,6 +784,16 @@ QVariantMap MailboxCubit::selected() const
             {QStringLiteral("date"), m->date ? QVariant(*m->date) : QVariant()},
             {QStringLiteral("seen"), m->seen},
             {QStringLiteral("flagged"), m->flagged}};
+}
+
+QVariantList MailboxCubit::checkedUids() const
+{
+    QList<qint64> sorted(state().checked.cbegin(), state().checked.cend());
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList out;
+    for (qint64 uid : sorted)
+        out.append(uid);
+    return out;
 }
 
 QVariantMap MailboxCubit::category() const

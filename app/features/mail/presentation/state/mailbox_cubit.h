@@ -47,7 +47,7 @@ class MailboxCubit : public Cubit<MailboxState>
     Q_PROPERTY(qint64 knownSize READ knownSize NOTIFY stateChanged)
     Q_PROPERTY(int viewPage READ viewPage NOTIFY stateChanged)
     Q_PROPERTY(bool hasNextPage READ hasNextPage NOTIFY stateChanged)
-    /** The uid of the message being read, or null. */
+    /** The uid of the message being read; undefined when none. */
     Q_PROPERTY(QVariant selectedUid READ selectedUid NOTIFY stateChanged)
     /** The folder of the message being read (else the open folder); empty when none. */
     Q_PROPERTY(QString selectedFolder READ selectedFolder NOTIFY stateChanged)
@@ -56,6 +56,8 @@ class MailboxCubit : public Cubit<MailboxState>
     Q_PROPERTY(bool selecting READ selecting NOTIFY stateChanged)
     Q_PROPERTY(bool allChecked READ allChecked NOTIFY stateChanged)
     Q_PROPERTY(qint64 checkedCount READ checkedCount NOTIFY stateChanged)
+    /** The listed checks, ascending (empty in the all mode). */
+    Q_PROPERTY(QVariantList checkedUids READ checkedUids NOTIFY stateChanged)
     /** The active search text; empty when no search is active. */
     Q_PROPERTY(QString query READ query NOTIFY stateChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY stateChanged)
@@ -130,11 +132,12 @@ public:
     Q_INVOKABLE bool isChecked(qint64 uid) const { return state().isChecked(uid); }
     /**
      * @brief `action` is the action's id ("archive", "move", ...); `to` a folder name or null; `uids`
-     * a list or null for the checked messages. Resolves to null or to the failure's message.
+     * a list or null for the checked messages. Resolves to nothing (undefined in JS) on success, else to
+     * the failure's message.
      */
     Q_INVOKABLE QCoro::QmlTask requestApply(const QString &action, const QVariant &to = QVariant(),
                                             const QVariant &uids = QVariant());
-    /** @brief Resolves to null or to the failure's message. */
+    /** @brief Resolves to nothing (undefined in JS) on success, else to the failure's message. */
     Q_INVOKABLE QCoro::QmlTask requestMoveSender(const QString &sender, const QString &categoryId);
 
     [[nodiscard]] bool ready() const { return state().ready; }
@@ -157,6 +160,7 @@ public:
     [[nodiscard]] bool selecting() const { return state().selecting(); }
     [[nodiscard]] bool allChecked() const { return state().allChecked; }
     [[nodiscard]] qint64 checkedCount() const { return state().checkedCount(); }
+    [[nodiscard]] QVariantList checkedUids() const;
     [[nodiscard]] QString query() const { return state().query.value_or(QString()); }
     [[nodiscard]] bool searching() const { return state().query.has_value(); }
     [[nodiscard]] QVariantMap category() const;

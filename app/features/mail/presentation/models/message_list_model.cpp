@@ -191,10 +191,16 @@ void MessageListModel::setPaged(bool paged)
 void MessageListModel::follow()
 {
     if (!m_source) {
+        m_followed.reset();
         setMessages({}, std::nullopt, {}, false);
         return;
     }
     const MailboxState &s = m_source->state();
+    if (m_followed && m_followed->messages.isSharedWith(s.messages) && m_followed->selectedUid == s.selectedUid
+        && m_followed->checked == s.checked && m_followed->allChecked == s.allChecked
+        && m_followed->viewPage == s.viewPage && m_followed->paged == m_paged)
+        return;
+    m_followed = Followed{s.messages, s.selectedUid, s.checked, s.allChecked, s.viewPage, m_paged};
     setMessages(m_paged ? s.pageMessages() : s.messages, s.selectedUid, s.checked, s.allChecked);
 }
 

@@ -109,6 +109,16 @@ private:
     QPointer<MailboxCubit> m_source;
     QMetaObject::Connection m_connection;
     bool m_paged = false;
+    /** What the rows were last made from, so states that leave the list alone cost nothing. */
+    struct Followed {
+        QList<MessageSummary> messages;
+        std::optional<qint64> selectedUid;
+        QSet<qint64> checked;
+        bool allChecked = false;
+        int viewPage = 0;
+        bool paged = false;
+    };
+    std::optional<Followed> m_followed;
     /** The rows shown; while an update signals its steps, the old rows. */
     QList<Row> m_rows;
     // While an update runs: the new rows, and per shown row an old row (>= 0) or a new one (~index).

@@ -9,10 +9,10 @@
 namespace {
 
 /** @brief Rows written as "uid", "uid@folder"; a trailing "*" marks a row that is unread. */
-QList<MessageSummary> rows(const QStringList &spec)
+QList<MessageSummary> rows(const QStringList &written)
 {
     QList<MessageSummary> out;
-    for (QString item : spec) {
+    for (QString item : written) {
         const bool unread = item.endsWith(QLatin1Char('*'));
         if (unread)
             item.chop(1);

@@ -21,10 +21,10 @@ const QString kAna = QStringLiteral("ana@kestrim.com.br");
 const QString kBia = QStringLiteral("bia@kestrim.com.br");
 
 // "Name:email|email|..." -> addresses; a piece without ":" has no name.
-QList<Address> addrs(const QString &spec)
+QList<Address> addrs(const QString &text)
 {
     QList<Address> out;
-    for (const QString &piece : spec.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    for (const QString &piece : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const qsizetype colon = piece.indexOf(QLatin1Char(':'));
         if (colon < 0)
             out.append({QString(), piece});
@@ -34,7 +34,7 @@ QList<Address> addrs(const QString &spec)
     return out;
 }
 
-QString spec(const QList<Address> &list)
+QString joined(const QList<Address> &list)
 {
     QStringList out;
     for (const Address &a : list)
@@ -191,7 +191,7 @@ private Q_SLOTS:
         cubit->pendingChanged(RecipientKind::cc, QStringLiteral("untouched"));
         cubit->pendingChanged(RecipientKind::to, typed);
         QCOMPARE(cubit->commitPending(RecipientKind::to), result);
-        QCOMPARE(spec(cubit->state().draft.to), after);
+        QCOMPARE(joined(cubit->state().draft.to), after);
         QCOMPARE(cubit->state().pending.value(RecipientKind::to, QStringLiteral("<missing>")), pending);
         QCOMPARE(cubit->pendingCc(), QStringLiteral("untouched"));
         QVERIFY(cubit->state().draft.cc.isEmpty());
@@ -216,13 +216,13 @@ private Q_SLOTS:
         awaitTask(cubit->send());
         QCOMPARE(cubit->state().error, QStringLiteral("Endereço inválido: an"));
         cubit->addRecipient(RecipientKind::to, Address{QStringLiteral("Outra"), kAna.toUpper()});
-        QCOMPARE(spec(cubit->state().draft.to), QStringLiteral("Ana:") + kAna);
+        QCOMPARE(joined(cubit->state().draft.to), QStringLiteral("Ana:") + kAna);
         QVERIFY(!cubit->state().pending.contains(RecipientKind::to));
         QVERIFY(!cubit->state().error);
 
         // The same address is welcome in another field.
         cubit->addRecipient(RecipientKind::bcc, Address{QString(), kAna});
-        QCOMPARE(spec(cubit->state().draft.bcc), kAna);
+        QCOMPARE(joined(cubit->state().draft.bcc), kAna);
     }
 
     void errorStaysThroughOtherEdits()
@@ -252,7 +252,7 @@ private Q_SLOTS:
         draft.cc = addrs(QStringLiteral("Ana:ana@x.com|ana@x.com|bia@x.com"));
         open(draft);
         cubit->removeRecipient(RecipientKind::cc, Address{QString(), QStringLiteral("ana@x.com")});
-        QCOMPARE(spec(cubit->state().draft.cc), QStringLiteral("Ana:ana@x.com|bia@x.com"));
+        QCOMPARE(joined(cubit->state().draft.cc), QStringLiteral("Ana:ana@x.com|bia@x.com"));
     }
 
     void suggestionsNeedTwoCharacters_data()
@@ -281,7 +281,7 @@ private Q_SLOTS:
                             Contact{QStringLiteral("3"), QStringLiteral("Caio"), {QStringLiteral("caio@x.com")}, QString()},
                             Contact{QStringLiteral("4"), QStringLiteral("Sem e-mail"), {}, QString()}};
         const QList<Address> found = awaitTask(cubit->suggestions(QStringLiteral("  an ")));
-        QCOMPARE(spec(found), QStringLiteral("Ana:ana@casa.com|caio@x.com|Caio:caio@x.com"));
+        QCOMPARE(joined(found), QStringLiteral("Ana:ana@casa.com|caio@x.com|Caio:caio@x.com"));
         QCOMPARE(contacts->calls.size(), 1);
         QCOMPARE(contacts->calls.first()->query, QStringLiteral("an"));
         QCOMPARE(contacts->calls.first()->limit, 8);
@@ -410,7 +410,7 @@ private Q_SLOTS:
         awaitTask(cubit->send());
         const ComposeState &state = cubit->state();
         QCOMPARE(state.error.value_or(QString()), error);
-        QCOMPARE(spec(state.draft.to) + '|' + spec(state.draft.cc) + '|' + spec(state.draft.bcc), recipients);
+        QCOMPARE(joined(state.draft.to) + '|' + joined(state.draft.cc) + '|' + joined(state.draft.bcc), recipients);
         QCOMPARE(state.pending.value(RecipientKind::cc, QStringLiteral("<missing>")), pendingCc);
         QCOMPARE(state.pending.value(RecipientKind::bcc, QStringLiteral("<missing>")), pendingBcc);
         QCOMPARE(compose->calls.size(), error.isEmpty() ? 1 : 0);
@@ -434,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().error, failure_text::offline);
         QVERIFY(!cubit->state().unauthorized);
         QCOMPARE(cubit->state().draft.subject, QStringLiteral("Olá"));
-        QCOMPARE(spec(cubit->state().draft.to), kAna);
+        QCOMPARE(joined(cubit->state().draft.to), kAna);
 
         cubit->startSend();
         QCOMPARE(cubit->state().status, ComposeStatus::sending);
@@ -476,7 +476,7 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().status, ComposeStatus::editing);
         QCOMPARE(cubit->state().error, error);
         QCOMPARE(cubit->state().unauthorized, unauthorized);
-        QCOMPARE(spec(cubit->state().draft.to), kAna);
+        QCOMPARE(joined(cubit->state().draft.to), kAna);
     }
 
     void answersAfterCloseAreDropped()

@@ -9,6 +9,7 @@
 #include "platform/platform_setup.h"
 
 #include <QCoroTask>
+#include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -54,6 +55,8 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
     auto *http = new EngineHttp(options->serviceUrl, nullptr, engine);
     auto *root = new KestrimMailApp(http, shell, notifier, std::move(platform), engine);
 
+    // The toolkit's own built-in labels use one locale; every text of ours is Portuguese already.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     kestrimRegisterQmlModules(engine);
     kestrimApplyThemeOption(engine, options->theme);
     qmlRegisterSingletonInstance("Kestrim.Root", 1, 0, "App", root);

@@ -90,6 +90,8 @@ void ServerCore::Impl::registerDevRoutes()
         const auto folder = folderName ? mail.folderByName(mailbox->id, *folderName) : mail.folderByRole(mailbox->id, "inbox");
         if (!folder)
             notFound("Pasta não encontrada.", "folder_not_found");
+        if (folder->view == 2)
+            badRequest("Não é possível entregar mensagens nesta pasta.", "invalid_destination");
         Database::Transaction tx(db);
         const auto stored = mail.store(mailbox->id, *folder, message, call.changes);
         tx.commit();

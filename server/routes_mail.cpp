@@ -5,6 +5,9 @@
 #include "server_core_impl.h"
 #include "text_utils.h"
 
+#include <cctype>
+#include <cstdio>
+
 namespace {
 
 constexpr std::size_t kMaxAttachments = 25u * 1024u * 1024u;
@@ -270,7 +273,6 @@ void ServerCore::Impl::registerMailRoutes()
             auto lock = db.lock();
             box = accounts.resolve(who.userId, call.query("mailbox"));
         }
-        call.res.set_header("Cache-Control", "no-cache");
         if (box.broken) {
             // The feed ends on this event, so a broken mailbox gets it at once instead of an error to retry.
             call.res.set_content(EventHub::frame("mailbox_password", dumpJson(Json {{"mailbox", box.email}})), "text/event-stream");

@@ -96,39 +96,9 @@ CREATE TABLE messages (
 );
 CREATE INDEX messages_folder_date ON messages(folder_id, date, id);
 CREATE INDEX messages_folder_tab_date ON messages(folder_id, tab, date, id);
+CREATE INDEX messages_folder_tab_seen ON messages(folder_id, tab, seen);
 CREATE INDEX messages_mailbox_date ON messages(mailbox_id, date, id);
 CREATE INDEX messages_mailbox_flagged ON messages(mailbox_id, flagged, date);
--- Per folder and tab: how many messages, unread, starred and starred unread. Kept by triggers so
--- that folder lists and page totals never count rows.
-CREATE TABLE folder_counts (
-  folder_id INTEGER NOT NULL,
-  tab TEXT NOT NULL,
-  total INTEGER NOT NULL DEFAULT 0,
-  unseen INTEGER NOT NULL DEFAULT 0,
-  flagged INTEGER NOT NULL DEFAULT 0,
-  flagged_unseen INTEGER NOT NULL DEFAULT 0,
-  PRIMARY KEY (folder_id, tab)
-) WITHOUT ROWID;
-CREATE TRIGGER messages_count_insert AFTER INSERT ON messages BEGIN
-  INSERT INTO folder_counts (folder_id, tab, total, unseen, flagged, flagged_unseen)
-  VALUES (NEW.folder_id, NEW.tab, 1, NEW.seen = 0, NEW.flagged <> 0, NEW.flagged <> 0 AND NEW.seen = 0)
-  ON CONFLICT (folder_id, tab) DO UPDATE SET total = total + 1, unseen = unseen + excluded.unseen,
-    flagged = flagged + excluded.flagged, flagged_unseen = flagged_unseen + excluded.flagged_unseen;
-END;
-CREATE TRIGGER messages_count_delete AFTER DELETE ON messages BEGIN
-  UPDATE folder_counts SET total = total - 1, unseen = unseen - (OLD.seen = 0), flagged = flagged - (OLD.flagged <> 0),
-    flagged_unseen = flagged_unseen - (OLD.flagged <> 0 AND OLD.seen = 0)
-  WHERE folder_id = OLD.folder_id AND tab = OLD.tab;
-END;
-CREATE TRIGGER messages_count_update AFTER UPDATE OF folder_id, tab, seen, flagged ON messages BEGIN
-  UPDATE folder_counts SET total = total - 1, unseen = unseen - (OLD.seen = 0), flagged = flagged - (OLD.flagged <> 0),
-    flagged_unseen = flagged_unseen - (OLD.flagged <> 0 AND OLD.seen = 0)
-  WHERE folder_id = OLD.folder_id AND tab = OLD.tab;
-  INSERT INTO folder_counts (folder_id, tab, total, unseen, flagged, flagged_unseen)
-  VALUES (NEW.folder_id, NEW.tab, 1, NEW.seen = 0, NEW.flagged <> 0, NEW.flagged <> 0 AND NEW.seen = 0)
-  ON CONFLICT (folder_id, tab) DO UPDATE SET total = total + 1, unseen = unseen + excluded.unseen,
-    flagged = flagged + excluded.flagged, flagged_unseen = flagged_unseen + excluded.flagged_unseen;
-END;
 CREATE TABLE bodies (
   message_id INTEGER PRIMARY KEY REFERENCES messages(id) ON DELETE CASCADE,
   text TEXT NOT NULL DEFAULT '',
@@ -178,6 +148,44 @@ CREATE TABLE contacts (
 CREATE INDEX contacts_user ON contacts(user_id);
 )sql";
 
+// Version 2: counts kept by triggers instead of counted on every request.
+constexpr const char *kSchemaV2 = R"sql(
+-- Per folder and tab: how many messages, unread, starred and starred unread. Kept by triggers so
+-- that folder lists and page totals never count rows.
+CREATE TABLE folder_counts (
+  folder_id INTEGER NOT NULL,
+  tab TEXT NOT NULL,
+  total INTEGER NOT NULL DEFAULT 0,
+  unseen INTEGER NOT NULL DEFAULT 0,
+  flagged INTEGER NOT NULL DEFAULT 0,
+  flagged_unseen INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (folder_id, tab)
+) WITHOUT ROWID;
+CREATE TRIGGER messages_count_insert AFTER INSERT ON messages BEGIN
+  INSERT INTO folder_counts (folder_id, tab, total, unseen, flagged, flagged_unseen)
+  VALUES (NEW.folder_id, NEW.tab, 1, NEW.seen = 0, NEW.flagged <> 0, NEW.flagged <> 0 AND NEW.seen = 0)
+  ON CONFLICT (folder_id, tab) DO UPDATE SET total = total + 1, unseen = unseen + excluded.unseen,
+    flagged = flagged + excluded.flagged, flagged_unseen = flagged_unseen + excluded.flagged_unseen;
+END;
+CREATE TRIGGER messages_count_delete AFTER DELETE ON messages BEGIN
+  UPDATE folder_counts SET total = total - 1, unseen = unseen - (OLD.seen = 0), flagged = flagged - (OLD.flagged <> 0),
+    flagged_unseen = flagged_unseen - (OLD.flagged <> 0 AND OLD.seen = 0)
+  WHERE folder_id = OLD.folder_id AND tab = OLD.tab;
+END;
+CREATE TRIGGER messages_count_update AFTER UPDATE OF folder_id, tab, seen, flagged ON messages BEGIN
+  UPDATE folder_counts SET total = total - 1, unseen = unseen - (OLD.seen = 0), flagged = flagged - (OLD.flagged <> 0),
+    flagged_unseen = flagged_unseen - (OLD.flagged <> 0 AND OLD.seen = 0)
+  WHERE folder_id = OLD.folder_id AND tab = OLD.tab;
+  INSERT INTO folder_counts (folder_id, tab, total, unseen, flagged, flagged_unseen)
+  VALUES (NEW.folder_id, NEW.tab, 1, NEW.seen = 0, NEW.flagged <> 0, NEW.flagged <> 0 AND NEW.seen = 0)
+  ON CONFLICT (folder_id, tab) DO UPDATE SET total = total + 1, unseen = unseen + excluded.unseen,
+    flagged = flagged + excluded.flagged, flagged_unseen = flagged_unseen + excluded.flagged_unseen;
+END;
+INSERT INTO folder_counts (folder_id, tab, total, unseen, flagged, flagged_unseen)
+  SELECT folder_id, tab, COUNT(*), SUM(seen = 0), SUM(flagged <> 0), SUM(flagged <> 0 AND seen = 0) FROM messages GROUP BY folder_id, tab;
+DROP INDEX messages_folder_tab_seen;
+)sql";
+
 int userVersion(Database &db)
 {
     auto stmt = db.prepare("PRAGMA user_version");
@@ -197,6 +205,8 @@ void migrateSchema(Database &db)
     Database::Transaction tx(db);
     if (version < 1)
         db.exec(kSchemaV1);
+    if (version < 2)
+        db.exec(kSchemaV2);
     db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     tx.commit();
 }

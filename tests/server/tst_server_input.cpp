@@ -2,6 +2,9 @@
 // Bad input of every kind gets a 4xx with a JSON error, and the service keeps answering.
 #include "server_harness.h"
 
+#include "database.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestServerInput : public QObject {
@@ -11,6 +14,7 @@ private Q_SLOTS:
     void refused_data();
     void refused();
     void oversizedBody();
+    void databaseFileAcrossRestarts();
 };
 
 void TestServerInput::refused_data()
@@ -44,6 +48,8 @@ void TestServerInput::refused_data()
     QTest::newRow("allow is text") << "PUT" << "/v1/me/images" << QByteArray(R"({"sender":"a@b.com","allow":"sim"})") << 400 << "invalid_field";
     QTest::newRow("contacts limit zero") << "GET" << "/v1/contacts?limit=0" << QByteArray() << 400 << "invalid_limit";
     QTest::newRow("contacts limit text") << "GET" << "/v1/contacts?limit=muitos" << QByteArray() << 400 << "invalid_limit";
+    QTest::newRow("folder name near the longest address") << "GET" << "/v1/folders/" + QString("a/").repeated(4000) + "/messages/1" << QByteArray() << 404
+                                                         << "folder_not_found";
     QTest::newRow("no such route") << "GET" << "/v1/nada" << QByteArray() << 404 << "not_found";
     QTest::newRow("no such method") << "DELETE" << "/v1/me" << QByteArray() << 404 << "not_found";
     QTest::newRow("not a bearer token") << "GET" << "/v1/me#basic" << QByteArray() << 401 << "unauthorized";
@@ -102,6 +108,39 @@ void TestServerInput::oversizedBody()
     QCOMPARE(reply.status, 413);
     QCOMPARE(qs(reply.json["code"].get<std::string>()), QStringLiteral("too_large"));
     QCOMPARE(server.get("/v1/me", token).status, 200);
+}
+
+void TestServerInput::databaseFileAcrossRestarts()
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("kestrim.db").toStdString();
+    const auto onFile = [&](ServerOptions &o) {
+        o.dbPath = path;
+        o.demo = true;
+    };
+    std::int64_t uid = 0;
+    {
+        Harness first(onFile);
+        first.createAccount("ana@kestrim.com.br", "a");
+        uid = first.deliver({{"mailbox", "ana@kestrim.com.br"}, {"subject", "Guardada"}});
+    }
+    {
+        // Data and uids survive, and the demo is not seeded twice.
+        Harness second(onFile);
+        const std::string token = second.login("ana@kestrim.com.br", "a");
+        const Reply page = second.get("/v1/folders/INBOX/messages", token);
+        QCOMPARE(page.json["messages"][0]["uid"].get<std::int64_t>(), uid);
+        QCOMPARE(second.deliver({{"mailbox", "ana@kestrim.com.br"}, {"subject", "Nova"}}), uid + 1);
+        const std::string demo = second.login("ana.souza@kestrim.com.br", "kestrim-demo");
+        QCOMPARE(second.get("/v1/me", demo).json["spaces"].size(), std::size_t(4));
+    }
+    {
+        Database db(path);
+        db.exec("PRAGMA user_version = 99");
+    }
+    ServerOptions newer;
+    newer.dbPath = path;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, ServerCore {newer});
 }
 
 QTEST_APPLESS_MAIN(TestServerInput)

@@ -3,6 +3,11 @@
 
 #include "core/html/html_image_store.h"
 
+#include <litehtml/el_div.h>
+#include <litehtml/el_table.h>
+#include <litehtml/el_td.h>
+#include <litehtml/el_tr.h>
+
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPolygonF>
@@ -100,6 +105,27 @@ bool isMonoName(const QString &n)
                                    QStringLiteral("liberation mono")};
     return names.contains(n);
 }
+
+// An element of the engine's own kind that reports each layout pass to the container.
+template<class Base>
+class Counted final : public Base
+{
+public:
+    Counted(const std::shared_ptr<litehtml::document> &doc, HtmlContainer &container)
+        : Base(doc)
+        , m_container(container)
+    {
+    }
+
+    int render(int x, int y, int max_width, bool second_pass) override
+    {
+        m_container.countLayoutPass();
+        return Base::render(x, y, max_width, second_pass);
+    }
+
+private:
+    HtmlContainer &m_container;
+};
 
 } // namespace
 
@@ -598,10 +624,23 @@ void HtmlContainer::get_client_rect(litehtml::position &client) const
     client = litehtml::position(0, 0, m_viewportWidth, 800);
 }
 
-std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml::tchar_t *,
+std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml::tchar_t *tag_name,
                                                                  const litehtml::string_map &,
-                                                                 const std::shared_ptr<litehtml::document> &)
+                                                                 const std::shared_ptr<litehtml::document> &doc)
 {
+    // Table parts and blocks count their layout passes: nested tables lay their cells out several
+    // times per level, so the work can grow exponentially with depth.
+    const std::string_view tag(tag_name ? tag_name : "");
+    if (tag == "td" || tag == "th" || tag == "tr" || tag == "table" || tag == "div")
+        ++m_countedElements;
+    if (tag == "td" || tag == "th")
+        return std::make_shared<Counted<litehtml::el_td>>(doc, *this);
+    if (tag == "tr")
+        return std::make_shared<Counted<litehtml::el_tr>>(doc, *this);
+    if (tag == "table")
+        return std::make_shared<Counted<litehtml::el_table>>(doc, *this);
+    if (tag == "div")
+        return std::make_shared<Counted<litehtml::el_div>>(doc, *this);
     return nullptr;
 }
 

@@ -10,10 +10,16 @@
 
 #include <litehtml.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
 class HtmlImageStore;
+
+/** @brief Thrown out of a layout that ran more element passes than its budget allows. */
+struct LayoutBudgetExceeded
+{
+};
 class QPainter;
 
 /** @brief One font the layout engine asked for. */
@@ -50,6 +56,22 @@ public:
     /** @brief The width the document is laid out for (the viewport, for media queries). */
     void setViewportWidth(int width) { m_viewportWidth = width; }
     [[nodiscard]] const QString &baseUrl() const { return m_baseUrl; }
+    /** @brief Layout passes of table parts and blocks allowed from now on; one past them throws
+     *  LayoutBudgetExceeded out of the layout. */
+    void setLayoutBudget(qint64 passes)
+    {
+        m_layoutBudget = passes;
+        m_layoutPasses = 0;
+    }
+    [[nodiscard]] qint64 layoutPasses() const { return m_layoutPasses; }
+    /** @brief Elements that count their passes, made since the last reset. */
+    [[nodiscard]] qint64 countedElements() const { return m_countedElements; }
+    void resetCountedElements() { m_countedElements = 0; }
+    void countLayoutPass()
+    {
+        if (++m_layoutPasses > m_layoutBudget)
+            throw LayoutBudgetExceeded{};
+    }
     /** @brief Image sources the layout asked for (resolved addresses). */
     [[nodiscard]] int imageRequests() const { return m_imageRequests; }
 
@@ -110,6 +132,9 @@ private:
     QString m_baseUrl;
     std::vector<Clip> m_clips;
     int m_imageRequests = 0;
+    qint64 m_layoutPasses = 0;
+    qint64 m_countedElements = 0;
+    qint64 m_layoutBudget = std::numeric_limits<qint64>::max();
     QHash<QString, QString> m_familyCache;
     // One scaled copy per image and size, so tiles and repaints do not rescale.
     QHash<QString, QImage> m_scaled;

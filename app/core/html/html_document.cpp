@@ -11,9 +11,11 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -39,13 +41,28 @@ struct Walker
 {
     std::vector<HtmlTextRun> &runs;
     std::vector<HtmlLinkArea> &links;
+    QUrl base;
 
     void walk(const litehtml::element::ptr &el, quintptr block, const QString &href)
     {
         const size_t count = el->get_children_count();
         for (size_t i = 0; i < count; ++i) {
             const litehtml::element::ptr child = el->get_child(static_cast<int>(i));
-            if (!child || !child->is_visible())
+            if (!child)
+                continue;
+            if (child->skip() && child->is_white_space() && child->get_display() != litehtml::display_none) {
+                // A space the line breaker dropped at a wrap: keep it for copying (and so the runs
+                // stay the same at every width), with no area of its own.
+                HtmlTextRun run;
+                const QRectF prev = runs.empty() ? QRectF() : runs.back().rect;
+                run.rect = QRectF(prev.right(), prev.top(), 0, prev.height());
+                run.block = block;
+                run.space = true;
+                run.text = QStringLiteral(" ");
+                runs.push_back(std::move(run));
+                continue;
+            }
+            if (!child->is_visible())
                 continue;
             visit(child, block, href);
         }
@@ -86,8 +103,13 @@ struct Walker
         const char *tag = el->get_tagName();
         if (tag && std::strcmp(tag, "a") == 0) {
             const char *target = el->get_attr("href");
-            if (target && *target)
+            if (target && *target) {
                 href = QString::fromUtf8(target).trimmed();
+                // A <base> address applies to relative links, as a browser would follow them.
+                const QUrl url(href);
+                if (base.isValid() && url.isRelative() && !href.startsWith(QLatin1Char('#')))
+                    href = base.resolved(url).toString();
+            }
         }
         const litehtml::style_display display = el->get_display();
         if (!href.isEmpty() && (isBlockish(display) || el->is_replaced())) {
@@ -146,6 +168,7 @@ void HtmlDocument::setHtml(const QString &html)
 void HtmlDocument::parse()
 {
     m_doc.reset();
+    m_simplified = false;
     m_cache.clear();
     m_runs.clear();
     m_links.clear();
@@ -157,9 +180,32 @@ void HtmlDocument::parse()
         m_context = std::make_unique<litehtml::context>();
         m_context->load_master_stylesheet(htmlMasterStylesheet(m_textColor, m_linkColor).c_str());
     }
-    const PreparedHtml prepared = prepareHtml(m_html, m_limits);
-    m_truncated = prepared.truncated;
+    build(m_limits);
+}
+
+void HtmlDocument::build(const HtmlLimits &limits)
+{
+    m_doc.reset();
+    const PreparedHtml prepared = prepareHtml(m_html, limits);
+    m_truncated = prepared.truncated || m_simplified;
+    m_container->resetCountedElements();
     m_doc = litehtml::document::createFromUTF8(prepared.html.c_str(), m_container.get(), m_context.get());
+}
+
+bool HtmlDocument::renderWithinBudget(int width)
+{
+    m_container->setViewportWidth(width);
+    // Ordinary mail needs a dozen passes per table part or block at most.
+    m_container->setLayoutBudget(64 * m_container->countedElements() + 20000);
+    bool done = true;
+    try {
+        m_doc->media_changed();
+        m_doc->render(width);
+    } catch (const LayoutBudgetExceeded &) {
+        done = false;
+    }
+    m_container->setLayoutBudget(std::numeric_limits<qint64>::max());
+    return done;
 }
 
 int HtmlDocument::heightForWidth(int width)
@@ -178,10 +224,22 @@ int HtmlDocument::layout(int width)
         return 0;
     if (width == m_width)
         return m_height;
-    m_container->setViewportWidth(width);
-    // Media queries (narrow-screen rules of newsletters) follow the width.
-    m_doc->media_changed();
-    m_doc->render(width);
+    // Media queries (narrow-screen rules of newsletters) follow the width. A body whose layout runs
+    // away (tables nested deep) is simplified step by step: nested tables become blocks.
+    if (!renderWithinBudget(width)) {
+        m_simplified = true;
+        HtmlLimits simpler = m_limits;
+        simpler.maxTableDepth = 3;
+        build(simpler);
+        if (!renderWithinBudget(width)) {
+            simpler.maxTableDepth = 0;
+            simpler.maxDepth = std::min(simpler.maxDepth, 24);
+            build(simpler);
+            m_container->setViewportWidth(width);
+            m_doc->media_changed();
+            m_doc->render(width);
+        }
+    }
     m_width = width;
     m_height = std::max(0, m_doc->height());
     m_contentWidth = std::max(width, m_doc->width());
@@ -198,7 +256,10 @@ void HtmlDocument::collect()
     m_links.clear();
     if (!m_doc || !m_doc->root())
         return;
-    Walker walker{m_runs, m_links};
+    QUrl base(m_container->baseUrl());
+    if (base.isRelative())
+        base = QUrl();
+    Walker walker{m_runs, m_links, base};
     walker.walk(m_doc->root(), reinterpret_cast<quintptr>(m_doc->root().get()), {});
 }
 
@@ -227,7 +288,9 @@ std::optional<QString> HtmlDocument::linkAt(QPointF point) const
 
 void HtmlDocument::invalidateLayout()
 {
-    m_cache.clear();
-    m_width = -1;
+    // The engine keeps image sizes from the parse: build the document again; the images are
+    // already in the store, so nothing is fetched twice.
+    if (m_doc)
+        parse();
     Q_EMIT layoutInvalidated();
 }

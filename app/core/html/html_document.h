@@ -78,6 +78,8 @@ Q_SIGNALS:
 
 private:
     void parse();
+    void build(const HtmlLimits &limits);
+    [[nodiscard]] bool renderWithinBudget(int width);
     void collect();
     void invalidateLayout();
 
@@ -98,6 +100,7 @@ private:
     QColor m_linkColor{0x65, 0x55, 0x8F};
     bool m_truncated = false;
     bool m_invalidationQueued = false;
+    bool m_simplified = false; // laid out with tables flattened, after a runaway layout
     int m_width = -1;
     int m_height = 0;
     int m_contentWidth = 0;

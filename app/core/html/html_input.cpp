@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -161,16 +162,25 @@ private:
             name.push_back(lower(m_in[p++]));
         // Attributes: quoted values may hold '>'.
         char quote = 0;
+        bool afterEquals = false; // a quote opens a value only right after '=' (and spaces)
         bool selfClosing = false;
         for (; p < m_in.size(); ++p) {
             const char c = m_in[p];
             if (quote) {
                 if (c == quote)
                     quote = 0;
-            } else if (c == '"' || c == '\'') {
-                if (p > 0 && (m_in[p - 1] == '=' || isSpace(m_in[p - 1])))
-                    quote = c;
-            } else if (c == '>') {
+                continue;
+            }
+            if (afterEquals && (c == '"' || c == '\'')) {
+                quote = c;
+                afterEquals = false;
+                continue;
+            }
+            if (c == '=')
+                afterEquals = true;
+            else if (!isSpace(c))
+                afterEquals = false;
+            if (c == '>') {
                 selfClosing = p > 0 && m_in[p - 1] == '/';
                 break;
             }
@@ -321,6 +331,7 @@ public:
             unsigned next;
             bool emitted;     // its tags are written
             bool table;       // it pushed a table state
+            bool flattened;   // a table too deep, written as plain blocks
             std::string name; // tag name when emitted
         };
         std::vector<Frame> frames;
@@ -339,10 +350,21 @@ public:
             const GumboElement &el = node->v.element;
             if (el.tag_namespace != GUMBO_NAMESPACE_HTML)
                 return true;
-            const std::string name = tagName(el);
+            std::string name = tagName(el);
             if (name.empty() || isDroppedWhole(name))
                 return true;
-            Frame frame{node, 0, false, false, name};
+            Frame frame{node, 0, false, false, false, name};
+            if (name == "table" && (m_flatTables > 0 || m_tableDepth >= m_limits.maxTableDepth)) {
+                frame.flattened = true;
+                ++m_flatTables;
+                m_truncated = true;
+            }
+            if (m_flatTables > 0 && isTablePart(name)) {
+                if (name == "col" || name == "colgroup")
+                    return true;
+                name = "div";
+                frame.name = name;
+            }
             std::string extra;
             if (!tableAllows(name, el, extra)) {
                 m_truncated = true;
@@ -356,6 +378,7 @@ public:
                 if (name == "table") {
                     m_tables.push_back({});
                     frame.table = true;
+                    ++m_tableDepth;
                 }
                 if (isVoid(name)) {
                     --m_depth;
@@ -387,8 +410,12 @@ public:
                 m_out.append("</").append(top.name).append(">");
                 --m_depth;
             }
-            if (top.table)
+            if (top.table) {
                 m_tables.pop_back();
+                --m_tableDepth;
+            }
+            if (top.flattened)
+                --m_flatTables;
             frames.pop_back();
         }
         // Close whatever the node budget left open.
@@ -407,6 +434,11 @@ private:
         long long maxCols = 0;
         long long cols = 0;
     };
+
+    static bool isTablePart(std::string_view n)
+    {
+        return oneOf(n, {"table", "thead", "tbody", "tfoot", "tr", "td", "th", "caption", "col", "colgroup"});
+    }
 
     template<class Frame>
     static bool isRawTextParent(const Frame &f)
@@ -489,18 +521,56 @@ private:
         return true;
     }
 
+    // The old `background` attribute (tables, cells, body) as the style it stands for; it goes before
+    // the element's own style so that one still wins.
+    static std::string backgroundStyle(const std::string &name, const GumboElement &el)
+    {
+        if (!oneOf(name, {"table", "td", "th", "tr", "body"}))
+            return {};
+        const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "background");
+        if (!a || !a->value || !*a->value)
+            return {};
+        std::string url;
+        for (const char *p = a->value; *p; ++p) {
+            const char c = *p;
+            if (c == '\'' || c == '"' || c == '(' || c == ')' || c == '\\' || isSpace(c)) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                url += hex;
+            } else {
+                url.push_back(c);
+            }
+        }
+        return "background-image:url('" + url + "');";
+    }
+
     void openTag(const std::string &name, const GumboElement &el, const std::string &extra)
     {
         m_out.append("<").append(name);
         const bool cell = !extra.empty();
+        const std::string background = backgroundStyle(name, el);
+        bool styled = false;
         for (unsigned i = 0; i < el.attributes.length; ++i) {
             const auto *a = static_cast<const GumboAttribute *>(el.attributes.data[i]);
             if (!validAttrName(a->name))
                 continue;
             if (cell && (std::strcmp(a->name, "colspan") == 0 || std::strcmp(a->name, "rowspan") == 0))
                 continue;
+            if (!background.empty() && std::strcmp(a->name, "style") == 0) {
+                m_out.append(" style=\"");
+                escape(background, true);
+                escape(a->value ? std::string_view(a->value) : std::string_view(), true);
+                m_out.append("\"");
+                styled = true;
+                continue;
+            }
             m_out.append(" ").append(a->name).append("=\"");
             escape(a->value ? std::string_view(a->value) : std::string_view(), true);
+            m_out.append("\"");
+        }
+        if (!background.empty() && !styled) {
+            m_out.append(" style=\"");
+            escape(background, true);
             m_out.append("\"");
         }
         m_out.append(extra).append(">");
@@ -537,6 +607,8 @@ private:
     const HtmlLimits &m_limits;
     std::string &m_out;
     std::vector<TableState> m_tables;
+    int m_tableDepth = 0;
+    int m_flatTables = 0;
     int m_depth = 0;
     int m_nodes = 0;
     bool m_truncated = false;

@@ -14,6 +14,9 @@ struct HtmlLimits
     int maxDepth = 96;
     /** @brief Elements and text nodes kept, in document order. */
     int maxNodes = 40000;
+    /** @brief Tables inside tables kept as tables; deeper ones become plain blocks (each level
+     *  multiplies the layout work). */
+    int maxTableDepth = 10;
     /** @brief Cells of one table's grid (rows times columns). */
     int maxTableSlots = 60000;
     /** @brief Largest colspan honoured. */

@@ -66,6 +66,7 @@ nobr { white-space: nowrap; }
 wbr { display: inline; }
 
 a:link, a[href] { color: @LINK@; text-decoration: underline; cursor: pointer; }
+img { display: inline-block; }
 a img { border-width: 0; }
 
 table { display: table; border-collapse: separate; border-spacing: 2px; border-color: #808080; text-indent: 0; }

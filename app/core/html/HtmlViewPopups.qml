@@ -1,0 +1,35 @@
+import QtQuick
+import Kestrim.Ui
+
+// The link address tooltip and the context menu of an HtmlView, made on first use.
+Item {
+    id: root
+
+    required property Item view
+
+    function openMenu(x, y) {
+        menu.popup(root.view, x, y)
+    }
+
+    ToolTip {
+        parent: root.view
+        x: Math.max(0, Math.min(root.view.hoverPosition.x + 12, root.view.width - width))
+        y: root.view.hoverPosition.y + 20
+        text: root.view.hoveredLink
+        visible: root.view.hoveredLink !== ""
+    }
+
+    Menu {
+        id: menu
+
+        MenuItem {
+            text: "Copiar"
+            enabled: root.view.hasSelection
+            onTriggered: root.view.copy()
+        }
+        MenuItem {
+            text: "Selecionar tudo"
+            onTriggered: root.view.selectAll()
+        }
+    }
+}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/html/html_input.h"
 
+#include "core/html/css_pruner.h"
+
 #include <gumbo.h>
 
 #include <algorithm>
@@ -323,8 +325,42 @@ public:
     {
     }
 
+    // The tags, classes and ids in the tree, for pruning its style sheets.
+    void collectNames(GumboNode *root)
+    {
+        std::vector<GumboNode *> stack{root};
+        while (!stack.empty()) {
+            GumboNode *node = stack.back();
+            stack.pop_back();
+            if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
+                continue;
+            const GumboElement &el = node->v.element;
+            m_names.tags.insert(tagName(el));
+            auto words = [](const char *value, std::unordered_set<std::string> &into) {
+                std::string word;
+                for (const char *p = value; ; ++p) {
+                    if (!*p || isSpace(*p)) {
+                        if (!word.empty())
+                            into.insert(std::exchange(word, {}));
+                        if (!*p)
+                            break;
+                    } else {
+                        word.push_back(lower(*p));
+                    }
+                }
+            };
+            if (const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "class"); a && a->value)
+                words(a->value, m_names.classes);
+            if (const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "id"); a && a->value)
+                words(a->value, m_names.ids);
+            for (unsigned i = 0; i < el.children.length; ++i)
+                stack.push_back(static_cast<GumboNode *>(el.children.data[i]));
+        }
+    }
+
     bool run(GumboNode *root)
     {
+        collectNames(root);
         struct Frame
         {
             GumboNode *node;
@@ -340,6 +376,13 @@ public:
                 m_truncated = true;
                 return false;
             }
+            // Whitespace between table rows, list items and the like is never shown; dropping it
+            // spares the layout engine thousands of empty elements in indented mail.
+            if (node->type == GUMBO_NODE_WHITESPACE && !frames.empty()
+                && oneOf(frames.back().name,
+                         {"html", "head", "table", "thead", "tbody", "tfoot", "tr", "colgroup", "ul", "ol", "dl", "select"})
+                && frames.back().emitted)
+                return true;
             if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
                 ++m_nodes;
                 text(node);
@@ -402,6 +445,7 @@ public:
             if (top.next < children.length) {
                 GumboNode *child = static_cast<GumboNode *>(children.data[top.next++]);
                 m_rawParent = isRawTextParent(top);
+                m_styleParent = top.name == "style";
                 if (!enter(child))
                     break;
                 continue;
@@ -581,7 +625,9 @@ private:
         const char *t = node->v.text.text;
         if (!t)
             return;
-        if (m_rawParent)
+        if (m_styleParent && m_limits.pruneStyles)
+            m_out.append(pruneStylesheet(t, m_names));
+        else if (m_rawParent)
             m_out.append(t);
         else
             escape(t, false);
@@ -613,6 +659,10 @@ private:
     int m_nodes = 0;
     bool m_truncated = false;
     bool m_rawParent = false;
+    bool m_styleParent = false;
+
+public:
+    DocumentNames m_names;
 };
 
 } // namespace

@@ -21,6 +21,8 @@ struct HtmlLimits
     int maxTableSlots = 60000;
     /** @brief Largest colspan honoured. */
     int maxColspan = 100;
+    /** @brief Drop style rules that cannot match the document (see pruneStylesheet). */
+    bool pruneStyles = true;
 };
 
 /** @brief The body as the layout engine gets it. */

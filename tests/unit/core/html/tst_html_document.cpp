@@ -67,6 +67,7 @@ class TestHtmlDocument : public QObject
 private Q_SLOTS:
     void corpusRendersWithoutRemoteRequests_data();
     void corpusRendersWithoutRemoteRequests();
+    void styleRulesThatCannotMatchAreDroppedWithoutVisibleChange();
     void imagePolicy_data();
     void imagePolicy();
     void allowingRemoteLaterStartsTheBlockedLoads();
@@ -116,6 +117,54 @@ void TestHtmlDocument::corpusRendersWithoutRemoteRequests()
     QCoreApplication::processEvents();
     QCOMPARE(doc.images().remoteRequestCount(), 0);
     QVERIFY(network.requested.isEmpty());
+}
+
+void TestHtmlDocument::styleRulesThatCannotMatchAreDroppedWithoutVisibleChange()
+{
+    const QDir dir(QStringLiteral(KESTRIM_EMAIL_CORPUS));
+    for (const QString &name : dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        HtmlLimits keepAll;
+        keepAll.pruneStyles = false;
+        QVERIFY(prepareHtml(html).html.size() <= prepareHtml(html, keepAll).html.size());
+        for (int width : {360, 700}) {
+            HtmlDocument pruned;
+            HtmlDocument full;
+            full.setLimits(keepAll);
+            pruned.setHtml(html);
+            full.setHtml(html);
+            QCOMPARE(pruned.layout(width), full.layout(width));
+            QCOMPARE(pruned.textRuns().size(), full.textRuns().size());
+            for (size_t i = 0; i < pruned.textRuns().size(); ++i)
+                QCOMPARE(pruned.textRuns()[i].rect, full.textRuns()[i].rect);
+            QImage a(width, std::min(pruned.height(), 3000), QImage::Format_ARGB32_Premultiplied);
+            QImage b = a;
+            a.fill(Qt::white);
+            b.fill(Qt::white);
+            QPainter pa(&a);
+            pruned.paint(&pa, a.rect());
+            pa.end();
+            QPainter pb(&b);
+            full.paint(&pb, b.rect());
+            pb.end();
+            QVERIFY2(a == b, qPrintable(QStringLiteral("%1 at %2").arg(name).arg(width)));
+        }
+    }
+    // Unit cases: a rule survives when its last compound can match.
+    HtmlLimits limits;
+    const std::string out = prepareHtml(QStringLiteral(
+        "<style>.used{color:red} .unused{color:blue} div .used, #nope{margin:0} p:not(.x){b:1}"
+        "@media (max-width:10px){.unused{a:b} .used{c:d}} table[border] td{e:f}</style><div class=used>x</div><p>y</p>"),
+        limits).html;
+    QVERIFY(out.find(".used{color:red}") != std::string::npos);
+    QVERIFY(out.find("div .used{margin:0}") != std::string::npos);
+    QVERIFY(out.find("p:not(.x){b:1}") != std::string::npos);
+    QVERIFY(out.find(".used{c:d}") != std::string::npos);
+    QVERIFY(out.find("unused") == std::string::npos);
+    QVERIFY(out.find("#nope") == std::string::npos);
+    QVERIFY(out.find("table[border] td") == std::string::npos); // no table in the document
 }
 
 void TestHtmlDocument::imagePolicy_data()

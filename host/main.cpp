@@ -110,6 +110,7 @@ int main(int argc, char **argv)
 
     // Shown only once the root view exists, so no blank window flashes.
     window->show();
+    window->requestActivate();
     const int code = app.exec();
     window.reset();
     return code == 0 ? 0 : code;

@@ -46,6 +46,7 @@ Rectangle {
         id: screenLoader
         objectName: "screen"
         anchors.fill: parent
+        focus: true
         Component.onCompleted: sourceComponent = root.componentFor(App.screen)
     }
 

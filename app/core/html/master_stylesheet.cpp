@@ -96,6 +96,9 @@ tr[valign="middle"], td[valign="middle"], th[valign="middle"], tbody[valign="mid
 tr[valign="bottom"], td[valign="bottom"], th[valign="bottom"], tbody[valign="bottom"] { vertical-align: bottom; }
 tr[valign="baseline"], td[valign="baseline"], th[valign="baseline"] { vertical-align: baseline; }
 td[nowrap], th[nowrap] { white-space: nowrap; }
+td[align="center"] > table, th[align="center"] > table, div[align="center"] > table, p[align="center"] > table,
+center > table, td[align="middle"] > table { margin-left: auto; margin-right: auto; }
+td[align="right"] > table, th[align="right"] > table, div[align="right"] > table { margin-left: auto; margin-right: 0; }
 div[align="center"], p[align="center"], h1[align="center"], h2[align="center"], h3[align="center"],
 h4[align="center"], h5[align="center"], h6[align="center"] { text-align: center; }
 div[align="right"], p[align="right"], h1[align="right"], h2[align="right"], h3[align="right"] { text-align: right; }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -631,8 +632,16 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml:
     // Table parts and blocks count their layout passes: nested tables lay their cells out several
     // times per level, so the work can grow exponentially with depth.
     const std::string_view tag(tag_name ? tag_name : "");
-    if (tag == "td" || tag == "th" || tag == "tr" || tag == "table" || tag == "div")
+    // Tags the engine has no class of its own for: any of them can be made a table part by CSS.
+    static const std::unordered_set<std::string_view> generic{
+        "span", "center", "section", "article", "header", "footer", "main", "nav", "aside", "b", "i", "u", "s",
+        "em", "strong", "small", "big", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li", "blockquote", "pre",
+        "code", "tbody", "thead", "tfoot", "dl", "dt", "dd", "figure", "label", "form", "button", "address"};
+    const bool isGeneric = generic.contains(tag);
+    if (isGeneric || tag == "td" || tag == "th" || tag == "tr" || tag == "table" || tag == "div")
         ++m_countedElements;
+    if (isGeneric)
+        return std::make_shared<Counted<litehtml::html_tag>>(doc, *this);
     if (tag == "td" || tag == "th")
         return std::make_shared<Counted<litehtml::el_td>>(doc, *this);
     if (tag == "tr")

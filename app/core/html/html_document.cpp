@@ -233,7 +233,7 @@ int HtmlDocument::layout(int width)
         build(simpler);
         if (!renderWithinBudget(width)) {
             simpler.maxTableDepth = 0;
-            simpler.maxDepth = std::min(simpler.maxDepth, 24);
+            simpler.maxDepth = std::min(simpler.maxDepth, 12);
             build(simpler);
             m_container->setViewportWidth(width);
             m_doc->media_changed();

@@ -363,6 +363,11 @@ void TestHtmlDocument::hostileInputStaysBounded_data()
         << QStringLiteral("end");
     QTest::newRow("deep tables") << (QStringLiteral("<table><tr><td>").repeated(5000) + QStringLiteral("cell"))
                                  << QStringLiteral("cell");
+    QTest::newRow("deep tables made by css")
+        << (QStringLiteral("<span style=\"display:table\"><span style=\"display:table-row\"><span style=\"display:table-cell\">")
+                .repeated(40)
+            + QStringLiteral("csscell"))
+        << QStringLiteral("csscell");
     QTest::newRow("huge colspan") << QStringLiteral("<table><tr><td colspan=2147483647 rowspan=99999999>a</td></tr>"
                                                     "<tr><td>b</td></tr></table>")
                                   << QStringLiteral("b");

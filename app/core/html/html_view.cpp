@@ -230,8 +230,12 @@ void HtmlView::paintBand(QPainter *painter, const QRect &band)
 {
     if (band.isEmpty())
         return;
-    if (m_document.laidOutWidth() != static_cast<int>(std::floor(width())))
-        relayout();
+    // Painting may run on the scene graph's thread (with this one blocked): it only reads the
+    // layout, which is redone on this item's own thread when the width changes.
+    if (m_document.laidOutWidth() != static_cast<int>(std::floor(width()))) {
+        QMetaObject::invokeMethod(this, &HtmlView::relayout, Qt::QueuedConnection);
+        return;
+    }
     painter->save();
     painter->translate(-band.x(), -band.y());
     m_document.paint(painter, band);

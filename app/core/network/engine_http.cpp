@@ -241,9 +241,14 @@ private:
     {
         if (m_reply) {
             m_reply->disconnect(this);
-            m_reply->abort();
-            m_reply->deleteLater();
+            // Aborting from inside the reply's own signal makes Qt report the error twice; the next
+            // turn of the event loop is soon enough to close the connection.
+            QNetworkReply *reply = m_reply;
             m_reply = nullptr;
+            QMetaObject::invokeMethod(reply, [reply] {
+                reply->abort();
+                reply->deleteLater();
+            }, Qt::QueuedConnection);
         }
     }
 

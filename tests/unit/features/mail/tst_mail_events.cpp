@@ -208,9 +208,15 @@ private Q_SLOTS:
         auto subA = record(repository->events(), a);
         auto subB = record(repository->events(), b);
         QVERIFY(FakeService::waitUntil([&] { return connections.size() == 2 && connections[0]->answered() && connections[1]->answered(); }));
+        // The two connections may reach the service in either order: an event on one reaches exactly one
+        // listener, and an event on the other reaches the other.
+        connections[0]->write("event: mailbox\ndata: {\"folder\":\"A\"}\n\n");
+        QVERIFY(FakeService::waitUntil([&] { return a.events.size() + b.events.size() == 1; }));
+        FeedLog &first = a.events.size() == 1 ? a : b;
+        FeedLog &second = a.events.size() == 1 ? b : a;
         connections[1]->write("event: mailbox\ndata: {\"folder\":\"B\"}\n\n");
-        QVERIFY(FakeService::waitUntil([&] { return b.events.size() == 1; }));
-        QVERIFY(a.events.isEmpty());
+        QVERIFY(FakeService::waitUntil([&] { return second.events.size() == 1; }));
+        QCOMPARE(first.events.size(), 1);
         subA.cancel();
         subB.cancel();
     }

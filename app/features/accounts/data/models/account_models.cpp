@@ -8,57 +8,12 @@
 
 namespace {
 
-using FormatError = AccountModels::FormatError;
+using json::array;
+using json::field;
+using json::flag;
+using json::requiredText;
+using json::text;
 
-[[noreturn]] void fail(const char *key, const char *what)
-{
-    throw FormatError{QStringLiteral("\"%1\": %2").arg(QLatin1String(key), QLatin1String(what))};
-}
-
-const Json *field(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    return &*it;
-}
-
-QString text(const Json &object, const char *key, const QString &fallback = QString())
-{
-    const Json *value = field(object, key);
-    if (!value)
-        return fallback;
-    if (!value->is_string())
-        fail(key, "not a string");
-    return json::qstr(value->get_ref<const std::string &>());
-}
-
-QString requiredText(const Json &object, const char *key)
-{
-    if (!field(object, key))
-        fail(key, "missing");
-    return text(object, key);
-}
-
-bool flag(const Json &object, const char *key)
-{
-    const Json *value = field(object, key);
-    if (!value)
-        return false;
-    if (!value->is_boolean())
-        fail(key, "not a boolean");
-    return value->get<bool>();
-}
-
-const Json *array(const Json &object, const char *key)
-{
-    const Json *value = field(object, key);
-    if (value && !value->is_array())
-        fail(key, "not an array");
-    return value;
-}
-
-/** A day number truncated toward zero; values outside int are clamped (they match no day anyway). */
 int dayOf(const Json &value)
 {
     if (value.is_number_integer() && !value.is_number_unsigned()) {
@@ -130,14 +85,14 @@ Json AccountModels::notifyJson(const NotifySettings &settings)
 LinkedMailbox AccountModels::mailbox(const Json &json)
 {
     if (!json.is_object())
-        fail("mailbox", "not an object");
+        json::formatError("mailbox", "not an object");
     return LinkedMailbox{requiredText(json, "email"), flag(json, "primary"), text(json, "provider")};
 }
 
 Space AccountModels::space(const Json &json)
 {
     if (!json.is_object())
-        fail("space", "not an object");
+        json::formatError("space", "not an object");
     Space s;
     s.id = requiredText(json, "id");
     s.name = text(json, "name");
@@ -155,7 +110,7 @@ Space AccountModels::space(const Json &json)
 KestrimAccount AccountModels::account(const Json &json)
 {
     if (!json.is_object())
-        fail("account", "not an object");
+        json::formatError("account", "not an object");
     KestrimAccount account;
     account.email = text(json, "email");
     if (const Json *list = array(json, "spaces")) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/network/json_reader.h"
+
 #include "core/network/json.h"
 #include "features/accounts/domain/entities/kestrim_account.h"
 
@@ -14,9 +16,7 @@
  * leniently: anything it cannot use falls back to the default settings.
  */
 struct AccountModels {
-    struct FormatError {
-        QString detail;
-    };
+    using FormatError = JsonFormatError;
 
     AccountModels() = delete;
 

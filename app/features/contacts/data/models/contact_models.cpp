@@ -7,30 +7,8 @@
 
 namespace {
 
-using FormatError = ContactModels::FormatError;
-
-[[noreturn]] void fail(const char *key, const char *what)
-{
-    throw FormatError{QStringLiteral("\"%1\": %2").arg(QLatin1String(key), QLatin1String(what))};
-}
-
-const Json *field(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    return &*it;
-}
-
-QString text(const Json &object, const char *key)
-{
-    const Json *value = field(object, key);
-    if (!value)
-        return QString();
-    if (!value->is_string())
-        fail(key, "not a string");
-    return json::qstr(value->get_ref<const std::string &>());
-}
+using json::field;
+using json::text;
 
 /** Nesting depth of a value, found without recursion (writing a value out recurses per level). */
 int depthOf(const Json &value, int limit)
@@ -61,7 +39,7 @@ QString anyText(const Json &object, const char *key)
     if (value->is_string())
         return json::qstr(value->get_ref<const std::string &>());
     if (depthOf(*value, maxDepth) > maxDepth)
-        fail(key, "nested too deeply");
+        json::formatError(key, "nested too deeply");
     return json::qstr(value->dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
@@ -70,16 +48,16 @@ QString anyText(const Json &object, const char *key)
 Contact ContactModels::contact(const Json &json)
 {
     if (!json.is_object())
-        fail("contact", "not an object");
+        json::formatError("contact", "not an object");
     Contact c;
     c.id = anyText(json, "id");
     c.name = text(json, "nome");
     if (const Json *emails = field(json, "emails")) {
         if (!emails->is_array())
-            fail("emails", "not an array");
+            json::formatError("emails", "not an array");
         for (const Json &email : *emails) {
             if (!email.is_string())
-                fail("emails", "not a string");
+                json::formatError("emails", "not a string");
             c.emails.append(json::qstr(email.get_ref<const std::string &>()));
         }
     }
@@ -90,13 +68,13 @@ Contact ContactModels::contact(const Json &json)
 QList<Contact> ContactModels::contacts(const Json &json)
 {
     if (!json.is_object())
-        fail("contacts answer", "not an object");
+        json::formatError("contacts answer", "not an object");
     QList<Contact> out;
     const Json *items = field(json, "items");
     if (!items)
         return out;
     if (!items->is_array())
-        fail("items", "not an array");
+        json::formatError("items", "not an array");
     for (const Json &item : *items)
         out.append(contact(item));
     return out;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/network/json_reader.h"
+
 #include "core/network/json.h"
 #include "features/contacts/domain/entities/contact.h"
 
@@ -12,9 +14,7 @@
  * must have their own type when present (else FormatError).
  */
 struct ContactModels {
-    struct FormatError {
-        QString detail;
-    };
+    using FormatError = JsonFormatError;
 
     ContactModels() = delete;
 

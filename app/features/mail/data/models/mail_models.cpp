@@ -6,124 +6,17 @@
 
 namespace {
 
-using FormatError = MailModels::FormatError;
-
-[[noreturn]] void fail(const char *key, const char *what)
-{
-    throw FormatError{QStringLiteral("\"%1\": %2").arg(QLatin1String(key), QLatin1String(what))};
-}
-
-void requireObject(const Json &json, const char *what)
-{
-    if (!json.is_object())
-        fail(what, "not an object");
-}
-
-/** The value under `key`, or null when it is absent or null. */
-const Json *field(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    return &*it;
-}
-
-template<class T>
-T clampTo(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double truncated = std::trunc(value);
-    if (truncated <= static_cast<double>(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    if (truncated >= static_cast<double>(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    return static_cast<T>(truncated);
-}
-
-template<class T>
-T toInteger(const Json &value, const char *key)
-{
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        return v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? std::numeric_limits<T>::max() : static_cast<T>(v);
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()))
-            return std::numeric_limits<T>::min();
-        if (v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-            return std::numeric_limits<T>::max();
-        return static_cast<T>(v);
-    }
-    if (value.is_number_float())
-        return clampTo<T>(value.get<double>());
-    fail(key, "not a number");
-}
-
-template<class T>
-T integer(const Json &object, const char *key, T fallback)
-{
-    const Json *value = field(object, key);
-    return value ? toInteger<T>(*value, key) : fallback;
-}
-
-template<class T>
-T requiredInteger(const Json &object, const char *key)
-{
-    const Json *value = field(object, key);
-    if (!value)
-        fail(key, "missing");
-    return toInteger<T>(*value, key);
-}
-
-QString toText(const Json &value, const char *key)
-{
-    if (!value.is_string())
-        fail(key, "not a string");
-    return json::qstr(value.get_ref<const std::string &>());
-}
-
-std::optional<QString> optionalText(const Json &object, const char *key)
-{
-    const Json *value = field(object, key);
-    if (!value)
-        return std::nullopt;
-    return toText(*value, key);
-}
-
-QString text(const Json &object, const char *key, const QString &fallback = QString())
-{
-    const Json *value = field(object, key);
-    return value ? toText(*value, key) : fallback;
-}
-
-QString requiredText(const Json &object, const char *key)
-{
-    const Json *value = field(object, key);
-    if (!value)
-        fail(key, "missing");
-    return toText(*value, key);
-}
-
-bool flag(const Json &object, const char *key)
-{
-    const Json *value = field(object, key);
-    if (!value)
-        return false;
-    if (!value->is_boolean())
-        fail(key, "not a boolean");
-    return value->get<bool>();
-}
-
-/** The array under `key`, or null when absent; anything but an array fails. */
-const Json *array(const Json &object, const char *key)
-{
-    const Json *value = field(object, key);
-    if (value && !value->is_array())
-        fail(key, "not an array");
-    return value;
-}
+using json::array;
+using json::field;
+using json::flag;
+using json::integer;
+using json::optionalText;
+using json::requiredInteger;
+using json::requiredText;
+using json::requireObject;
+using json::text;
+using json::toInteger;
+using json::toText;
 
 QList<Address> addressList(const Json &object, const char *key)
 {
@@ -137,7 +30,7 @@ std::optional<QDateTime> dateField(const Json &object, const char *key)
     if (!value)
         return std::nullopt;
     if (!value->is_string())
-        fail(key, "not a string");
+        json::formatError(key, "not a string");
     return MailModels::date(json::qstr(value->get_ref<const std::string &>()));
 }
 
@@ -254,7 +147,7 @@ QList<Address> MailModels::addresses(const Json &json)
     if (json.is_null())
         return out;
     if (!json.is_array())
-        fail("addresses", "not an array");
+        json::formatError("addresses", "not an array");
     out.reserve(static_cast<qsizetype>(json.size()));
     for (const Json &element : json)
         out.append(address(element));
@@ -386,7 +279,7 @@ QList<MailCategory> MailModels::tabs(const Json &json)
     if (json.is_null())
         return out;
     if (!json.is_array())
-        fail("tabs", "not an array");
+        json::formatError("tabs", "not an array");
     for (const Json &element : json) {
         if (!element.is_object())
             continue;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/network/json_reader.h"
+
 #include "core/network/json.h"
 #include "features/mail/domain/entities/address.h"
 #include "features/mail/domain/entities/attachment.h"
@@ -26,9 +28,7 @@
  */
 struct MailModels {
     /** @brief The answer cannot be read; `detail` names what was wrong (for tests and logs, not users). */
-    struct FormatError {
-        QString detail;
-    };
+    using FormatError = JsonFormatError;
 
     MailModels() = delete;
 

@@ -4,6 +4,7 @@
 #include "features/compose/data/repositories/compose_repository_impl.h"
 #include "features/compose/presentation/state/compose_cubit.h"
 
+#include "address_text.h"
 #include "fakes.h"
 #include "support/await.h"
 #include "support/fake_service.h"
@@ -19,28 +20,6 @@ namespace {
 
 const QString kAna = QStringLiteral("ana@kestrim.com.br");
 const QString kBia = QStringLiteral("bia@kestrim.com.br");
-
-// "Name:email|email|..." -> addresses; a piece without ":" has no name.
-QList<Address> addrs(const QString &text)
-{
-    QList<Address> out;
-    for (const QString &piece : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            out.append({QString(), piece});
-        else
-            out.append({piece.left(colon), piece.mid(colon + 1)});
-    }
-    return out;
-}
-
-QString joined(const QList<Address> &list)
-{
-    QStringList out;
-    for (const Address &a : list)
-        out.append(a.name.isEmpty() ? a.email : a.name + QLatin1Char(':') + a.email);
-    return out.join(QLatin1Char('|'));
-}
 
 OutgoingAttachment file(const QString &name, qsizetype bytes)
 {

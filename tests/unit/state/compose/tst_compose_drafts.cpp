@@ -4,33 +4,13 @@
 #include "features/compose/domain/usecases/parse_address.h"
 #include "features/compose/domain/usecases/prepare_draft.h"
 
+#include "address_text.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(ComposeMode)
 
 namespace {
-
-// "Name:email|email|..." -> addresses; a piece without ":" has no name.
-QList<Address> addrs(const QString &spec)
-{
-    QList<Address> out;
-    for (const QString &piece : spec.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            out.append({QString(), piece});
-        else
-            out.append({piece.left(colon), piece.mid(colon + 1)});
-    }
-    return out;
-}
-
-QString spec(const QList<Address> &list)
-{
-    QStringList out;
-    for (const Address &a : list)
-        out.append(a.name.isEmpty() ? a.email : a.name + QLatin1Char(':') + a.email);
-    return out.join(QLatin1Char('|'));
-}
 
 Message received()
 {
@@ -135,8 +115,8 @@ private Q_SLOTS:
         m.to = addrs(to);
         m.cc = addrs(cc);
         const Draft draft = prepareDraft(mode, m, own);
-        QCOMPARE(spec(draft.to), expectedTo);
-        QCOMPARE(spec(draft.cc), expectedCc);
+        QCOMPARE(joined(draft.to), expectedTo);
+        QCOMPARE(joined(draft.cc), expectedCc);
         QVERIFY(draft.bcc.isEmpty());
         QCOMPARE(draft.mode, mode);
         QVERIFY(draft.ref == MessageRef(QStringLiteral("INBOX"), 42));

@@ -6,6 +6,8 @@
 #include "features/compose/domain/repositories/compose_repository.h"
 #include "features/contacts/domain/repositories/contacts_repository.h"
 
+#include "support/gate.h"
+
 #include <QList>
 
 #include <QCoroTask>
@@ -15,32 +17,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
-/**
- * @brief Holds a coroutine until the test opens it; the answer then arrives at once. Copies share
- * one state, as the coroutine machinery may await a copy.
- */
-class Gate
-{
-public:
-    [[nodiscard]] bool await_ready() const noexcept { return m_state->open; }
-    void await_suspend(std::coroutine_handle<> waiter) noexcept { m_state->waiter = waiter; }
-    void await_resume() const noexcept { }
-
-    void open()
-    {
-        m_state->open = true;
-        if (auto waiter = std::exchange(m_state->waiter, nullptr))
-            waiter.resume();
-    }
-
-private:
-    struct State {
-        bool open = false;
-        std::coroutine_handle<> waiter;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
 
 /** @brief Sends nothing; each call answers with `outcome` (which may throw), held while `hold` is set. */
 class FakeCompose final : public ComposeRepository

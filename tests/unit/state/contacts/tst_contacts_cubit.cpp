@@ -3,6 +3,8 @@
 #include "core/network/failure.h"
 #include "features/contacts/presentation/state/contacts_cubit.h"
 
+#include "support/gate.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,28 +15,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Holds a search until the test opens it; copies share one state.
-class Gate
-{
-public:
-    [[nodiscard]] bool await_ready() const noexcept { return m_state->open; }
-    void await_suspend(std::coroutine_handle<> waiter) noexcept { m_state->waiter = waiter; }
-    void await_resume() const noexcept { }
-    void open()
-    {
-        m_state->open = true;
-        if (auto waiter = std::exchange(m_state->waiter, nullptr))
-            waiter.resume();
-    }
-
-private:
-    struct State {
-        bool open = false;
-        std::coroutine_handle<> waiter;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
 
 // Every search waits for the test, which answers it with contacts or a failure.
 class HeldContacts final : public ContactsRepository

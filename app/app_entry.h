@@ -7,8 +7,9 @@ class PlatformRegistry;
 
 /**
  * The library's one entry point, resolved by the host with QLibrary. Runs on the UI thread once the
- * engine and the (still hidden) window exist; returns 0 when the root view has been created, or 1 with
- * one line on standard error saying why not. `argv` holds the arguments after the program's name, in UTF-8.
+ * engine and the (still hidden) window exist; returns 0 when the root view has been created, 1 when it
+ * could not be, or 2 when the command line or environment was refused (the reason already printed).
+ * `argv` holds the arguments after the program's name, in UTF-8.
  */
 extern "C" using KestrimAppMain = int (*)(QQmlEngine *engine, QQuickWindow *window, const PlatformRegistry *registry,
                                           int argc, const char *const *argv);

@@ -40,7 +40,7 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
     const auto options = parseAppOptions(arguments, qEnvironmentVariable("KESTRIM_SERVICE_URL"), &error);
     if (!options) {
         fail(error);
-        return 1;
+        return 2;
     }
 
     const PlatformRegistry empty;

@@ -88,7 +88,10 @@ int main(int argc, char **argv)
     auto entry = reinterpret_cast<KestrimAppMain>(library.resolve(KESTRIM_APP_MAIN_SYMBOL));
     if (!entry)
         return failWith("the application library has no entry point");
-    if (entry(&engine, window.get(), &registry, static_cast<int>(argvUtf8.size()), argvUtf8.data()) != 0)
+    const int started = entry(&engine, window.get(), &registry, static_cast<int>(argvUtf8.size()), argvUtf8.data());
+    if (started == 2)
+        return 1; // a refused setting, already explained by the library
+    if (started != 0)
         return failWith("the application view could not be created");
 
     // For the start-up benchmark: report the first frame's wall-clock time and resident memory, then quit.

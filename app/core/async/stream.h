@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 /**
@@ -15,6 +16,8 @@
  */
 template<class T>
 class StreamController;
+template<class T>
+class WeakStreamController;
 
 namespace stream_detail {
 
@@ -77,7 +80,10 @@ public:
     static Stream empty()
     {
         StreamController<T> controller;
-        controller.setOnListen([c = controller]() mutable { c.close(); });
+        controller.setOnListen([weak = controller.weak()] {
+            if (auto c = weak.lock())
+                c->close();
+        });
         return controller.stream();
     }
 
@@ -122,7 +128,12 @@ private:
     std::shared_ptr<stream_detail::State<T>> m_state;
 };
 
-/** @brief The producer side of a Stream. Copies share one stream. */
+/**
+ * @brief The producer side of a Stream. Copies share one stream.
+ *
+ * A producer kept alive by the stream's own hooks (onListen/onCancel) must hold the controller
+ * through weak(), or the stream and the producer keep each other alive.
+ */
 template<class T>
 class StreamController
 {
@@ -133,6 +144,7 @@ public:
     }
 
     [[nodiscard]] Stream<T> stream() const { return Stream<T>(m_state); }
+    [[nodiscard]] WeakStreamController<T> weak() const { return WeakStreamController<T>(m_state); }
 
     void setOnListen(std::function<void()> fn) { m_state->onListen = std::move(fn); }
     void setOnCancel(std::function<void()> fn) { m_state->onCancel = std::move(fn); }
@@ -170,5 +182,33 @@ public:
     [[nodiscard]] bool hasListener() const { return m_state->active(); }
 
 private:
+    friend class WeakStreamController<T>;
+    explicit StreamController(std::shared_ptr<stream_detail::State<T>> state)
+        : m_state(std::move(state))
+    {
+    }
     std::shared_ptr<stream_detail::State<T>> m_state;
+};
+
+/** @brief A controller that does not keep its stream alive; lock() gives none once the stream is gone. */
+template<class T>
+class WeakStreamController
+{
+public:
+    WeakStreamController() = default;
+
+    [[nodiscard]] std::optional<StreamController<T>> lock() const
+    {
+        if (auto state = m_state.lock())
+            return StreamController<T>(std::move(state));
+        return std::nullopt;
+    }
+
+private:
+    friend class StreamController<T>;
+    explicit WeakStreamController(std::weak_ptr<stream_detail::State<T>> state)
+        : m_state(std::move(state))
+    {
+    }
+    std::weak_ptr<stream_detail::State<T>> m_state;
 };

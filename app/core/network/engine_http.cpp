@@ -351,8 +351,11 @@ Stream<ServerEvent> EngineHttp::events(Query query)
     StreamController<ServerEvent> out;
     auto session = std::make_shared<QPointer<EventSession>>();
     QPointer<EngineHttp> self = this;
-    out.setOnListen([self, query, out, session]() mutable {
-        auto *s = new EventSession(self, query, out);
+    out.setOnListen([self, query, weak = out.weak(), session]() {
+        auto controller = weak.lock();
+        if (!controller)
+            return;
+        auto *s = new EventSession(self, query, *controller);
         *session = s;
         s->open(false);
     });

@@ -57,6 +57,42 @@ private Q_SLOTS:
         QVERIFY(done);
     }
 
+    void aProducerOwnedByTheStreamHooksDoesNotKeepItAlive()
+    {
+        struct Producer {
+            WeakStreamController<int> out;
+            void push(int v)
+            {
+                if (auto c = out.lock())
+                    c->add(v);
+            }
+        };
+        std::weak_ptr<Producer> watch;
+        {
+            StreamController<int> controller;
+            auto producer = std::make_shared<Producer>(Producer{controller.weak()});
+            watch = producer;
+            controller.setOnListen([producer] { producer->push(1); });
+            controller.setOnCancel([producer] {});
+            Stream<int> stream = controller.stream();
+            // Never listened to: dropping the stream and the controller frees the producer too.
+        }
+        QVERIFY(watch.expired());
+
+        QList<int> seen;
+        {
+            StreamController<int> controller;
+            auto producer = std::make_shared<Producer>(Producer{controller.weak()});
+            watch = producer;
+            controller.setOnCancel([producer] {});
+            Subscription sub = controller.stream().listen([&](const int &v) { seen.append(v); });
+            producer->push(7); // the listener keeps the stream alive
+            sub.cancel();
+        }
+        QCOMPARE(seen, QList<int>{7});
+        QVERIFY(watch.expired());
+    }
+
     void manualSchedulerRunsCallsInTimeOrder()
     {
         ManualScheduler scheduler;

@@ -70,13 +70,15 @@ public:
     EventFeed(MailRemoteDataSource source, Scheduler &scheduler, StreamController<MailEvent> out)
         : m_source(std::move(source))
         , m_scheduler(scheduler)
-        , m_out(std::move(out))
+        , m_out(out.weak())
     {
     }
 
+    ~EventFeed() { cancel(); }
+
     void connect()
     {
-        if (m_out.isClosed() || m_out.isCancelled())
+        if (!isOpen())
             return;
         std::weak_ptr<EventFeed> weak = weak_from_this();
         m_connection = m_source.events().listen(
@@ -106,9 +108,9 @@ private:
         if (event.event == QLatin1String("open")) {
             m_delay = MailRepositoryImpl::firstReconnectDelay;
             if (m_reconnected)
-                m_out.add(FolderChanged{QStringLiteral("INBOX")});
+                add(FolderChanged{QStringLiteral("INBOX")});
         } else if (event.event == QLatin1String("mailbox")) {
-            m_out.add(FolderChanged{changedFolder(event.data)});
+            add(FolderChanged{changedFolder(event.data)});
         } else if (event.event == QLatin1String("expired")) {
             finish(EventsSessionExpired{});
         } else if (event.event == QLatin1String("mailbox_password")) {
@@ -125,7 +127,7 @@ private:
 
     void onEnd()
     {
-        if (m_out.isClosed() || m_out.isCancelled())
+        if (!isOpen())
             return;
         m_reconnected = true;
         std::weak_ptr<EventFeed> weak = weak_from_this();
@@ -140,15 +142,30 @@ private:
     void finish(const MailEvent &event)
     {
         auto keep = shared_from_this(); // closing releases the hook that owns us
-        m_out.add(event);
-        m_out.close();
+        if (auto out = m_out.lock()) {
+            out->add(event);
+            out->close();
+        }
         m_timer.cancel();
         m_connection.cancel();
     }
 
     MailRemoteDataSource m_source;
     Scheduler &m_scheduler;
-    StreamController<MailEvent> m_out;
+    [[nodiscard]] bool isOpen() const
+    {
+        const auto out = m_out.lock();
+        return out && !out->isClosed() && !out->isCancelled();
+    }
+
+    void add(const MailEvent &event)
+    {
+        if (auto out = m_out.lock())
+            out->add(event);
+    }
+
+    // Weak: the stream's cancel hook owns this feed.
+    WeakStreamController<MailEvent> m_out;
     Subscription m_connection;
     ScheduledCall m_timer;
     std::chrono::milliseconds m_delay = MailRepositoryImpl::firstReconnectDelay;

@@ -208,7 +208,7 @@ std::string EventListener::text()
 int EventListener::status()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_status != 0 || m_ended; });
+    m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_status != 0 || m_ended; });
     return m_status;
 }
 

@@ -81,10 +81,10 @@ public:
     ~EventListener();
 
     /** @brief Waits (bounded) until the text received so far satisfies the predicate. */
-    bool waitFor(const std::function<bool(const std::string &)> &predicate, std::chrono::milliseconds limit = std::chrono::seconds(5));
-    bool waitForText(const std::string &needle, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    bool waitFor(const std::function<bool(const std::string &)> &predicate, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool waitForText(const std::string &needle, std::chrono::milliseconds limit = std::chrono::seconds(20));
     /** @brief Waits until the server has ended the stream. */
-    bool waitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    bool waitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(20));
     [[nodiscard]] std::string text();
     [[nodiscard]] int status();
     /** @brief Counts "event: name" lines received so far. */

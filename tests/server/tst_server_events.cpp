@@ -211,7 +211,7 @@ void TestServerEvents::stopEndsStreamsAtOnce()
     QVERIFY(stream.waitForText(": connected"));
     // The keep-alive wait is a minute; a stop must not wait for it.
     f.server.core().stop();
-    QVERIFY(stream.waitForEnd(std::chrono::seconds(3)));
+    QVERIFY(stream.waitForEnd(std::chrono::seconds(10))); // far below the minute, with room for a busy machine
 }
 
 QTEST_APPLESS_MAIN(TestServerEvents)

@@ -9,7 +9,7 @@
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Kestrim_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Kestrim_AuthPlugin)
+// The feature modules are imported by a generated file (kestrim_qml_plugin_imports).
 
 void kestrimRegisterQmlModules(QQmlEngine *engine)
 {

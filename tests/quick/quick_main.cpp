@@ -8,7 +8,6 @@
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Kestrim_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Kestrim_AuthPlugin)
 
 class Setup : public QObject
 {

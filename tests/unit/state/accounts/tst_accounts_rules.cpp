@@ -5,6 +5,7 @@
 #include "features/accounts/presentation/state/notify_texts.h"
 #include "features/accounts/presentation/state/space_style.h"
 
+#include <QFile>
 #include <QTest>
 
 using Days = std::set<int>;
@@ -69,6 +70,18 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, icon);
         QCOMPARE(spaceIcon(key), icon);
+    }
+
+    // An icon name the kit does not bundle draws nothing.
+    void spaceIconsAreVendored()
+    {
+        for (const QString &key : {QStringLiteral("person"), QStringLiteral("work"), QStringLiteral("home"),
+                                   QStringLiteral("store"), QStringLiteral("school"), QStringLiteral("groups"),
+                                   QStringLiteral("favorite"), QStringLiteral("star"), QStringLiteral("folder")}) {
+            const QString icon = spaceIcon(key);
+            const QString path = icon.contains(QLatin1Char('/')) ? icon : QStringLiteral("filled/") + icon;
+            QVERIFY2(QFile::exists(QStringLiteral(KESTRIM_ICON_DIR "/") + path + QStringLiteral(".svg")), qPrintable(icon));
+        }
     }
 
     void daysText_data()

@@ -3,11 +3,22 @@
 
 #include <QStringList>
 
+QString weekDayName(int day)
+{
+    static const QStringList names{QStringLiteral("domingo"), QStringLiteral("segunda"), QStringLiteral("terça"),
+                                   QStringLiteral("quarta"),  QStringLiteral("quinta"),  QStringLiteral("sexta"),
+                                   QStringLiteral("sábado")};
+    return day >= 0 && day < names.size() ? names.at(day) : QString();
+}
+
+QString weekDayLetter(int day)
+{
+    static const QString letters = QStringLiteral("DSTQQSS");
+    return day >= 0 && day < letters.size() ? QString(letters.at(day)) : QString();
+}
+
 QString daysText(const std::set<int> &days)
 {
-    static const QStringList shortNames{QStringLiteral("dom"), QStringLiteral("seg"), QStringLiteral("ter"),
-                                        QStringLiteral("qua"), QStringLiteral("qui"), QStringLiteral("sex"),
-                                        QStringLiteral("sáb")};
     QList<int> valid;
     for (int d : days) {
         if (d >= 0 && d <= 6)
@@ -21,7 +32,7 @@ QString daysText(const std::set<int> &days)
         return QStringLiteral("Fins de semana");
     QStringList names;
     for (int d : valid)
-        names.append(shortNames.at(d));
+        names.append(weekDayName(d).left(3));
     return names.join(QStringLiteral(", "));
 }
 

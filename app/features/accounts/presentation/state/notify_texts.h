@@ -7,6 +7,11 @@
 
 #include <set>
 
+/** @brief "domingo" ... "sábado" for 0 to 6; empty for other numbers. */
+[[nodiscard]] QString weekDayName(int day);
+/** @brief "D", "S", "T", "Q", "Q", "S", "S" for 0 to 6; empty for other numbers. */
+[[nodiscard]] QString weekDayLetter(int day);
+
 /**
  * @brief The schedule's days in words: "Todos os dias", "Seg a sex", "Fins de semana", or the short
  * day names from Sunday on ("seg, qua, sex"). Numbers outside 0 to 6 are left out.

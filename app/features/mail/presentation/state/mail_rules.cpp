@@ -120,6 +120,11 @@ QList<MailAction> toggleActionsFor(const QList<MessageSummary> &checked)
     const bool anyUnread = std::any_of(checked.cbegin(), checked.cend(), [](const MessageSummary &m) { return !m.seen; });
     const bool anyUnflagged =
         std::any_of(checked.cbegin(), checked.cend(), [](const MessageSummary &m) { return !m.flagged; });
+    return toggleActionsFor(anyUnread, anyUnflagged);
+}
+
+QList<MailAction> toggleActionsFor(bool anyUnread, bool anyUnflagged)
+{
     return {anyUnread ? MailAction::read : MailAction::unread, anyUnflagged ? MailAction::flag : MailAction::unflag};
 }
 

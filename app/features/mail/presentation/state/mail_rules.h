@@ -37,6 +37,7 @@
 
 /** @brief Read when some checked message is unread, else unread; flag when some has no star, else unflag. */
 [[nodiscard]] QList<MailAction> toggleActionsFor(const QList<MessageSummary> &checked);
+[[nodiscard]] QList<MailAction> toggleActionsFor(bool anyUnread, bool anyUnflagged);
 
 /** @brief A folder messages can be moved to: not the open one, nor all mail, important, starred, drafts or sent. */
 [[nodiscard]] bool isMoveTarget(const Folder &folder, const std::optional<QString> &openFolder);

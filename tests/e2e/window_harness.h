@@ -38,10 +38,11 @@
  *                                     "signedInEmail") is shown
  *
  * Acting (through the window, like a user: QTest mouse and key events)
- *   click(name)                       press and release at the item's centre (it must be visible, enabled
- *                                     and inside the window)
- *   typeText(name, text)              gives the item keyboard focus and types `text` at the cursor
- *   clearText(name)                   focuses it, selects everything and deletes it
+ *   click(name)                       waits (bounded) until the item is visible and enabled, then presses
+ *                                     and releases at its centre, which must lie inside the window
+ *   typeText(name, text)              waits likewise, gives the item keyboard focus (a field's inner input
+ *                                     when the item is a focus scope) and types `text` at the cursor
+ *   clearText(name)                   focuses it, selects everything (Ctrl+A) and deletes it
  *   key(Qt::Key [, modifiers])        one key press and release to whatever has focus
  *   signIn([email, password])         login screen → fields → "Entrar" → waitSignedIn (demo account by
  *                                     default)

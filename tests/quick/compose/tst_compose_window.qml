@@ -322,6 +322,29 @@ Item {
             compare(snacks.currentText, "")
         }
 
+        function test_pageBackRunsTheDiscard() {
+            cl.mainWindowWidth = 600
+            const page = cl.startCompose(undefined)
+            verify(page)
+            const back = findChild(findChild(page, "compose-topbar"), "leadingButton")
+            tryVerify(() => page.session.form && findChild(page.session.form, "recipient-to").activeFocus)
+            page.session.form.bodyEdit.forceActiveFocus()
+            keyClick("x")
+            mouseClick(back)
+            const dialog = findChild(page.session, "discard-dialog")
+            tryVerify(() => dialog.opened)
+            compare(fakeNav.popped.length, 0)
+            mouseClick(findChild(dialog, "discard-confirm"))
+            compare(fakeNav.popped, [page])
+        }
+
+        function test_untouchedPageLeavesAtOnce() {
+            cl.mainWindowWidth = 600
+            const page = cl.startCompose(undefined)
+            verify(page.requestBack())
+            compare(fakeNav.popped, [page])
+        }
+
         function test_newMessageKeys() {
             cl.forceActiveFocus()
             keyClick("c")

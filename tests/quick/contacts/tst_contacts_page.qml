@@ -154,7 +154,7 @@ Item {
 
         function test_backLeavesThePage() {
             const page = makePage()
-            mouseClick(findChild(page, "contacts-back"))
+            mouseClick(findChild(findChild(page, "contacts-topbar"), "leadingButton"))
             compare(fakeNav.popped, [page])
         }
     }

@@ -25,35 +25,13 @@ Rectangle {
 
     color: Theme.surface
 
-    Rectangle {
+    TopAppBar {
         id: topBar
+        objectName: "compose-topbar"
         width: parent.width
-        height: 64
-        color: Theme.surface
-
-        IconButton {
-            id: back
-            objectName: "compose-back"
-            x: 8
-            anchors.verticalCenter: parent.verticalCenter
-            icon.name: "arrow_back"
-            tooltip: "Voltar"
-            Accessible.name: tooltip
-            onClicked: page.requestBack()
-        }
-        Text {
-            anchors.left: back.right
-            anchors.leftMargin: 8
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: session.compose ? session.compose.title : ""
-            font: Theme.titleLarge
-            color: Theme.onSurface
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
+        leading: "back"
+        title: session.compose ? session.compose.title : ""
+        onLeadingClicked: page.requestBack()
     }
 
     ComposeSession {

@@ -13,7 +13,7 @@ FocusScope {
     property var compose: null
     readonly property bool sending: compose ? compose.sending : false
     readonly property alias subjectInput: subject
-    readonly property alias bodyEdit: body
+    readonly property alias bodyEdit: body.textArea
     readonly property alias scroller: scroller
 
     signal discardRequested()
@@ -63,10 +63,10 @@ FocusScope {
         _filled = true
         const mode = compose.mode
         if (mode !== "newMessage")
-            body.cursorPosition = 0
+            body.textArea.cursorPosition = 0
         // A reply writes above the quotation; a new message starts with its recipients.
         if (mode === "reply" || mode === "replyAll")
-            Qt.callLater(() => { if (body) body.forceActiveFocus() })
+            Qt.callLater(() => { if (body) body.textArea.forceActiveFocus() })
         else if (mode === "newMessage")
             Qt.callLater(() => { if (toField) toField.input.forceActiveFocus() })
     }
@@ -74,7 +74,7 @@ FocusScope {
 
     Window.onActiveFocusItemChanged: {
         const item = Window.activeFocusItem
-        if (item === subject || item === body || item === toField.input || item === ccField.input || item === bccField.input)
+        if (item === subject || item === body.textArea || item === toField.input || item === ccField.input || item === bccField.input)
             _lastFocused = item
     }
 
@@ -153,11 +153,11 @@ FocusScope {
                     // Enter moves on to the body, as a one-line field has nothing else to do with it.
                     Keys.onReturnPressed: (event) => {
                         if (event.modifiers & Qt.ControlModifier) { event.accepted = false; return }
-                        body.forceActiveFocus()
+                        body.textArea.forceActiveFocus()
                     }
                     Keys.onEnterPressed: (event) => {
                         if (event.modifiers & Qt.ControlModifier) { event.accepted = false; return }
-                        body.forceActiveFocus()
+                        body.textArea.forceActiveFocus()
                     }
 
                     Text {
@@ -180,37 +180,25 @@ FocusScope {
                 }
             }
 
-            TextEdit {
-                id: body
-                objectName: "compose-body"
+            Item {
                 width: parent.width
-                height: Math.max(implicitHeight, 10 * bodyMetrics.lineSpacing + topPadding + bottomPadding)
-                topPadding: 12
-                bottomPadding: 12
-                activeFocusOnTab: true
-                textFormat: TextEdit.PlainText
-                wrapMode: TextEdit.Wrap
-                font: Theme.bodyLarge
-                color: Theme.onSurface
-                selectionColor: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
-                selectedTextColor: Theme.onSurface
-                selectByMouse: true
-                persistentSelection: false
-                Accessible.role: Accessible.EditableText
-                Accessible.name: "Mensagem"
-                Accessible.multiLine: true
-                onTextChanged: if (form._filled) form.compose.textChanged(text)
-                onCursorRectangleChanged: form._reveal(body, cursorRectangle)
+                height: body.height + 24
 
-                FontMetrics {
-                    id: bodyMetrics
-                    font: body.font
+                TextArea {
+                    id: body
+                    y: 12
+                    width: parent.width
+                    frameless: true
+                    minimumLines: 10
+                    textArea.objectName: "compose-body"
+                    textArea.textFormat: TextEdit.PlainText
+                    textArea.Accessible.name: "Mensagem"
+                    onTextChanged: if (form._filled) form.compose.textChanged(text)
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.IBeamCursor
-                    acceptedButtons: Qt.NoButton
-                }
+            }
+            Connections {
+                target: body.textArea
+                function onCursorRectangleChanged() { form._reveal(body.textArea, body.textArea.cursorRectangle) }
             }
 
             AttachmentStrip {

@@ -31,37 +31,15 @@ Rectangle {
             contacts.close()
     }
 
-    Rectangle {
+    TopAppBar {
         id: topBar
+        objectName: "contacts-topbar"
         width: parent.width
-        height: 64
-        color: Theme.surface
-
-        IconButton {
-            id: back
-            objectName: "contacts-back"
-            x: 8
-            anchors.verticalCenter: parent.verticalCenter
-            icon.name: "arrow_back"
-            tooltip: "Voltar"
-            Accessible.name: tooltip
-            onClicked: {
-                if (page.nav)
-                    page.nav.pop(page)
-            }
-        }
-        Text {
-            anchors.left: back.right
-            anchors.leftMargin: 8
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Contatos"
-            font: Theme.titleLarge
-            color: Theme.onSurface
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
+        leading: "back"
+        title: "Contatos"
+        onLeadingClicked: {
+            if (page.nav)
+                page.nav.pop(page)
         }
     }
 

@@ -2,6 +2,7 @@
 import QtQuick
 import Kestrim.Ui
 import QtQuick.Templates as T
+import Kestrim.Compose
 
 // The editing surface of a compose session: sender, recipients, subject, body and files scroll
 // together; the error banner and the buttons stay below. Subject and body are filled from the
@@ -193,7 +194,12 @@ FocusScope {
                     textArea.objectName: "compose-body"
                     textArea.textFormat: TextEdit.PlainText
                     textArea.Accessible.name: "Mensagem"
-                    onTextChanged: if (form._filled) form.compose.textChanged(text)
+                }
+                // Straight from the editor to the holder, so a long body makes no script garbage per keystroke.
+                EditorTextSync {
+                    editor: body.textArea
+                    target: form.compose
+                    enabled: form._filled
                 }
             }
             Connections {

@@ -239,6 +239,7 @@ FocusScope {
 
         Text {
             id: errorText
+            objectName: "compose-error-text"
             x: 16
             y: 8
             width: parent.width - 32

@@ -43,6 +43,7 @@ Item {
             root.width = width || 1000;
             const bar = createTemporaryObject(barComponent, root, { tabs: tabs, selected: selected, counts: counts || {} });
             verify(bar);
+            waitForRendering(bar);
             return bar;
         }
 

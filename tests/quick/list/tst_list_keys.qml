@@ -9,8 +9,8 @@ Item {
     width: 1000
     height: 600
 
-    FakeRows { id: rows }
-    FakeMailbox { id: mailbox; rows: rows }
+    FakeRows { id: fakeRows }
+    FakeMailbox { id: fakeMailbox; rows: fakeRows }
 
     Component {
         id: paneComponent
@@ -25,8 +25,8 @@ Item {
                 id: pane
                 anchors.fill: parent
                 focus: true
-                mailbox: mailbox
-                model: rows
+                mailbox: fakeMailbox
+                model: fakeRows
                 snackHost: snacks
                 // A strip with a text field: typing there must not act on the list.
                 banner: Rectangle {
@@ -44,10 +44,10 @@ Item {
         when: windowShown
 
         function init() {
-            mailbox.calls = [];
-            mailbox.applyAnswer = undefined;
-            mailbox.current = mailbox.folder("INBOX");
-            mailbox.show([
+            fakeMailbox.calls = [];
+            fakeMailbox.applyAnswer = undefined;
+            fakeMailbox.current = fakeMailbox.folder("INBOX");
+            fakeMailbox.show([
                 { uid: 10, sender: "ana", seen: false, flagged: false },
                 { uid: 11, sender: "bia", seen: true, flagged: true },
                 { uid: 12, folder: "Projetos", sender: "caio", seen: true, flagged: false },
@@ -58,13 +58,14 @@ Item {
         function makePage() {
             const page = createTemporaryObject(paneComponent, root);
             verify(page);
+            waitForRendering(page);
             page.pane.focusList();
             tryVerify(() => page.pane.list.view.activeFocus);
             return page;
         }
 
         function applies() {
-            return mailbox.calls.filter((c) => c[0] === "apply");
+            return fakeMailbox.calls.filter((c) => c[0] === "apply");
         }
 
         function test_moveAndOpen() {
@@ -93,16 +94,16 @@ Item {
             const page = makePage();
             keyClick(Qt.Key_J);
             keyClick(Qt.Key_X);
-            compare(mailbox.checkedUids, [10]);
+            compare(fakeMailbox.checkedUids, [10]);
             keyClick(Qt.Key_J);
             keyClick(Qt.Key_X);
-            compare(mailbox.checkedUids, [10, 11]);
+            compare(fakeMailbox.checkedUids, [10, 11]);
             keyClick(Qt.Key_X);
-            compare(mailbox.checkedUids, [10]);
+            compare(fakeMailbox.checkedUids, [10]);
             keyClick(Qt.Key_Escape);
-            compare(mailbox.checkedUids, []);
+            compare(fakeMailbox.checkedUids, []);
             keyClick(Qt.Key_A, Qt.ControlModifier);
-            compare(mailbox.checkedUids, [10, 11, 12, 13]);
+            compare(fakeMailbox.checkedUids, [10, 11, 12, 13]);
         }
 
         // Actions go to the current row while nothing is checked, else to the checked rows.
@@ -123,8 +124,8 @@ Item {
             keyRelease(data.key, data.mods);
             compare(applies(), data.row);
             compare(page.snacks.currentText, data.snack);
-            mailbox.calls = [];
-            mailbox.setCheckedUids([12, 13]);
+            fakeMailbox.calls = [];
+            fakeMailbox.setCheckedUids([12, 13]);
             keyPress(data.key, data.mods);
             keyRelease(data.key, data.mods);
             compare(applies(), data.checked);
@@ -136,13 +137,13 @@ Item {
             keyClick(Qt.Key_J);
             keyClick(Qt.Key_S);
             compare(applies(), [["apply", "unflag", null, [11]]]);
-            mailbox.setCheckedUids([11]);
+            fakeMailbox.setCheckedUids([11]);
             keyClick(Qt.Key_S);
             compare(applies()[1], ["apply", "unflag", null, null]);
         }
 
         function test_archiveKeyDoesNothingWhereArchiveIsNotOffered() {
-            mailbox.current = mailbox.folder("Archive");
+            fakeMailbox.current = fakeMailbox.folder("Archive");
             makePage();
             keyClick(Qt.Key_J);
             keyClick(Qt.Key_E);
@@ -150,7 +151,7 @@ Item {
         }
 
         function test_deleteKeyAsksInTheTrash() {
-            mailbox.current = mailbox.folder("Trash");
+            fakeMailbox.current = fakeMailbox.folder("Trash");
             const page = makePage();
             keyClick(Qt.Key_J);
             keyClick(Qt.Key_Delete);
@@ -170,31 +171,34 @@ Item {
             for (const key of [Qt.Key_E, Qt.Key_S, Qt.Key_X, Qt.Key_J, Qt.Key_Down, Qt.Key_Delete])
                 keyClick(key);
             keyClick(Qt.Key_A, Qt.ControlModifier);
-            compare(mailbox.calls, []);
+            compare(fakeMailbox.calls, []);
             compare(page.pane.list.currentIndex, 0);
         }
 
         function test_shiftClickChecksARange() {
             const page = makePage();
             mouseClick(findChild(page.pane, "check-11"));
-            compare(mailbox.checkedUids, [11]);
+            compare(fakeMailbox.checkedUids, [11]);
+            waitForRendering(page);
             mouseClick(findChild(page.pane, "check-13"), 5, 5, Qt.LeftButton, Qt.ShiftModifier);
-            compare(mailbox.checkedUids, [11, 12, 13]);
+            compare(fakeMailbox.checkedUids, [11, 12, 13]);
             // A Shift+click on a row body extends too.
             const first = findChild(page.pane, "msg-null-10");
             mouseClick(first, first.width / 2, first.height / 2, Qt.LeftButton, Qt.ShiftModifier);
-            compare(mailbox.checkedUids, [11, 12, 13, 10]);
+            compare(fakeMailbox.checkedUids, [11, 12, 13, 10]);
             compare(page.opened, []);
         }
 
         function test_tooltipsShowTheKeys() {
             const page = makePage();
-            mailbox.setCheckedUids([10]);
+            fakeMailbox.setCheckedUids([10]);
+            waitForRendering(page);
             compare(findChild(page.pane, "action-archive").tooltip, "Arquivar (e)");
             compare(findChild(page.pane, "action-trash").tooltip, "Excluir (#)");
             compare(findChild(page.pane, "action-flag").tooltip, "Dar estrela (s)");
             compare(findChild(page.pane, "action-archive").Accessible.name, "Arquivar");
-            mailbox.setCheckedUids([11]);
+            fakeMailbox.setCheckedUids([11]);
+            waitForRendering(page);
             compare(findChild(page.pane, "action-unread").tooltip, "Marcar como não lida (Shift+U)");
         }
     }

@@ -9,8 +9,8 @@ Item {
     width: 1000
     height: 600
 
-    FakeRows { id: rows }
-    FakeMailbox { id: mailbox; rows: rows }
+    FakeRows { id: fakeRows }
+    FakeMailbox { id: fakeMailbox; rows: fakeRows }
 
     Component {
         id: paneComponent
@@ -21,8 +21,8 @@ Item {
             ListPane {
                 id: pane
                 anchors.fill: parent
-                mailbox: mailbox
-                model: rows
+                mailbox: fakeMailbox
+                model: fakeRows
                 snackHost: snacks
             }
             SnackBarHost { id: snacks; anchors.fill: parent }
@@ -34,19 +34,19 @@ Item {
         when: windowShown
 
         function init() {
-            mailbox.calls = [];
-            mailbox.error = "";
-            mailbox.loading = false;
-            mailbox.hasMore = false;
-            mailbox.hasNextPage = false;
-            mailbox.query = "";
-            mailbox.total = 0;
-            mailbox.viewPage = 1;
-            mailbox.applyAnswer = undefined;
-            mailbox.holdApply = false;
-            mailbox.pendingApply = [];
-            mailbox.current = mailbox.folder("INBOX");
-            mailbox.show([
+            fakeMailbox.calls = [];
+            fakeMailbox.error = "";
+            fakeMailbox.loading = false;
+            fakeMailbox.hasMore = false;
+            fakeMailbox.hasNextPage = false;
+            fakeMailbox.query = "";
+            fakeMailbox.total = 0;
+            fakeMailbox.viewPage = 1;
+            fakeMailbox.applyAnswer = undefined;
+            fakeMailbox.holdApply = false;
+            fakeMailbox.pendingApply = [];
+            fakeMailbox.current = fakeMailbox.folder("INBOX");
+            fakeMailbox.show([
                 { uid: 1, sender: "ana", subject: "a", seen: false, flagged: false },
                 { uid: 2, sender: "bia", subject: "b", seen: true, flagged: true },
                 { uid: 3, sender: "caio", subject: "c", seen: true, flagged: true }
@@ -57,7 +57,13 @@ Item {
             const page = createTemporaryObject(paneComponent, root);
             verify(page);
             page.pane.paged = !!paged;
+            waitForRendering(page);
             return page;
+        }
+
+        // Lets layouts and lists catch up with a change before the next click.
+        function settle(page) {
+            waitForRendering(page);
         }
 
         // The visible controls of the toolbar whose names start with `prefix`, left to right.
@@ -82,10 +88,12 @@ Item {
             const bar = findChild(page.pane, "list-toolbar");
             verify(!bar.visible);
             compare(bar.implicitHeight, 0);
-            mailbox.setCheckedUids([1]);
+            fakeMailbox.setCheckedUids([1]);
+            settle(page);
             verify(bar.visible);
             compare(bar.height, 44);
-            mailbox.setCheckedUids([]);
+            fakeMailbox.setCheckedUids([]);
+            settle(page);
             verify(!bar.visible);
             page.pane.paged = true;
             verify(bar.visible);
@@ -103,9 +111,10 @@ Item {
         }
 
         function test_actionsPerFolder(data) {
-            mailbox.current = mailbox.folder(data.folder);
+            fakeMailbox.current = fakeMailbox.folder(data.folder);
             const page = makePage(false);
-            mailbox.setCheckedUids([1, 2]);
+            fakeMailbox.setCheckedUids([1, 2]);
+            settle(page);
             compare(visibleNames(page, "action-"), data.names);
             compare(findChild(page.pane, "checked-count").text, "2");
             verify(!findChild(page.pane, "refresh").visible);
@@ -121,7 +130,8 @@ Item {
 
         function test_readAndStarFollowTheCheckedRows(data) {
             const page = makePage(false);
-            mailbox.setCheckedUids(data.checked);
+            fakeMailbox.setCheckedUids(data.checked);
+            settle(page);
             const names = visibleNames(page, "action-");
             verify(names.indexOf(data.read) >= 0, names);
             verify(names.indexOf(data.star) >= 0, names);
@@ -142,29 +152,32 @@ Item {
             const page = makePage(false);
             page.snacks.show("Anterior");
             page.snacks.show("Na fila");
-            mailbox.setCheckedUids(data.checked);
+            fakeMailbox.setCheckedUids(data.checked);
+            settle(page);
             mouseClick(findChild(page.pane, data.button));
-            compare(mailbox.calls[mailbox.calls.length - 1], data.call);
+            compare(fakeMailbox.calls[fakeMailbox.calls.length - 1], data.call);
             // The done text replaces the snack bar on screen.
             compare(page.snacks.currentText, data.text);
         }
 
         function test_failureShowsItsMessage() {
-            mailbox.applyAnswer = "Sem conexão com o servidor.";
+            fakeMailbox.applyAnswer = "Sem conexão com o servidor.";
             const page = makePage(false);
-            mailbox.setCheckedUids([1]);
+            fakeMailbox.setCheckedUids([1]);
+            settle(page);
             mouseClick(findChild(page.pane, "action-trash"));
             compare(page.snacks.currentText, "Sem conexão com o servidor.");
         }
 
         function test_allModeCountsEverything() {
-            mailbox.total = 1234;
+            fakeMailbox.total = 1234;
             const page = makePage(true);
-            mailbox.checkAll();
+            fakeMailbox.checkAll();
+            settle(page);
             compare(findChild(page.pane, "checked-count").text, "1.234");
             compare(findChild(page.pane, "check-all").checkState, Qt.Checked);
             mouseClick(findChild(page.pane, "action-archive"));
-            compare(mailbox.calls[mailbox.calls.length - 1], ["apply", "archive", null, null]);
+            compare(fakeMailbox.calls[fakeMailbox.calls.length - 1], ["apply", "archive", null, null]);
             compare(page.snacks.currentText, "1234 mensagens arquivadas");
         }
 
@@ -179,21 +192,23 @@ Item {
         function test_checkAllBox(data) {
             const page = makePage(true);
             if (data.all)
-                mailbox.checkAll();
+                fakeMailbox.checkAll();
             else
-                mailbox.setCheckedUids(data.checked);
+                fakeMailbox.setCheckedUids(data.checked);
+            settle(page);
             const box = findChild(page.pane, "check-all");
             compare(box.checkState, data.state);
             mouseClick(box);
-            compare(mailbox.checkedUids, data.after);
-            compare(mailbox.allChecked, false);
+            compare(fakeMailbox.checkedUids, data.after);
+            compare(fakeMailbox.allChecked, false);
             compare(box.checkState, data.after.length > 0 ? Qt.Checked : Qt.Unchecked);
         }
 
         function test_trashInTheTrashAsksFirst() {
-            mailbox.current = mailbox.folder("Trash");
+            fakeMailbox.current = fakeMailbox.folder("Trash");
             const page = makePage(false);
-            mailbox.setCheckedUids([1, 2, 3]);
+            fakeMailbox.setCheckedUids([1, 2, 3]);
+            settle(page);
             const button = findChild(page.pane, "action-trash");
             compare(button.Accessible.name, "Excluir para sempre");
             verify(button.tooltip.startsWith("Excluir para sempre"));
@@ -203,26 +218,27 @@ Item {
             compare(dialog.title, "Excluir 3 mensagens para sempre?");
             mouseClick(findChild(dialog, "cancel-delete"));
             tryVerify(() => !dialog.visible);
-            compare(mailbox.calls.filter((c) => c[0] === "apply"), []);
+            compare(fakeMailbox.calls.filter((c) => c[0] === "apply"), []);
             mouseClick(button);
             tryVerify(() => dialog.opened);
             mouseClick(findChild(dialog, "confirm-delete"));
             tryVerify(() => !dialog.visible);
-            compare(mailbox.calls[mailbox.calls.length - 1], ["apply", "trash", null, null]);
+            compare(fakeMailbox.calls[fakeMailbox.calls.length - 1], ["apply", "trash", null, null]);
             compare(page.snacks.currentText, "3 mensagens excluídas");
         }
 
         function test_escapeRefusesTheQuestion() {
-            mailbox.current = mailbox.folder("Trash");
+            fakeMailbox.current = fakeMailbox.folder("Trash");
             const page = makePage(false);
-            mailbox.setCheckedUids([2]);
+            fakeMailbox.setCheckedUids([2]);
+            settle(page);
             page.pane.runAction("trash", null, [2]);
             const dialog = findChild(page.pane, "confirm-delete-dialog");
             tryVerify(() => dialog.opened);
             compare(dialog.title, "Excluir para sempre?");
             keyClick(Qt.Key_Escape);
             tryVerify(() => !dialog.visible);
-            compare(mailbox.calls.filter((c) => c[0] === "apply"), []);
+            compare(fakeMailbox.calls.filter((c) => c[0] === "apply"), []);
         }
 
         function test_moveMenuAndDoneText_data() {
@@ -234,7 +250,8 @@ Item {
 
         function test_moveMenuAndDoneText(data) {
             const page = makePage(false);
-            mailbox.setCheckedUids(data.checked);
+            fakeMailbox.setCheckedUids(data.checked);
+            settle(page);
             const button = findChild(page.pane, "action-move");
             compare(button.tooltip, "Mover para");
             mouseClick(button);
@@ -250,7 +267,7 @@ Item {
             verify(!menu.itemAt(0).enabled);
             mouseClick(menu.itemAt(3));
             tryVerify(() => !menu.visible);
-            compare(mailbox.calls[mailbox.calls.length - 1], ["apply", "move", "Archive", null]);
+            compare(fakeMailbox.calls[fakeMailbox.calls.length - 1], ["apply", "move", "Archive", null]);
             compare(page.snacks.currentText, data.text);
         }
 
@@ -266,11 +283,11 @@ Item {
             const list = [];
             for (let i = 0; i < data.rows; ++i)
                 list.push({ uid: 1000 - i, sender: "x", seen: true });
-            mailbox.show(list);
-            mailbox.total = data.total || 120;
-            mailbox.loadedCount = 120;
-            mailbox.viewPage = data.page;
-            mailbox.hasNextPage = data.next;
+            fakeMailbox.show(list);
+            fakeMailbox.total = data.total || 120;
+            fakeMailbox.loadedCount = 120;
+            fakeMailbox.viewPage = data.page;
+            fakeMailbox.hasNextPage = data.next;
             const page = makePage(true);
             compare(findChild(page.pane, "page-range").text, data.text);
             const prev = findChild(page.pane, "prev-page");
@@ -279,23 +296,24 @@ Item {
             compare(next.enabled, data.next);
             if (data.prev) {
                 mouseClick(prev);
-                compare(mailbox.calls[mailbox.calls.length - 1], ["prevPage"]);
+                compare(fakeMailbox.calls[fakeMailbox.calls.length - 1], ["prevPage"]);
             }
             if (data.next) {
                 mouseClick(next);
-                compare(mailbox.calls[mailbox.calls.length - 1], ["nextPage"]);
-                mailbox.loading = true;
+                compare(fakeMailbox.calls[fakeMailbox.calls.length - 1], ["nextPage"]);
+                fakeMailbox.loading = true;
                 verify(!next.enabled);
-                mailbox.loading = false;
+                fakeMailbox.loading = false;
             }
             // Checking hides the range.
-            mailbox.setCheckedUids([list[0].uid]);
+            fakeMailbox.setCheckedUids([list[0].uid]);
+            settle(page);
             verify(!findChild(page.pane, "page-range").visible);
         }
 
         function test_searchHeader() {
-            mailbox.query = "fatura";
-            mailbox.total = 37;
+            fakeMailbox.query = "fatura";
+            fakeMailbox.total = 37;
             const page = makePage(false);
             verify(findChild(page.pane, "clear-search").visible);
             verify(!findChild(page.pane, "refresh").visible);
@@ -304,7 +322,7 @@ Item {
             page.pane.paged = true;
             verify(!findChild(page.pane, "results-count").visible);
             mouseClick(findChild(page.pane, "clear-search"));
-            compare(mailbox.calls, [["clearSearch"]]);
+            compare(fakeMailbox.calls, [["clearSearch"]]);
         }
 
         function test_refreshButton() {
@@ -312,7 +330,7 @@ Item {
             const refresh = findChild(page.pane, "refresh");
             compare(refresh.tooltip, "Atualizar");
             mouseClick(refresh);
-            compare(mailbox.calls, [["refresh"]]);
+            compare(fakeMailbox.calls, [["refresh"]]);
         }
     }
 }

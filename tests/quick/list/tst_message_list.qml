@@ -9,8 +9,8 @@ Item {
     width: 1000
     height: 600
 
-    FakeRows { id: rows }
-    FakeMailbox { id: mailbox; rows: rows }
+    FakeRows { id: fakeRows }
+    FakeMailbox { id: fakeMailbox; rows: fakeRows }
 
     Component {
         id: paneComponent
@@ -23,8 +23,8 @@ Item {
             ListPane {
                 id: pane
                 anchors.fill: parent
-                mailbox: mailbox
-                model: rows
+                mailbox: fakeMailbox
+                model: fakeRows
                 snackHost: snacks
                 onOpenMessage: (uid, folder) => page.opened = page.opened.concat([[uid, folder]])
             }
@@ -37,24 +37,30 @@ Item {
         when: windowShown
 
         function init() {
-            mailbox.calls = [];
-            mailbox.error = "";
-            mailbox.loading = false;
-            mailbox.hasMore = false;
-            mailbox.query = "";
-            mailbox.total = 0;
-            mailbox.viewPage = 1;
-            mailbox.selectedUid = undefined;
-            mailbox.applyAnswer = undefined;
-            mailbox.current = mailbox.folder("INBOX");
-            mailbox.show([]);
+            fakeMailbox.calls = [];
+            fakeMailbox.error = "";
+            fakeMailbox.loading = false;
+            fakeMailbox.hasMore = false;
+            fakeMailbox.query = "";
+            fakeMailbox.total = 0;
+            fakeMailbox.viewPage = 1;
+            fakeMailbox.selectedUid = undefined;
+            fakeMailbox.applyAnswer = undefined;
+            fakeMailbox.current = fakeMailbox.folder("INBOX");
+            fakeMailbox.show([]);
         }
 
         function makePage(width) {
             root.width = width || 1000;
             const page = createTemporaryObject(paneComponent, root);
             verify(page);
+            waitForRendering(page);
             return page;
+        }
+
+        // Lets layouts and lists catch up with a change before the next click.
+        function settle(page) {
+            waitForRendering(page);
         }
 
         function messages(n, from) {
@@ -87,7 +93,7 @@ Item {
         }
 
         function test_rowForms(data) {
-            mailbox.show([{ uid: 7, sender: "ana", subject: "Fatura", seen: false, flagged: true }]);
+            fakeMailbox.show([{ uid: 7, sender: "ana", subject: "Fatura", seen: false, flagged: true }]);
             const page = makePage(data.width);
             const tile = findChild(page.pane, "msg-null-7");
             verify(tile);
@@ -106,7 +112,7 @@ Item {
         }
 
         function test_readRowsAreNormalAndCompactShowsNoStar() {
-            mailbox.show([{ uid: 3, sender: "bia@kestrim.com.br", subject: "", seen: true, flagged: false }]);
+            fakeMailbox.show([{ uid: 3, sender: "bia@kestrim.com.br", subject: "", seen: true, flagged: false }]);
             const page = makePage(500);
             const tile = findChild(page.pane, "msg-null-3");
             compare(findChild(tile, "sender").font.weight, Font.Normal);
@@ -115,7 +121,7 @@ Item {
         }
 
         function test_rowKeysNameTheFolder() {
-            mailbox.show([{ uid: 4, folder: "Arquivo", sender: "x" }, { uid: 4, sender: "y" }]);
+            fakeMailbox.show([{ uid: 4, folder: "Arquivo", sender: "x" }, { uid: 4, sender: "y" }]);
             const page = makePage(500);
             verify(findChild(page.pane, "msg-Arquivo-4"));
             verify(findChild(page.pane, "msg-null-4"));
@@ -132,8 +138,8 @@ Item {
         }
 
         function test_hoverActionsPerFolder(data) {
-            mailbox.current = mailbox.folder(data.folder);
-            mailbox.show([{ uid: 1, sender: "ana", subject: "Oi", seen: data.seen }]);
+            fakeMailbox.current = fakeMailbox.folder(data.folder);
+            fakeMailbox.show([{ uid: 1, sender: "ana", subject: "Oi", seen: data.seen }]);
             const page = makePage(1000);
             const tile = findChild(page.pane, "msg-null-1");
             verify(!findChild(tile, "hover-1").visible);
@@ -151,16 +157,17 @@ Item {
         }
 
         function test_rowButtonActsOnThatMessage() {
-            mailbox.show([{ uid: 1, sender: "ana" }, { uid: 2, sender: "bia" }]);
+            fakeMailbox.show([{ uid: 1, sender: "ana" }, { uid: 2, sender: "bia" }]);
             const page = makePage(1000);
             const tile = findChild(page.pane, "msg-null-2");
             mouseMove(tile, tile.width / 2, tile.height / 2);
             tryVerify(() => findChild(tile, "row-archive-2") !== null);
+            settle(page);
             mouseClick(findChild(tile, "row-archive-2"));
-            compare(mailbox.calls, [["apply", "archive", null, [2]]]);
+            compare(fakeMailbox.calls, [["apply", "archive", null, [2]]]);
             compare(page.snacks.currentText, "Mensagem arquivada");
             mouseClick(findChild(tile, "star-2"));
-            compare(mailbox.calls[1], ["apply", "flag", null, [2]]);
+            compare(fakeMailbox.calls[1], ["apply", "flag", null, [2]]);
             compare(page.snacks.currentText, "Mensagem com estrela");
         }
 
@@ -169,83 +176,85 @@ Item {
         }
 
         function test_tapOpensOrChecks(data) {
-            mailbox.show([{ uid: 1, sender: "ana" }, { uid: 2, sender: "bia" }]);
+            fakeMailbox.show([{ uid: 1, sender: "ana" }, { uid: 2, sender: "bia" }]);
             const page = makePage(data.width);
             const tile = findChild(page.pane, "msg-null-1");
             mouseClick(tile, tile.width / 2, tile.height / 2);
             compare(page.opened, [[1, ""]]);
-            compare(mailbox.calls, []);
+            compare(fakeMailbox.calls, []);
             // While anything is checked, tapping a row checks or unchecks it instead.
             mouseClick(findChild(page.pane, "check-2"));
-            compare(mailbox.checkedUids, [2]);
+            compare(fakeMailbox.checkedUids, [2]);
+            settle(page);
             mouseClick(tile, tile.width / 2, tile.height / 2);
-            compare(mailbox.checkedUids, [2, 1]);
+            compare(fakeMailbox.checkedUids, [2, 1]);
             mouseClick(tile, tile.width / 2, tile.height / 2);
-            compare(mailbox.checkedUids, [2]);
+            compare(fakeMailbox.checkedUids, [2]);
             compare(page.opened.length, 1);
             tryCompare(findChild(page.pane, "msg-null-2"), "color", Qt.rgba(page.pane.Theme.primaryContainer.r,
                        page.pane.Theme.primaryContainer.g, page.pane.Theme.primaryContainer.b, 0.6));
         }
 
         function test_longPressChecksCompactTile() {
-            mailbox.show([{ uid: 1, sender: "ana" }]);
+            fakeMailbox.show([{ uid: 1, sender: "ana" }]);
             const page = makePage(500);
             const tile = findChild(page.pane, "msg-null-1");
             mousePress(tile, tile.width / 2, tile.height / 2);
-            tryCompare(mailbox, "checkedUids", [1], 3000);
+            tryCompare(fakeMailbox, "checkedUids", [1], 3000);
             mouseRelease(tile, tile.width / 2, tile.height / 2);
             compare(page.opened, []);
         }
 
         function test_endlessLoadingAt1500() {
-            mailbox.hasMore = true;
-            mailbox.total = 200;
-            mailbox.show(messages(50));
+            fakeMailbox.hasMore = true;
+            fakeMailbox.total = 200;
+            fakeMailbox.show(messages(50));
             const page = makePage(500);
             const view = page.pane.list.view;
             const more = findChild(view, "list-more");
             verify(more);
-            compare(mailbox.calls, []);
+            compare(fakeMailbox.calls, []);
             const remainingAt = (y) => view.originY + view.contentHeight - (y + view.height);
             view.contentY = view.originY + view.contentHeight - view.height - 1510;
             verify(remainingAt(view.contentY) >= 1500);
-            compare(mailbox.calls, []);
+            compare(fakeMailbox.calls, []);
             view.contentY = view.originY + view.contentHeight - view.height - 1490;
-            verify(mailbox.calls.length >= 1);
-            compare(mailbox.calls[0], ["loadMore"]);
+            verify(fakeMailbox.calls.length >= 1);
+            compare(fakeMailbox.calls[0], ["loadMore"]);
         }
 
         function test_pagedListLoadsNothingWhileScrolling() {
-            mailbox.hasMore = true;
-            mailbox.total = 200;
-            mailbox.viewPage = 2;
-            mailbox.show(messages(50));
+            fakeMailbox.hasMore = true;
+            fakeMailbox.total = 200;
+            fakeMailbox.viewPage = 2;
+            fakeMailbox.show(messages(50));
             const page = makePage(1000);
             page.pane.paged = true;
+            settle(page);
             const view = findChild(page.pane, "page-2");
             verify(view);
             verify(!findChild(view, "list-more").visible);
             view.contentY = view.originY + view.contentHeight - view.height;
-            compare(mailbox.calls, []);
+            compare(fakeMailbox.calls, []);
             view.contentY = 300;
-            mailbox.viewPage = 3;
+            fakeMailbox.viewPage = 3;
             compare(view.objectName, "page-3");
             compare(view.contentY, view.originY);
         }
 
         function test_failedFirstPageOffersRetry() {
-            mailbox.error = "Sem conexão com o servidor.";
+            fakeMailbox.error = "Sem conexão com o servidor.";
             const page = makePage(500);
             const error = findChild(page.pane, "list-error");
             verify(error.visible);
             mouseClick(findChild(page.pane, "list-retry"));
-            compare(mailbox.calls, [["refresh"]]);
+            compare(fakeMailbox.calls, [["refresh"]]);
         }
 
         function test_failedLaterPageKeepsTheRows() {
-            mailbox.hasMore = true;
-            mailbox.show(messages(3));
-            mailbox.error = "Sem conexão com o servidor.";
+            fakeMailbox.hasMore = true;
+            fakeMailbox.show(messages(3));
+            fakeMailbox.error = "Sem conexão com o servidor.";
             const page = makePage(500);
             verify(!findChild(page.pane, "list-error").visible);
             verify(page.pane.list.view.visible);
@@ -262,11 +271,12 @@ Item {
         }
 
         function test_emptyAndLoadingStates(data) {
-            mailbox.query = data.query;
-            mailbox.loading = data.loading;
-            mailbox.loadedCount = data.loaded;
+            fakeMailbox.query = data.query;
+            fakeMailbox.loading = data.loading;
+            fakeMailbox.loadedCount = data.loaded;
             const page = makePage(1000);
             page.pane.paged = data.paged;
+            settle(page);
             compare(findChild(page.pane, "list-loading").visible, data.loadingShown);
             const empty = findChild(page.pane, "list-empty");
             compare(empty.visible, data.text !== "");

@@ -7,30 +7,30 @@ import QtQuick.Templates as T
 Item {
     id: row
 
-    required property var tile
+    required property var owner
 
     Avatar {
         id: avatar
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         size: 40
-        text: row.tile.checked ? "" : (row.tile.senderText !== "" ? row.tile.senderText : "?")
-        iconName: row.tile.checked ? "check" : ""
-        color: row.tile.checked ? Theme.primary : Theme.primaryContainer
-        contentColor: row.tile.checked ? Theme.onPrimary : Theme.onPrimaryContainer
+        text: row.owner.checked ? "" : (row.owner.senderText !== "" ? row.owner.senderText : "?")
+        iconName: row.owner.checked ? "check" : ""
+        color: row.owner.checked ? Theme.primary : Theme.primaryContainer
+        contentColor: row.owner.checked ? Theme.onPrimary : Theme.onPrimaryContainer
 
         T.AbstractButton {
             id: checkButton
-            objectName: "check-" + row.tile.uid
+            objectName: "check-" + row.owner.uid
             anchors.fill: parent
             focusPolicy: Qt.NoFocus
             checkable: false
-            checked: row.tile.checked
+            checked: row.owner.checked
             Accessible.role: Accessible.CheckBox
             Accessible.checkable: true
-            Accessible.checked: row.tile.checked
-            Accessible.name: "Marcar mensagem de " + row.tile.senderText
-            onClicked: row.tile.checkRequested(0)
+            Accessible.checked: row.owner.checked
+            Accessible.name: "Marcar mensagem de " + row.owner.senderText
+            onClicked: row.owner.checkRequested(0)
         }
     }
 
@@ -44,10 +44,10 @@ Item {
         Text {
             objectName: "sender"
             width: parent.width
-            text: row.tile.senderText
+            text: row.owner.senderText
             font.family: Theme.bodyLarge.family
             font.pixelSize: Theme.bodyLarge.pixelSize
-            font.weight: row.tile.weight
+            font.weight: row.owner.weight
             color: Theme.onSurface
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -55,10 +55,10 @@ Item {
         Text {
             objectName: "subject"
             width: parent.width
-            text: row.tile.subjectText
+            text: row.owner.subjectText
             font.family: Theme.bodyMedium.family
             font.pixelSize: Theme.bodyMedium.pixelSize
-            font.weight: row.tile.weight
+            font.weight: row.owner.weight
             color: Theme.onSurfaceVariant
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -75,14 +75,14 @@ Item {
         Text {
             objectName: "date"
             anchors.right: parent.right
-            text: Format.formatShortDate(row.tile.date)
+            text: Format.formatShortDate(row.owner.date)
             font: Theme.bodySmall
             color: Theme.onSurfaceVariant
         }
         Icon {
             objectName: "starMark"
             anchors.right: parent.right
-            visible: row.tile.flagged
+            visible: row.owner.flagged
             name: "star"
             size: 16
             color: "#ffb300"

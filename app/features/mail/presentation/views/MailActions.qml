@@ -76,8 +76,6 @@ Item {
         }
 
         preferredWidth: 400
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: title
 
         // Closing in any other way than "Excluir" is a refusal.
         onClosed: {

@@ -97,11 +97,11 @@ Rectangle {
 
     Component {
         id: compactRow
-        CompactMessageRow { tile: tile }
+        CompactMessageRow { owner: tile }
     }
     Component {
         id: wideRow
-        WideMessageRow { tile: tile }
+        WideMessageRow { owner: tile }
     }
 
     Rectangle {

@@ -7,38 +7,38 @@ import Kestrim.Mail
 Item {
     id: row
 
-    required property var tile
+    required property var owner
 
     readonly property var hoverActions: {
         const list = [];
-        const offered = row.tile.removeActions || [];
+        const offered = row.owner.removeActions || [];
         for (let i = 0; i < offered.length; ++i) {
             if (offered[i].id !== "spam")
                 list.push(offered[i]);
         }
-        list.push(MailRules.action(row.tile.seen ? "unread" : "read"));
+        list.push(MailRules.action(row.owner.seen ? "unread" : "read"));
         return list;
     }
 
     CheckBox {
         id: check
-        objectName: "check-" + row.tile.uid
+        objectName: "check-" + row.owner.uid
         x: 4
         anchors.verticalCenter: parent.verticalCenter
         focusPolicy: Qt.NoFocus
-        checked: row.tile.checked
-        Accessible.name: "Marcar mensagem de " + row.tile.senderText
+        checked: row.owner.checked
+        Accessible.name: "Marcar mensagem de " + row.owner.senderText
 
         // The row decides what a click does (a Shift+click checks a range).
         MouseArea {
             anchors.fill: parent
-            onClicked: (mouse) => row.tile.checkRequested(mouse.modifiers)
+            onClicked: (mouse) => row.owner.checkRequested(mouse.modifiers)
         }
     }
 
     IconButton {
         id: star
-        objectName: "star-" + row.tile.uid
+        objectName: "star-" + row.owner.uid
         anchors.left: check.right
         anchors.verticalCenter: parent.verticalCenter
         focusPolicy: Qt.NoFocus
@@ -46,12 +46,12 @@ Item {
         padding: 6
         implicitWidth: 32
         implicitHeight: 32
-        icon.name: row.tile.flagged ? "star" : "star_outline"
-        iconColor: row.tile.flagged ? "#ffb300" : Theme.onSurfaceVariant
-        readonly property string label: row.tile.flagged ? "Tirar estrela" : "Dar estrela"
-        tooltip: row.tile.tooltip(label, row.tile.flagged ? "unflag" : "flag")
+        icon.name: row.owner.flagged ? "star" : "star_outline"
+        iconColor: row.owner.flagged ? "#ffb300" : Theme.onSurfaceVariant
+        readonly property string label: row.owner.flagged ? "Tirar estrela" : "Dar estrela"
+        tooltip: row.owner.tooltip(label, row.owner.flagged ? "unflag" : "flag")
         Accessible.name: label
-        onClicked: row.tile.actionRequested(row.tile.flagged ? "unflag" : "flag")
+        onClicked: row.owner.actionRequested(row.owner.flagged ? "unflag" : "flag")
     }
 
     Text {
@@ -61,10 +61,10 @@ Item {
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         width: 200
-        text: row.tile.senderText
+        text: row.owner.senderText
         font.family: Theme.bodyMedium.family
         font.pixelSize: Theme.bodyMedium.pixelSize
-        font.weight: row.tile.weight
+        font.weight: row.owner.weight
         color: Theme.onSurface
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -77,10 +77,10 @@ Item {
         anchors.right: trailing.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        text: row.tile.subjectText
+        text: row.owner.subjectText
         font.family: Theme.bodyMedium.family
         font.pixelSize: Theme.bodyMedium.pixelSize
-        font.weight: row.tile.weight
+        font.weight: row.owner.weight
         color: Theme.onSurface
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -91,43 +91,43 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: row.tile.hovered ? actions.implicitWidth : Math.max(date.implicitWidth, 40)
+        width: row.owner.hovered ? actions.implicitWidth : Math.max(date.implicitWidth, 40)
         height: 40
 
         Text {
             id: date
             objectName: "date"
-            visible: !row.tile.hovered
+            visible: !row.owner.hovered
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: Format.formatShortDate(row.tile.date)
+            text: Format.formatShortDate(row.owner.date)
             font.family: Theme.bodySmall.family
             font.pixelSize: Theme.bodySmall.pixelSize
-            font.weight: row.tile.weight
+            font.weight: row.owner.weight
             color: Theme.onSurfaceVariant
         }
 
         Row {
             id: actions
-            objectName: "hover-" + row.tile.uid
-            visible: row.tile.hovered
+            objectName: "hover-" + row.owner.uid
+            visible: row.owner.hovered
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
 
             Repeater {
-                model: row.tile.hovered ? row.hoverActions : []
+                model: row.owner.hovered ? row.hoverActions : []
                 IconButton {
                     required property var modelData
-                    objectName: "row-" + modelData.id + "-" + row.tile.uid
+                    objectName: "row-" + modelData.id + "-" + row.owner.uid
                     focusPolicy: Qt.NoFocus
                     iconSize: 20
                     padding: 6
                     implicitWidth: 32
                     implicitHeight: 32
                     icon.name: modelData.icon
-                    tooltip: row.tile.tooltip(modelData.label, modelData.id)
+                    tooltip: row.owner.tooltip(modelData.label, modelData.id)
                     Accessible.name: modelData.label
-                    onClicked: row.tile.actionRequested(modelData.id)
+                    onClicked: row.owner.actionRequested(modelData.id)
                 }
             }
         }

@@ -30,7 +30,7 @@ ListModel {
                 subjectText: m.subject ? m.subject : "(sem assunto)",
                 senderText: m.sender !== undefined ? m.sender : "(sem remetente)",
                 senderEmail: "",
-                date: "",
+                date: m.date || "",
                 seen: !!m.seen,
                 flagged: !!m.flagged,
                 selected: false,

@@ -85,6 +85,15 @@ Item {
             verify(findChild(bar, "fade-left").visible);
         }
 
+        function test_aBarWidenedLaterStillCentresTheSelectedTab() {
+            const tabs = manyTabs(12);
+            const bar = makeBar(tabs, tabs[6], {}, 60);
+            root.width = 700;
+            const scroller = findChild(bar, "tabs-scroll");
+            const selected = findChild(bar, "tab-t6");
+            tryVerify(() => Math.abs(selected.mapToItem(scroller, 0, 0).x + selected.width / 2 - scroller.width / 2) < 1);
+        }
+
         function test_fadesAtTheEnds() {
             const tabs = manyTabs(12);
             const bar = makeBar(tabs, tabs[0], {}, 700);

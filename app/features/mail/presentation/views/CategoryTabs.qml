@@ -102,7 +102,9 @@ Rectangle {
     Accessible.name: "Abas da caixa de entrada"
 
     onSelectedIdChanged: Qt.callLater(bar.reveal, true)
+    // A new width or a bar shown again places the selected tab at once.
     onFitsChanged: Qt.callLater(bar.reveal, false)
+    onVisibleChanged: Qt.callLater(bar.reveal, false)
     Component.onCompleted: Qt.callLater(bar.reveal, false)
 
     FontMetrics {
@@ -142,7 +144,7 @@ Rectangle {
             }
             onContentXChanged: bar.updateFades()
             onContentWidthChanged: bar.updateFades()
-            onWidthChanged: bar.updateFades()
+            onWidthChanged: Qt.callLater(bar.reveal, false)
 
             NumberAnimation {
                 id: revealAnimation

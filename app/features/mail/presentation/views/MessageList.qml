@@ -131,6 +131,18 @@ FocusScope {
 
         delegate: MessageTile {
             id: tile
+            required property var model
+            index: model.index
+            uid: model.uid
+            folder: model.folder || ""
+            key: model.key || ""
+            subjectText: model.subjectText || ""
+            senderText: model.senderText || ""
+            date: model.date
+            seen: !!model.seen
+            flagged: !!model.flagged
+            selected: !!model.selected
+            checked: !!model.checked
             width: ListView.view.width
             removeActions: root.removeActions
             keys: root.keys

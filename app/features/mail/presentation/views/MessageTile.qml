@@ -7,17 +7,18 @@ import Kestrim.Mail
 Rectangle {
     id: tile
 
-    required property int index
-    required property var uid
-    required property string folder
-    required property string key
-    required property string subjectText
-    required property string senderText
-    required property var date
-    required property bool seen
-    required property bool flagged
-    required property bool selected
-    required property bool checked
+    // What the row shows: the roles of a MessageListModel row.
+    property int index: -1
+    property var uid
+    property string folder: ""
+    property string key: ""
+    property string subjectText: ""
+    property string senderText: ""
+    property var date
+    property bool seen: true
+    property bool flagged: false
+    property bool selected: false
+    property bool checked: false
 
     // The removing actions offered in the open folder (action maps from MailRules).
     property var removeActions: []

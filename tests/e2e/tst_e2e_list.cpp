@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(!h.property(QStringLiteral("tab-primary"), "selected").toBool());
     }
 
-    void keyboardChecksStarsAndArchives()
+    void keyboardChecksArchivesAndStars()
     {
         WindowHarness h;
         QVERIFY(h.isReady());
@@ -189,25 +189,36 @@ private Q_SLOTS:
 
         // Checking a row with the mouse gives the list the keyboard; Escape unchecks.
         const QList<QQuickItem *> shown = rows(h);
-        QVERIFY(shown.size() >= 2);
+        QVERIFY(shown.size() >= 3);
         const QString first = shown.at(0)->objectName();
-        const QString firstUid = shown.at(0)->property("uid").toString();
-        const bool starred = shown.at(0)->property("flagged").toBool();
-        QVERIFY(h.click(QStringLiteral("check-") + firstUid));
+        QVERIFY(h.click(QStringLiteral("check-") + shown.at(0)->property("uid").toString()));
         QVERIFY(h.waitForItem(QStringLiteral("checked-count")));
         h.key(Qt::Key_Escape);
         QVERIFY(h.waitForGone(QStringLiteral("checked-count")));
 
-        // s stars the current row (the one just used), x checks it, e archives the checked rows.
-        h.key(Qt::Key_S);
-        QVERIFY(waitForSnack(h, starred ? QStringLiteral("Mensagem sem estrela") : QStringLiteral("Mensagem com estrela")));
-        QVERIFY(h.waitFor([&] { return h.property(first, "flagged").toBool() == !starred; }, QStringLiteral("the star changed")));
+        // x checks the current row and e archives the checked rows.
         h.key(Qt::Key_X);
         QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("checked-count")) == QStringLiteral("1"); },
                           QStringLiteral("one checked")));
         h.key(Qt::Key_E);
         QVERIFY(h.waitForGone(first));
         QVERIFY(waitForSnack(h, QStringLiteral("Mensagem arquivada")));
+
+        // j moves to the next row and s stars or unstars it.
+        h.key(Qt::Key_J);
+        QQuickItem *current = nullptr;
+        QVERIFY(h.waitFor([&] {
+            for (QQuickItem *row : rows(h)) {
+                if (row->property("current").toBool())
+                    current = row;
+            }
+            return current != nullptr;
+        }, QStringLiteral("a current row")));
+        const QString name = current->objectName();
+        const bool starred = current->property("flagged").toBool();
+        h.key(Qt::Key_S);
+        QVERIFY(waitForSnack(h, starred ? QStringLiteral("Mensagem sem estrela") : QStringLiteral("Mensagem com estrela")));
+        QVERIFY(h.waitFor([&] { return h.property(name, "flagged").toBool() == !starred; }, QStringLiteral("the star changed")));
     }
 };
 

@@ -90,6 +90,16 @@ Item {
             compare(list.currentIndex, 3);
         }
 
+        function test_enterOnAButtonIsNotTheList() {
+            const page = makePage();
+            keyClick(Qt.Key_J);
+            fakeMailbox.setCheckedUids([11]);
+            waitForRendering(page);
+            findChild(page.pane, "action-archive").forceActiveFocus();
+            keyClick(Qt.Key_Return);
+            compare(page.opened, []);
+        }
+
         function test_checkKeys() {
             const page = makePage();
             keyClick(Qt.Key_J);

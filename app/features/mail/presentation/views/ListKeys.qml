@@ -92,6 +92,9 @@ QtObject {
             return true;
         case Qt.Key_Return:
         case Qt.Key_Enter: {
+            // Enter on a focused button is that button's.
+            if (!keys.list.view.activeFocus)
+                return false;
             const row = keys.list.rowAt(keys.list.currentIndex);
             if (row && keys.open)
                 keys.open(row.uid, row.folder);

@@ -9,7 +9,8 @@ Item {
 
     required property var owner
 
-    readonly property var hoverActions: {
+    // Made only while the pointer is over the row.
+    function hoverActions() {
         const list = [];
         const offered = row.owner.removeActions || [];
         for (let i = 0; i < offered.length; ++i) {
@@ -115,7 +116,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
 
             Repeater {
-                model: row.owner.hovered ? row.hoverActions : []
+                model: row.owner.hovered ? row.hoverActions() : []
                 IconButton {
                     required property var modelData
                     objectName: "row-" + modelData.id + "-" + row.owner.uid

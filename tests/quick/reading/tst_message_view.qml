@@ -26,9 +26,14 @@ Item {
             property bool closed: false
             property var calls: []
             signal stateChanged()
+            // Like a new state record: "loading" changes last, so no view sees a half-made state.
             function set(fields) {
-                for (const key in fields)
-                    this[key] = fields[key]
+                for (const key in fields) {
+                    if (key !== "loading")
+                        this[key] = fields[key]
+                }
+                if (fields.loading !== undefined)
+                    loading = fields.loading
                 stateChanged()
             }
             function startLoad() { calls.push(["load"]) }
@@ -37,14 +42,18 @@ Item {
             function startDownload(attachment) { calls.push(["download", attachment.index]) }
             function openImage(attachment) { calls.push(["openImage", attachment.index]); return null }
             function draftFor(mode, me) { return { mode: mode, me: me } }
-            function close() { closed = true }
+            function close() {
+                closed = true
+                fakeScope.closedUids.push(uid)
+            }
         }
     }
 
     QtObject {
-        id: scope
+        id: fakeScope
         property string address: "ana@kestrim.com.br"
         property var made: []
+        property var closedUids: []
         function createMessage(owner, folder, uid) {
             const cubit = fakeMessageComponent.createObject(owner, { folder: folder, uid: uid })
             made.push(cubit)
@@ -53,7 +62,7 @@ Item {
     }
 
     QtObject {
-        id: services
+        id: fakeServices
         property var opened: []
         property var external: []
         function openSavedFile(path) { opened.push(path); return true }
@@ -66,7 +75,7 @@ Item {
     }
 
     QtObject {
-        id: mailbox
+        id: fakeMailbox
         property var current: ({ name: "INBOX", role: "inbox", label: "Entrada" })
         property var selected: ({ uid: 7, seen: true, flagged: false })
         property var category: ({})
@@ -90,10 +99,10 @@ Item {
         id: viewComponent
         MessageView {
             anchors.fill: parent
-            scope: scope
+            scope: fakeScope
             folder: "INBOX"
             uid: 7
-            services: services
+            services: fakeServices
             snackHost: snacks
             startCompose: function (draft) { root.composed.push(draft) }
         }
@@ -128,16 +137,17 @@ Item {
         when: windowShown
 
         function init() {
-            scope.made = []
-            services.opened = []
-            services.external = []
-            mailbox.applied = []
-            mailbox.moved = []
-            mailbox.answers = []
-            mailbox.current = { name: "INBOX", role: "inbox", label: "Entrada" }
-            mailbox.selected = { uid: 7, seen: true, flagged: false }
-            mailbox.category = {}
-            mailbox.visibleTabs = []
+            fakeScope.made = []
+            fakeScope.closedUids = []
+            fakeServices.opened = []
+            fakeServices.external = []
+            fakeMailbox.applied = []
+            fakeMailbox.moved = []
+            fakeMailbox.answers = []
+            fakeMailbox.current = { name: "INBOX", role: "inbox", label: "Entrada" }
+            fakeMailbox.selected = { uid: 7, seen: true, flagged: false }
+            fakeMailbox.category = {}
+            fakeMailbox.visibleTabs = []
             root.composed = []
             snacks.clear()
             closeSpy.clear()
@@ -149,7 +159,7 @@ Item {
             verify(view)
             closeSpy.target = view
             backSpy.target = view
-            compare(scope.made.length, 1)
+            compare(fakeScope.made.length, 1)
             return view
         }
 
@@ -164,7 +174,7 @@ Item {
             }
             for (const key in holderFields)
                 fields[key] = holderFields[key]
-            scope.made[0].set(fields)
+            fakeScope.made[0].set(fields)
             tryVerify(() => findChild(view, "message-scroll") !== null)
             return view
         }
@@ -176,7 +186,7 @@ Item {
 
         function test_loadsAtOnceAndShowsProgressThenTheErrorWithRetry() {
             const view = makeView()
-            const cubit = scope.made[0]
+            const cubit = fakeScope.made[0]
             compare(cubit.folder, "INBOX")
             compare(cubit.uid, 7)
             compare(cubit.calls, [["load"]])
@@ -267,7 +277,8 @@ Item {
             compare(photo.text, "foto.jpg (1.5 MB)")
             compare(photo.icon.name, "image")
             compare(photo.tooltip, "Ver imagem")
-            const cubit = scope.made[0]
+            const cubit = fakeScope.made[0]
+            tryVerify(() => photo.x !== pdf.x || photo.y !== pdf.y)
             mouseClick(pdf)
             mouseClick(photo)
             compare(cubit.calls.slice(1), [["download", 0], ["openImage", 2]])
@@ -275,7 +286,7 @@ Item {
 
         function test_showImagesKeepsTheMessageAndTrustAsksForTheSender() {
             const view = shown(sample({ remoteImages: 2 }))
-            const cubit = scope.made[0]
+            const cubit = fakeScope.made[0]
             mouseClick(findChild(view, "show-images"))
             mouseClick(findChild(view, "trust-images"))
             compare(cubit.calls.slice(1), [["showImages"], ["trust", "contato@lojaazul.com.br"]])
@@ -294,12 +305,12 @@ Item {
             compare(paper.padding, 16)
             compare(String(paper.color), "#ffffff")
             verify(!paper.Theme.dark)
-            root.Theme.resetBrightness()
+            root.Theme.brightness = Theme.Light
         }
 
         function test_noticesAreToldInOrderAndASavedFileCanBeOpened() {
             const view = shown(sample())
-            const cubit = scope.made[0]
+            const cubit = fakeScope.made[0]
             cubit.set({ notice: { id: 1, text: "Baixando nota.pdf", path: undefined } })
             cubit.set({ notice: { id: 2, text: "Salvo em /home/ana/Downloads/fatura.pdf", path: "/home/ana/Downloads/fatura.pdf" } })
             // The same text again is a new notice.
@@ -314,7 +325,7 @@ Item {
             compare(snacks.current.action, "Abrir")
             verify(snacks.current.persistent)
             findChild(snacks, "snackBar").actionClicked()
-            compare(services.opened, ["/home/ana/Downloads/fatura.pdf"])
+            compare(fakeServices.opened, ["/home/ana/Downloads/fatura.pdf"])
             compare(snacks.currentText, "Salvo em /home/ana/Downloads/fatura.pdf")
             compare(snacks.pendingCount, 0)
         }
@@ -356,7 +367,7 @@ Item {
         function test_openLink(data) {
             const view = shown(sample())
             view.reader.openLink(data.url)
-            compare(services.external, data.external ? [data.url] : [])
+            compare(fakeServices.external, data.external ? [data.url] : [])
             compare(root.composed.length, data.mailto ? 1 : 0)
             if (data.mailto) {
                 const draft = MessageLinks.describeDraft(root.composed[0])
@@ -370,13 +381,15 @@ Item {
             const html = findChild(view, "html-body")
             tryVerify(() => html.implicitHeight > 0)
             let point = null
-            for (let x = 1; x < 120 && point === null; x += 4) {
-                if (html.linkAt(x, 8) !== "")
-                    point = Qt.point(x, 8)
+            for (let y = 1; y < 60 && point === null; y += 3) {
+                for (let x = 1; x < 120 && point === null; x += 4) {
+                    if (html.linkAt(x, y) !== "")
+                        point = Qt.point(x, y)
+                }
             }
             verify(point !== null)
             mouseClick(html, point.x, point.y)
-            compare(services.external, ["https://lojaazul.com.br/oferta"])
+            compare(fakeServices.external, ["https://lojaazul.com.br/oferta"])
         }
 
         function test_toolbarActionsByFolder_data() {
@@ -397,9 +410,9 @@ Item {
         }
 
         function test_toolbarActionsByFolder(data) {
-            mailbox.current = data.folder
-            mailbox.selected = { uid: 7, seen: true, flagged: !!data.flagged }
-            const view = shown(sample(), {}, { mailbox: mailbox })
+            fakeMailbox.current = data.folder
+            fakeMailbox.selected = { uid: 7, seen: true, flagged: !!data.flagged }
+            const view = shown(sample(), {}, { mailbox: fakeMailbox })
             for (const id of ["archive", "trash", "spam", "read", "unread", "flag", "unflag"])
                 compare(visibleChild(view, "view-" + id), data.ids.indexOf(id) >= 0, id)
             compare(findChild(view, "view-trash").tooltip, data.trash)
@@ -425,30 +438,30 @@ Item {
         }
 
         function test_anActionRunsOnThisMessageThenLeaves(data) {
-            const view = shown(sample(), {}, { mailbox: mailbox, showBack: data.showBack })
+            const view = shown(sample(), {}, { mailbox: fakeMailbox, showBack: data.showBack })
             compare(visibleChild(view, "back-to-list"), data.showBack)
             compare(visibleChild(view, "close-message"), !data.showBack)
             mouseClick(findChild(view, "view-" + data.action))
-            compare(mailbox.applied, [[data.action, null, [7]]])
+            compare(fakeMailbox.applied, [[data.action, null, [7]]])
             compare(closeSpy.count + backSpy.count, 0)
-            mailbox.answers[0](undefined)
+            fakeMailbox.answers[0](undefined)
             compare(snacks.currentText, data.done)
             compare(closeSpy.count, data.leaves === "close" ? 1 : 0)
             compare(backSpy.count, data.leaves === "back" ? 1 : 0)
         }
 
         function test_aFailedActionShowsItsMessage() {
-            const view = shown(sample(), {}, { mailbox: mailbox })
+            const view = shown(sample(), {}, { mailbox: fakeMailbox })
             mouseClick(findChild(view, "view-trash"))
-            mailbox.answers[0]("Sem conexão com o servidor.")
+            fakeMailbox.answers[0]("Sem conexão com o servidor.")
             compare(snacks.currentText, "Sem conexão com o servidor.")
         }
 
         function test_moveToTabMenu() {
-            mailbox.category = { id: "primary", name: "Principal" }
-            mailbox.visibleTabs = [{ id: "primary", name: "Principal", icon: "inbox" },
+            fakeMailbox.category = { id: "primary", name: "Principal" }
+            fakeMailbox.visibleTabs = [{ id: "primary", name: "Principal", icon: "inbox" },
                                    { id: "promotions", name: "Promoções", icon: "local_offer" }]
-            const view = shown(sample(), {}, { mailbox: mailbox })
+            const view = shown(sample(), {}, { mailbox: fakeMailbox })
             const button = findChild(view, "move-to-tab")
             verify(button.visible)
             compare(button.tooltip, "Mover para aba")
@@ -461,43 +474,42 @@ Item {
             compare(menu.itemAt(2).text, "Promoções")
             compare(menu.itemAt(2).height, 48)
             menu.itemAt(2).triggered()
-            compare(mailbox.moved, [["contato@lojaazul.com.br", "promotions"]])
-            mailbox.answers[0](undefined)
+            compare(fakeMailbox.moved, [["contato@lojaazul.com.br", "promotions"]])
+            fakeMailbox.answers[0](undefined)
             compare(snacks.currentText, "Mensagens de contato@lojaazul.com.br agora vão para Promoções.")
         }
 
         function test_moveToTabNeedsAnOpenTabAndASender() {
-            mailbox.visibleTabs = [{ id: "primary", name: "Principal", icon: "inbox" }]
-            let view = shown(sample(), {}, { mailbox: mailbox })
+            fakeMailbox.visibleTabs = [{ id: "primary", name: "Principal", icon: "inbox" }]
+            let view = shown(sample(), {}, { mailbox: fakeMailbox })
             verify(!visibleChild(view, "move-to-tab"))
-            mailbox.category = { id: "primary", name: "Principal" }
+            fakeMailbox.category = { id: "primary", name: "Principal" }
             verify(visibleChild(view, "move-to-tab"))
             view.destroy()
-            scope.made = []
-            view = shown(sample({ from: [] }), {}, { mailbox: mailbox })
+            fakeScope.made = []
+            view = shown(sample({ from: [] }), {}, { mailbox: fakeMailbox })
             verify(!visibleChild(view, "move-to-tab"))
         }
 
         function test_anotherMessageGetsAFreshHolder() {
             const view = shown(sample())
-            const first = scope.made[0]
+            const first = fakeScope.made[0]
             view.uid = 8
-            compare(scope.made.length, 2)
+            compare(fakeScope.made.length, 2)
             verify(first.closed)
-            compare(scope.made[1].uid, 8)
-            compare(scope.made[1].calls, [["load"]])
+            compare(fakeScope.made[1].uid, 8)
+            compare(fakeScope.made[1].calls, [["load"]])
             verify(visibleChild(view, "message-loading"))
             view.folder = "Arquivo"
-            compare(scope.made.length, 3)
-            compare(scope.made[2].folder, "Arquivo")
-            verify(scope.made[1].closed)
+            compare(fakeScope.made.length, 3)
+            compare(fakeScope.made[2].folder, "Arquivo")
+            verify(fakeScope.made[1].closed)
         }
 
         function test_theHolderClosesWithTheView() {
             const view = shown(sample())
-            const cubit = scope.made[0]
             view.destroy()
-            tryVerify(() => cubit.closed)
+            tryCompare(fakeScope, "closedUids", [7])
         }
     }
 }

@@ -28,7 +28,7 @@ Flickable {
     flickableDirection: Flickable.VerticalFlick
     focus: true
     Accessible.role: Accessible.Document
-    Accessible.name: body.message.subject !== "" ? body.message.subject : "(sem assunto)"
+    Accessible.name: body.message.subject ? body.message.subject : "(sem assunto)"
 
     T.ScrollBar.vertical: ScrollBar {}
 
@@ -145,10 +145,10 @@ Flickable {
             active: !body.hasHtml
             visible: active
             sourceComponent: SelectableText {
-                objectName: body.message.text !== "" ? "plain-body" : "no-text"
-                text: body.message.text !== "" ? body.message.text : "(mensagem sem texto)"
+                objectName: body.message.text ? "plain-body" : "no-text"
+                text: body.message.text ? body.message.text : "(mensagem sem texto)"
                 font: Theme.bodyMedium
-                color: body.message.text !== "" ? Theme.onSurface : Theme.onSurfaceVariant
+                color: body.message.text ? Theme.onSurface : Theme.onSurfaceVariant
 
                 // Dragging past the edge extends the selection as the column scrolls.
                 readonly property bool selecting: dragPoint.active && selectedText !== ""

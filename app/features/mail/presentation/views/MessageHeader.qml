@@ -27,7 +27,7 @@ ColumnLayout {
             objectName: "message-subject"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            text: header.message.subject !== "" ? header.message.subject : "(sem assunto)"
+            text: header.message.subject ? header.message.subject : "(sem assunto)"
             font: Theme.titleLarge
         }
         IconButton {
@@ -81,8 +81,8 @@ ColumnLayout {
             SelectableText {
                 objectName: "sender-address"
                 Layout.fillWidth: true
-                visible: !!header.sender && header.sender.name !== ""
-                text: header.sender ? header.sender.email : ""
+                visible: !!header.sender && !!header.sender.name
+                text: header.sender && header.sender.email ? header.sender.email : ""
                 font: Theme.bodySmall
                 color: Theme.onSurfaceVariant
             }

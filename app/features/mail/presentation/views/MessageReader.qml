@@ -1,10 +1,11 @@
 import QtQuick
 import Kestrim.Ui
+import Kestrim.Mail
 
 // One message on screen: owns its state holder, tells its notices, and shows the loading
 // indicator, the failure with "Tentar de novo" or the message.
 FocusScope {
-    id: reader
+    id: readerRoot
 
     required property var view
     // The message holder (MessageCubit, or a fake with its properties and operations).
@@ -19,10 +20,10 @@ FocusScope {
 
     // Until the shared mail-actions runner is on main: apply at once and tell the outcome.
     function runAction(actionId, uids, done) {
-        const mailbox = reader.view.mailbox;
+        const mailbox = readerRoot.view.mailbox;
         if (!mailbox)
             return;
-        const host = reader.view.actionSnackHost;
+        const host = readerRoot.view.actionSnackHost;
         const doneText = MailRules.doneText(actionId, uids.length);
         mailbox.requestApply(actionId, null, uids).then(function (error) {
             const text = error !== undefined && error !== null && String(error) !== "" ? String(error) : doneText;
@@ -36,10 +37,10 @@ FocusScope {
     // An action on this message from the toolbar. A removing action (or "unread") ends the
     // reading: back to the list, or the pane or page closes. The star stays on the message.
     function act(actionId) {
-        const view = reader.view;
-        const life = reader._life;
+        const view = readerRoot.view;
+        const life = readerRoot._life;
         const leaves = actionId !== "flag" && actionId !== "unflag";
-        reader.runAction(actionId, [view.uid], function () {
+        readerRoot.runAction(actionId, [view.uid], function () {
             if (!life.alive || !leaves)
                 return;
             if (view.showBack)
@@ -51,10 +52,10 @@ FocusScope {
 
     // Sends the sender's future mail to a tab (a tab map of the mailbox's visible tabs).
     function moveSenderTo(sender, tab) {
-        const mailbox = reader.view.mailbox;
+        const mailbox = readerRoot.view.mailbox;
         if (!mailbox)
             return;
-        const host = reader.view.snackHost;
+        const host = readerRoot.view.snackHost;
         const name = tab.name;
         mailbox.requestMoveSender(sender, tab.id).then(function (error) {
             if (!host)
@@ -67,19 +68,19 @@ FocusScope {
     }
 
     function _showNotice() {
-        const notice = reader.cubit ? reader.cubit.notice : null;
+        const notice = readerRoot.cubit ? readerRoot.cubit.notice : null;
         const id = notice && notice.id !== undefined ? notice.id : undefined;
-        if (id === undefined || id === reader._lastNotice) {
-            reader._lastNotice = id;
+        if (id === undefined || id === readerRoot._lastNotice) {
+            readerRoot._lastNotice = id;
             return;
         }
-        reader._lastNotice = id;
-        const host = reader.viewer && reader.viewer.snackHost ? reader.viewer.snackHost : reader.view.snackHost;
+        readerRoot._lastNotice = id;
+        const host = readerRoot.viewer && readerRoot.viewer.snackHost ? readerRoot.viewer.snackHost : readerRoot.view.snackHost;
         if (!host)
             return;
         const path = notice.path;
         if (path !== undefined && path !== null && String(path) !== "") {
-            const services = reader.view.services;
+            const services = readerRoot.view.services;
             host.show(notice.text, {
                 action: "Abrir",
                 persistent: true,
@@ -95,12 +96,12 @@ FocusScope {
 
     // Reply, reply all or forward ("reply", "replyAll", "forward") in the compose host.
     function compose(mode) {
-        if (!reader.cubit || !reader.view.startCompose)
+        if (!readerRoot.cubit || !readerRoot.view.startCompose)
             return;
-        const me = reader.view.scope && reader.view.scope.address ? String(reader.view.scope.address) : "";
-        const draft = reader.cubit.draftFor(mode, me);
+        const me = readerRoot.view.scope && readerRoot.view.scope.address ? String(readerRoot.view.scope.address) : "";
+        const draft = readerRoot.cubit.draftFor(mode, me);
         if (draft !== undefined && draft !== null)
-            reader.view.startCompose(draft);
+            readerRoot.view.startCompose(draft);
     }
 
     // What a click on a link in the body does: http and https in the browser, mailto a new
@@ -108,42 +109,42 @@ FocusScope {
     function openLink(url) {
         const kind = MessageLinks.kind(url);
         if (kind === "web") {
-            if (reader.view.services)
-                reader.view.services.openExternal(url);
+            if (readerRoot.view.services)
+                readerRoot.view.services.openExternal(url);
         } else if (kind === "mailto") {
-            if (reader.view.startCompose)
-                reader.view.startCompose(MessageLinks.mailtoDraft(url));
+            if (readerRoot.view.startCompose)
+                readerRoot.view.startCompose(MessageLinks.mailtoDraft(url));
         }
     }
 
     // The image viewer over the window, on the pressed image of the message's attachments.
     function openImage(attachment) {
-        if (!reader.cubit || reader.viewer)
+        if (!readerRoot.cubit || readerRoot.viewer)
             return;
-        const holder = reader.cubit.openImage(attachment);
+        const holder = readerRoot.cubit.openImage(attachment);
         if (!holder)
             return;
-        reader.viewer = viewerComponent.createObject(reader, { cubit: holder });
-        reader.viewer.open();
+        readerRoot.viewer = viewerComponent.createObject(readerRoot, { cubit: holder });
+        readerRoot.viewer.open();
     }
 
     Component.onCompleted: {
-        reader.cubit = reader.view.scope.createMessage(reader, reader.view.folder, reader.view.uid);
-        reader._lastNotice = reader.cubit.notice ? reader.cubit.notice.id : undefined;
-        reader.cubit.startLoad();
+        readerRoot.cubit = readerRoot.view.scope.createMessage(readerRoot, readerRoot.view.folder, readerRoot.view.uid);
+        readerRoot._lastNotice = readerRoot.cubit.notice ? readerRoot.cubit.notice.id : undefined;
+        readerRoot.cubit.startLoad();
     }
     Component.onDestruction: {
-        reader._life.alive = false;
-        if (reader.viewer)
-            reader.viewer.close();
-        if (reader.cubit)
-            reader.cubit.close();
+        readerRoot._life.alive = false;
+        if (readerRoot.viewer)
+            readerRoot.viewer.close();
+        if (readerRoot.cubit)
+            readerRoot.cubit.close();
     }
 
     Connections {
-        target: reader.cubit
+        target: readerRoot.cubit
         function onStateChanged() {
-            reader._showNotice();
+            readerRoot._showNotice();
         }
     }
 
@@ -151,16 +152,16 @@ FocusScope {
         id: viewerComponent
         AttachmentViewerPage {
             download: function (attachment) {
-                if (reader.cubit)
-                    reader.cubit.startDownload(attachment);
+                if (readerRoot.cubit)
+                    readerRoot.cubit.startDownload(attachment);
             }
             onClosed: {
                 const holder = cubit;
-                reader.viewer = null;
+                readerRoot.viewer = null;
                 if (holder)
                     holder.close();
                 destroy();
-                reader.forceActiveFocus();
+                readerRoot.forceActiveFocus();
             }
         }
     }
@@ -168,7 +169,7 @@ FocusScope {
     CircularProgress {
         objectName: "message-loading"
         anchors.centerIn: parent
-        visible: !!reader.cubit && reader.cubit.loading
+        visible: !!readerRoot.cubit && readerRoot.cubit.loading
         Accessible.role: Accessible.ProgressBar
         Accessible.name: "Carregando mensagem"
     }
@@ -178,14 +179,14 @@ FocusScope {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
         spacing: 16
-        visible: !!reader.cubit && reader.cubit.failed
+        visible: !!readerRoot.cubit && readerRoot.cubit.failed
 
         Text {
             objectName: "message-error-text"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: reader.cubit ? reader.cubit.error : ""
+            text: readerRoot.cubit ? readerRoot.cubit.error : ""
             font: Theme.bodyLarge
             color: Theme.onSurface
             Accessible.role: Accessible.AlertMessage
@@ -196,7 +197,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Tentar de novo"
             Accessible.name: text
-            onClicked: reader.cubit.startLoad()
+            onClicked: readerRoot.cubit.startLoad()
         }
     }
 
@@ -204,10 +205,10 @@ FocusScope {
         id: bodyLoader
         anchors.fill: parent
         focus: true
-        active: !!reader.cubit && !reader.cubit.loading && !reader.cubit.failed
+        active: !!readerRoot.cubit && !readerRoot.cubit.loading && !readerRoot.cubit.failed
         sourceComponent: MessageBody {
-            reader: reader
-            cubit: reader.cubit
+            reader: readerRoot
+            cubit: readerRoot.cubit
         }
     }
 }

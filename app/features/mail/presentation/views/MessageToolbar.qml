@@ -1,5 +1,6 @@
 import QtQuick
 import Kestrim.Ui
+import Kestrim.Mail
 import QtQuick.Layouts
 
 // The row above a message: "back-to-list", the mailbox's actions on this message (scrolling

@@ -9,7 +9,7 @@ import Kestrim.Ui
 // `startCompose(draft)` opens a draft in the compose host. `showBack` gives "back-to-list" and
 // `showClose` the close button; with neither, an action asks the page around to close.
 FocusScope {
-    id: view
+    id: viewRoot
 
     property var scope: null
     property var mailbox: null
@@ -34,23 +34,23 @@ FocusScope {
     Accessible.role: Accessible.Pane
     Accessible.name: "Mensagem"
 
-    readonly property string messageKey: view.folder + "/" + view.uid
+    readonly property string messageKey: viewRoot.folder + "/" + viewRoot.uid
 
     property bool _completed: false
 
     function _reload() {
-        if (!view._completed)
+        if (!viewRoot._completed)
             return;
         // A new key makes a new reader; the old one closes its holder as it goes.
         loader.active = false;
-        loader.active = view.uid !== undefined && view.uid !== null && !!view.scope;
+        loader.active = viewRoot.uid !== undefined && viewRoot.uid !== null && !!viewRoot.scope;
     }
 
     onMessageKeyChanged: _reload()
     onScopeChanged: _reload()
     Component.onCompleted: {
-        view._completed = true;
-        view._reload();
+        viewRoot._completed = true;
+        viewRoot._reload();
     }
 
     Loader {
@@ -59,7 +59,7 @@ FocusScope {
         focus: true
         active: false
         sourceComponent: MessageReader {
-            view: view
+            view: viewRoot
         }
     }
 }

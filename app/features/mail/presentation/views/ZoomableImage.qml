@@ -82,10 +82,15 @@ Flickable {
         }
     }
 
-    TapHandler {
-        onDoubleTapped: (eventPoint) => {
+    // Over the whole content: a double click zooms in on its point, or back to the fit.
+    MouseArea {
+        width: zoom.contentWidth
+        height: zoom.contentHeight
+        acceptedButtons: Qt.LeftButton
+        onDoubleClicked: (mouse) => {
             const target = zoom.scale > 1.01 ? 1 : 2.5;
-            zoom.zoomAtScene(target, eventPoint.scenePosition);
+            const scene = mapToItem(null, mouse.x, mouse.y);
+            zoom.zoomAtScene(target, scene);
         }
     }
 }

@@ -28,7 +28,9 @@ FocusScope {
 
     objectName: "message-page"
     Accessible.role: Accessible.Pane
-    Accessible.name: titleText.text
+    Accessible.name: appBar.title
+
+    Keys.onEscapePressed: page.close()
 
     Rectangle {
         anchors.fill: parent
@@ -39,39 +41,13 @@ FocusScope {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        TopAppBar {
+            id: appBar
             objectName: "message-app-bar"
             Layout.fillWidth: true
-            implicitHeight: 64
-            color: Theme.surface
-
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 16
-                spacing: 4
-
-                IconButton {
-                    objectName: "message-page-back"
-                    icon.name: "arrow_back"
-                    tooltip: "Voltar"
-                    Accessible.name: tooltip
-                    onClicked: page.close()
-                }
-                Text {
-                    id: titleText
-                    objectName: "message-page-title"
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 4
-                    text: page.summary && page.summary.subject ? page.summary.subject : "(sem assunto)"
-                    font: Theme.titleLarge
-                    color: Theme.onSurface
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-            }
+            leading: "back"
+            title: page.summary && page.summary.subject ? page.summary.subject : "(sem assunto)"
+            onLeadingClicked: page.close()
         }
 
         MessageView {

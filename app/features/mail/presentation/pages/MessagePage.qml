@@ -10,8 +10,28 @@ FocusScope {
     property var scope: null
     property var mailbox: null
     property string folder: ""
-    // The row that was opened (uid, subject, ...).
-    property var summary: ({})
+    // The row that was opened (uid, subject, ...); or just its `uid`, the subject then read from
+    // the mailbox's selection.
+    property var summary: null
+    property var uid: page.summary ? page.summary.uid : undefined
+    // Kept once known, so the title stays while the selection clears as the page leaves.
+    property string subject: ""
+    readonly property string liveSubject: {
+        if (page.summary && page.summary.subject)
+            return page.summary.subject;
+        const selected = page.mailbox ? page.mailbox.selected : null;
+        if (selected && selected.subject && String(selected.uid) === String(page.uid))
+            return selected.subject;
+        return "";
+    }
+    onLiveSubjectChanged: {
+        if (page.liveSubject !== "")
+            page.subject = page.liveSubject;
+    }
+    Component.onCompleted: {
+        if (page.liveSubject !== "")
+            page.subject = page.liveSubject;
+    }
     property var nav: null
     property var services: null
     property var startCompose: null
@@ -46,7 +66,7 @@ FocusScope {
             objectName: "message-app-bar"
             Layout.fillWidth: true
             leading: "back"
-            title: page.summary && page.summary.subject ? page.summary.subject : "(sem assunto)"
+            title: page.subject !== "" ? page.subject : "(sem assunto)"
             onLeadingClicked: page.close()
         }
 
@@ -58,7 +78,7 @@ FocusScope {
             scope: page.scope
             mailbox: page.mailbox
             folder: page.folder
-            uid: page.summary ? page.summary.uid : undefined
+            uid: page.uid
             services: page.services
             startCompose: page.startCompose
             snackHost: snacks

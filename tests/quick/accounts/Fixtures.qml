@@ -22,6 +22,6 @@ QtObject {
         return [space("pessoal", "Pessoal", [mailbox("ana.souza@kestrim.com.br", true),
                                              mailbox("ana.souza@gmail.com", false, "gmail")]),
                 space("trabalho", "Trabalho", [mailbox("ana@padaria.com.br", false)], { color: "#16a34a", icon: "work" }),
-                space("vazio", "Vazio", [], { color: "#DC2626", icon: "star" })];
+                space("vazio", "Vazio", [], { color: "#DC2626", icon: "star", notify: notify({ mode: "schedule" }) })];
     }
 }

@@ -10,13 +10,13 @@ Item {
     height: 900
 
     FakeAccounts {
-        id: accounts
+        id: fakeAccounts
     }
     Fixtures {
         id: fx
     }
     QtObject {
-        id: nav
+        id: fakeNav
         property var popped: []
         function pop(page) {
             popped.push(page);
@@ -27,8 +27,8 @@ Item {
         id: pageComponent
         AccountsPage {
             anchors.fill: parent
-            accounts: accounts
-            nav: nav
+            accounts: fakeAccounts
+            nav: fakeNav
         }
     }
 
@@ -37,13 +37,25 @@ Item {
         when: windowShown
 
         function init() {
-            accounts.reset(fx.threeSpaces());
-            nav.popped = [];
+            fakeAccounts.reset(fx.threeSpaces());
+            fakeNav.popped = [];
+        }
+
+        // Layouts place their rows on the next polish; clicks need the rows where they are drawn.
+        function settled(item) {
+            if (isPolishScheduled(item))
+                return false;
+            for (let i = 0; i < item.children.length; ++i) {
+                if (!settled(item.children[i]))
+                    return false;
+            }
+            return true;
         }
 
         function makePage() {
             const page = createTemporaryObject(pageComponent, root);
             verify(page);
+            tryVerify(() => settled(page));
             return page;
         }
 
@@ -58,8 +70,15 @@ Item {
             return page.currentDialog;
         }
 
+        // Repeater rows inside a dialog are children of its content, not of the dialog object.
+        function inDialog(dialog, name) {
+            const found = findChild(dialog.contentItem, name) || findChild(dialog, name);
+            verify(found, name);
+            return found;
+        }
+
         function test_withoutAccountOnlyTheMessage() {
-            accounts.hasAccount = false;
+            fakeAccounts.hasAccount = false;
             const page = makePage();
             verify(findChild(page, "noAccount").visible);
             compare(findChild(page, "noAccount").text, "Não foi possível carregar sua conta Kestrim.");
@@ -75,12 +94,13 @@ Item {
             compare(findChild(card(page, "pessoal"), "mailbox-ana.souza@kestrim.com.br").subtitle, "Caixa da sua conta Kestrim");
             compare(findChild(card(page, "pessoal"), "mailbox-ana.souza@gmail.com").subtitle, "Gmail");
             compare(findChild(card(page, "trabalho"), "mailbox-ana@padaria.com.br").subtitle, "");
-            compare(findChild(card(page, "pessoal"), "notify-pessoal").subtitle, "Seg a sex, 08:00–18:00 · só Principal");
+            compare(findChild(card(page, "pessoal"), "notify-pessoal").subtitle, "Sempre · só Principal");
+            compare(findChild(card(page, "vazio"), "notify-vazio").subtitle, "Seg a sex, 08:00–18:00 · só Principal");
             // A new state (the service's answer) redraws the cards.
             const spaces = fx.threeSpaces();
             spaces[2].mailboxes = [fx.mailbox("ana@padaria.com.br")];
             spaces[1].mailboxes = [];
-            accounts.spaces = spaces;
+            fakeAccounts.spaces = spaces;
             compare(findChild(card(page, "vazio"), "mailboxCount").text, "1 caixa");
             verify(findChild(card(page, "vazio"), "mailbox-ana@padaria.com.br"));
             compare(findChild(card(page, "trabalho"), "mailboxCount").text, "Nenhuma caixa");
@@ -96,7 +116,7 @@ Item {
 
         function test_deleteSpace(data) {
             const all = fx.threeSpaces();
-            accounts.reset(data.spaces === 1 ? [all[2]] : all);
+            fakeAccounts.reset(data.spaces === 1 ? [all[2]] : all);
             const page = makePage();
             const item = findChild(card(page, data.id), "delete");
             compare(item.enabled, data.enabled);
@@ -106,9 +126,9 @@ Item {
             tryVerify(() => item.visible && item.height > 0);
             mouseClick(item);
             // At once, without a question.
-            compare(accounts.lastCall(), ["deleteSpace", data.id]);
+            compare(fakeAccounts.lastCall(), ["deleteSpace", data.id]);
             compare(page.currentDialog, null);
-            accounts.answer(0, "Espaço não encontrado.");
+            fakeAccounts.answer(0, "Espaço não encontrado.");
             compare(page.snackHost.currentText, "Espaço não encontrado.");
         }
 
@@ -126,10 +146,10 @@ Item {
 
         function test_mailboxMenus(data) {
             if (data.only)
-                accounts.reset([fx.threeSpaces()[0]]);
+                fakeAccounts.reset([fx.threeSpaces()[0]]);
             const page = makePage();
             const c = card(page, data.space);
-            const mailbox = accounts.spaces.find(s => s.id === data.space).mailboxes.find(m => m.email === data.email);
+            const mailbox = fakeAccounts.spaces.find(s => s.id === data.space).mailboxes.find(m => m.email === data.email);
             const entries = c.mailboxEntries(mailbox);
             compare(entries.map(e => e.value), data.entries);
             const button = findChild(c, "mailbox-menu-" + data.email);
@@ -145,8 +165,8 @@ Item {
             const item = findChild(button, "move:vazio");
             tryVerify(() => item.visible && item.height > 0);
             mouseClick(item);
-            compare(accounts.lastCall(), ["move", "ana@padaria.com.br", "vazio"]);
-            accounts.answer(0, "Sem conexão com o servidor.");
+            compare(fakeAccounts.lastCall(), ["move", "ana@padaria.com.br", "vazio"]);
+            fakeAccounts.answer(0, "Sem conexão com o servidor.");
             compare(page.snackHost.currentText, "Sem conexão com o servidor.");
         }
 
@@ -156,14 +176,14 @@ Item {
             findChild(button, "remove").triggered();
             let dialog = openedDialog(page);
             compare(dialog.title, "Remover ana.souza@gmail.com?");
-            mouseClick(findChild(dialog, "remove-cancel"));
+            mouseClick(inDialog(dialog, "remove-cancel"));
             tryCompare(page, "currentDialog", null);
-            compare(accounts.calls.length, 0);
+            compare(fakeAccounts.calls.length, 0);
 
             findChild(button, "remove").triggered();
             dialog = openedDialog(page);
-            mouseClick(findChild(dialog, "remove-confirm"));
-            compare(accounts.calls, [["unlink", "ana.souza@gmail.com"]]);
+            mouseClick(inDialog(dialog, "remove-confirm"));
+            compare(fakeAccounts.calls, [["unlink", "ana.souza@gmail.com"]]);
             tryCompare(page, "currentDialog", null);
         }
 
@@ -199,27 +219,27 @@ Item {
             mouseClick(findChild(page, "add-space"));
             const dialog = openedDialog(page);
             compare(dialog.title, "Novo espaço");
-            compare(findChild(dialog, "space-submit").text, "Criar");
-            verify(findChild(dialog, "space-color-#16A34A").selected);
-            verify(findChild(dialog, "space-icon-store").checked);
-            tryVerify(() => findChild(dialog, "space-name").input.activeFocus);
+            compare(inDialog(dialog, "space-submit").text, "Criar");
+            verify(inDialog(dialog, "space-color-#16A34A").selected);
+            verify(inDialog(dialog, "space-icon-store").checked);
+            tryVerify(() => inDialog(dialog, "space-name").input.activeFocus);
             keyClick("C"); keyClick("a"); keyClick("s"); keyClick("a");
-            mouseClick(findChild(dialog, "space-color-#9333EA"));
-            mouseClick(findChild(dialog, "space-icon-home"));
-            verify(findChild(dialog, "space-icon-home").checked);
-            verify(!findChild(dialog, "space-icon-store").checked);
-            mouseClick(findChild(dialog, "space-submit"));
-            compare(accounts.calls, [["createSpace", "Casa", "#9333EA", "home"]]);
+            mouseClick(inDialog(dialog, "space-color-#9333EA"));
+            mouseClick(inDialog(dialog, "space-icon-home"));
+            verify(inDialog(dialog, "space-icon-home").checked);
+            verify(!inDialog(dialog, "space-icon-store").checked);
+            mouseClick(inDialog(dialog, "space-submit"));
+            compare(fakeAccounts.calls, [["createSpace", "Casa", "#9333EA", "home"]]);
         }
 
         function test_spaceDialogRefusesBlankName() {
             const page = makePage();
             page.editSpace(null);
             const dialog = openedDialog(page);
-            findChild(dialog, "space-name").text = "   ";
-            mouseClick(findChild(dialog, "space-submit"));
-            compare(findChild(dialog, "space-error").text, "Dê um nome ao espaço.");
-            compare(accounts.calls.length, 0);
+            inDialog(dialog, "space-name").text = "   ";
+            mouseClick(inDialog(dialog, "space-submit"));
+            compare(inDialog(dialog, "space-error").text, "Dê um nome ao espaço.");
+            compare(fakeAccounts.calls.length, 0);
             verify(dialog.opened);
         }
 
@@ -228,52 +248,52 @@ Item {
             findChild(card(page, "trabalho"), "edit").triggered();
             const dialog = openedDialog(page);
             compare(dialog.title, "Editar espaço");
-            compare(findChild(dialog, "space-name").text, "Trabalho");
-            verify(findChild(dialog, "space-color-#16A34A").selected);
-            verify(findChild(dialog, "space-icon-work").checked);
-            compare(findChild(dialog, "space-submit").text, "Salvar");
+            compare(inDialog(dialog, "space-name").text, "Trabalho");
+            verify(inDialog(dialog, "space-color-#16A34A").selected);
+            verify(inDialog(dialog, "space-icon-work").checked);
+            compare(inDialog(dialog, "space-submit").text, "Salvar");
             keyClick(Qt.Key_Return);
-            compare(accounts.calls, [["updateSpace", "trabalho", "Trabalho", "#16A34A", "work"]]);
+            compare(fakeAccounts.calls, [["updateSpace", "trabalho", "Trabalho", "#16A34A", "work"]]);
         }
 
         function test_colourOutsideThePaletteIsKept() {
             const spaces = fx.threeSpaces();
             spaces[1].color = "#123456";
-            accounts.reset(spaces);
+            fakeAccounts.reset(spaces);
             const page = makePage();
-            page.editSpace(accounts.spaces[1]);
+            page.editSpace(fakeAccounts.spaces[1]);
             const dialog = openedDialog(page);
             for (const hex of dialog.colorChoices)
-                verify(!findChild(dialog, "space-color-" + hex).selected, hex);
-            mouseClick(findChild(dialog, "space-submit"));
-            compare(accounts.lastCall(), ["updateSpace", "trabalho", "Trabalho", "#123456", "work"]);
+                verify(!inDialog(dialog, "space-color-" + hex).selected, hex);
+            mouseClick(inDialog(dialog, "space-submit"));
+            compare(fakeAccounts.lastCall(), ["updateSpace", "trabalho", "Trabalho", "#123456", "work"]);
         }
 
         function test_spaceDialogBusyThenFailureThenSuccess() {
             const page = makePage();
             page.editSpace(null);
             const dialog = openedDialog(page);
-            findChild(dialog, "space-name").text = "Escola";
-            const submit = findChild(dialog, "space-submit");
+            inDialog(dialog, "space-name").text = "Escola";
+            const submit = inDialog(dialog, "space-submit");
             mouseClick(submit);
             verify(!submit.enabled);
-            verify(!findChild(dialog, "space-cancel").enabled);
+            verify(!inDialog(dialog, "space-cancel").enabled);
             mouseClick(submit);
-            compare(accounts.calls.length, 1);
-            accounts.answer(0, "Já existe um espaço com esse nome.");
+            compare(fakeAccounts.calls.length, 1);
+            fakeAccounts.answer(0, "Já existe um espaço com esse nome.");
             verify(submit.enabled);
-            compare(findChild(dialog, "space-error").text, "Já existe um espaço com esse nome.");
-            compare(findChild(dialog, "space-name").text, "Escola");
+            compare(inDialog(dialog, "space-error").text, "Já existe um espaço com esse nome.");
+            compare(inDialog(dialog, "space-name").text, "Escola");
             mouseClick(submit);
-            accounts.answer(1, undefined);
+            fakeAccounts.answer(1, undefined);
             tryCompare(page, "currentDialog", null);
         }
 
         function test_backPopsThePage() {
             const page = makePage();
             mouseClick(findChild(page, "leadingButton"));
-            compare(nav.popped.length, 1);
-            compare(nav.popped[0], page);
+            compare(fakeNav.popped.length, 1);
+            compare(fakeNav.popped[0], page);
         }
     }
 }

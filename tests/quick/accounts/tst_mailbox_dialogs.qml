@@ -10,7 +10,7 @@ Item {
     height: 900
 
     FakeAccounts {
-        id: accounts
+        id: fakeAccounts
     }
     Fixtures {
         id: fx
@@ -26,14 +26,14 @@ Item {
     Component {
         id: linkComponent
         LinkMailboxDialog {
-            accounts: accounts
+            accounts: fakeAccounts
             openExternal: browser.open
         }
     }
     Component {
         id: passwordComponent
         PasswordDialog {
-            accounts: accounts
+            accounts: fakeAccounts
             email: "ana.souza@gmail.com"
         }
     }
@@ -43,7 +43,7 @@ Item {
         when: windowShown
 
         function init() {
-            accounts.reset(fx.threeSpaces());
+            fakeAccounts.reset(fx.threeSpaces());
             browser.opened = [];
         }
 
@@ -55,6 +55,13 @@ Item {
             return dialog;
         }
 
+        // Repeater rows inside a dialog are children of its content, not of the dialog object.
+        function inDialog(dialog, name) {
+            const found = findChild(dialog.contentItem, name) || findChild(dialog, name);
+            verify(found, name);
+            return found;
+        }
+
         function type(text) {
             for (const ch of text)
                 keyClick(ch);
@@ -62,23 +69,23 @@ Item {
 
         function test_linkTypingGuessesGmailUntilTheUserChooses() {
             const dialog = open(linkComponent);
-            const email = findChild(dialog, "link-email");
+            const email = inDialog(dialog, "link-email");
             tryVerify(() => email.input.activeFocus);
-            verify(findChild(dialog, "link-hint").visible);
-            verify(!findChild(dialog, "gmail-help").visible);
-            compare(findChild(dialog, "link-password").label, "Senha da caixa");
+            verify(inDialog(dialog, "link-hint").visible);
+            verify(!inDialog(dialog, "gmail-help").visible);
+            compare(inDialog(dialog, "link-password").label, "Senha da caixa");
             type("ana@gmail.com");
             compare(dialog.provider, "gmail");
-            verify(findChild(dialog, "gmail-help").visible);
-            verify(!findChild(dialog, "link-hint").visible);
-            compare(findChild(dialog, "link-password").label, "Senha de app do Google");
-            mouseClick(findChild(dialog, "segment-"));
+            verify(inDialog(dialog, "gmail-help").visible);
+            verify(!inDialog(dialog, "link-hint").visible);
+            compare(inDialog(dialog, "link-password").label, "Senha de app do Google");
+            mouseClick(inDialog(dialog, "segment-"));
             compare(dialog.provider, "");
             email.input.forceActiveFocus();
             type(".br");
             email.text = "outra@gmail.com";
             compare(dialog.provider, "");
-            compare(findChild(findChild(dialog, "link-provider"), "segment-").selected, true);
+            compare(findChild(inDialog(dialog, "link-provider"), "segment-").selected, true);
         }
 
         function test_linkSpaceProposal_data() {
@@ -92,28 +99,28 @@ Item {
         function test_linkSpaceProposal(data) {
             const dialog = open(linkComponent, { spaceId: "vazio" });
             compare(dialog.space, "vazio");
-            findChild(dialog, "link-email").text = data.email;
+            inDialog(dialog, "link-email").text = data.email;
             compare(dialog.space, data.space);
-            compare(findChild(dialog, "link-space").currentText,
-                    accounts.spaces.find(s => s.id === data.space).name);
+            compare(inDialog(dialog, "link-space").currentText,
+                    fakeAccounts.spaces.find(s => s.id === data.space).name);
         }
 
         function test_linkSpacePickedByTheUserStays() {
             const dialog = open(linkComponent);
-            const drop = findChild(dialog, "link-space");
+            const drop = inDialog(dialog, "link-space");
             drop.currentIndex = 2;
             drop.activated(2);
             compare(dialog.space, "vazio");
-            findChild(dialog, "link-email").text = "ana@padaria.com.br";
+            inDialog(dialog, "link-email").text = "ana@padaria.com.br";
             compare(dialog.space, "vazio");
             compare(drop.currentText, "Vazio");
         }
 
         function test_linkWithOneSpaceKeepsTheStartingSpace() {
-            accounts.reset([fx.threeSpaces()[1]]);
+            fakeAccounts.reset([fx.threeSpaces()[1]]);
             const dialog = open(linkComponent);
             compare(dialog.space, "trabalho");
-            findChild(dialog, "link-email").text = "ana@gmail.com";
+            inDialog(dialog, "link-email").text = "ana@gmail.com";
             compare(dialog.space, "trabalho");
         }
 
@@ -127,85 +134,85 @@ Item {
 
         function test_linkPasswordCleaning(data) {
             const dialog = open(linkComponent);
-            findChild(dialog, "link-email").text = data.email;
-            const password = findChild(dialog, "link-password");
+            inDialog(dialog, "link-email").text = data.email;
+            const password = inDialog(dialog, "link-password");
             password.text = data.password;
             password.input.forceActiveFocus();
             keyClick(Qt.Key_Return);
-            compare(accounts.calls.length, 1);
+            compare(fakeAccounts.calls.length, 1);
             // The address goes as typed: the holder trims and lower-cases it.
-            compare(accounts.calls[0], ["link", data.email, data.sent, dialog.space, data.provider]);
+            compare(fakeAccounts.calls[0], ["link", data.email, data.sent, dialog.space, data.provider]);
         }
 
         function test_linkMissingPartSendsNothing() {
             const dialog = open(linkComponent);
-            findChild(dialog, "link-email").text = "ana.padaria.com.br";
-            findChild(dialog, "link-password").text = "segredo";
-            mouseClick(findChild(dialog, "link-submit"));
-            compare(findChild(dialog, "link-error").text, "Informe o e-mail, a senha e o espaço.");
-            compare(accounts.calls.length, 0);
+            inDialog(dialog, "link-email").text = "ana.padaria.com.br";
+            inDialog(dialog, "link-password").text = "segredo";
+            mouseClick(inDialog(dialog, "link-submit"));
+            compare(inDialog(dialog, "link-error").text, "Informe o e-mail, a senha e o espaço.");
+            compare(fakeAccounts.calls.length, 0);
         }
 
         function test_linkBusyFailureAndSuccess() {
             const dialog = open(linkComponent);
-            findChild(dialog, "link-email").text = "ana@padaria.com.br";
-            findChild(dialog, "link-password").text = "errada";
-            const submit = findChild(dialog, "link-submit");
+            inDialog(dialog, "link-email").text = "ana@padaria.com.br";
+            inDialog(dialog, "link-password").text = "errada";
+            const submit = inDialog(dialog, "link-submit");
             mouseClick(submit);
             verify(submit.busy);
             verify(!submit.enabled);
-            verify(!findChild(dialog, "link-cancel").enabled);
-            findChild(dialog, "link-password").input.forceActiveFocus();
+            verify(!inDialog(dialog, "link-cancel").enabled);
+            inDialog(dialog, "link-password").input.forceActiveFocus();
             keyClick(Qt.Key_Return);
-            compare(accounts.calls.length, 1);
+            compare(fakeAccounts.calls.length, 1);
 
-            accounts.answer(0, "Senha incorreta para esta caixa.");
+            fakeAccounts.answer(0, "Senha incorreta para esta caixa.");
             verify(!submit.busy);
             verify(submit.enabled);
-            const error = findChild(dialog, "link-error");
+            const error = inDialog(dialog, "link-error");
             compare(error.text, "Senha incorreta para esta caixa.");
-            compare(findChild(dialog, "link-email").text, "ana@padaria.com.br");
+            compare(inDialog(dialog, "link-email").text, "ana@padaria.com.br");
             // The message stays while the user corrects the password.
-            findChild(dialog, "link-password").text = "certa";
+            inDialog(dialog, "link-password").text = "certa";
             verify(error.visible);
             compare(error.text, "Senha incorreta para esta caixa.");
 
             mouseClick(submit);
-            compare(findChild(dialog, "link-error").visible, false);
-            accounts.answer(1, undefined);
+            compare(inDialog(dialog, "link-error").visible, false);
+            fakeAccounts.answer(1, undefined);
             tryCompare(dialog, "visible", false);
         }
 
         function test_linkAnswerAfterCloseChangesNothing() {
             const dialog = open(linkComponent);
-            findChild(dialog, "link-email").text = "ana@padaria.com.br";
-            findChild(dialog, "link-password").text = "x";
-            mouseClick(findChild(dialog, "link-submit"));
+            inDialog(dialog, "link-email").text = "ana@padaria.com.br";
+            inDialog(dialog, "link-password").text = "x";
+            mouseClick(inDialog(dialog, "link-submit"));
             dialog.close();
             tryCompare(dialog, "visible", false);
-            accounts.answer(0, "Falhou.");
+            fakeAccounts.answer(0, "Falhou.");
             compare(dialog.error, "");
             verify(dialog.busy);
             // Not even a destroyed dialog minds a late answer.
             const other = open(linkComponent);
-            findChild(other, "link-email").text = "ana@padaria.com.br";
-            findChild(other, "link-password").text = "x";
-            mouseClick(findChild(other, "link-submit"));
+            inDialog(other, "link-email").text = "ana@padaria.com.br";
+            inDialog(other, "link-password").text = "x";
+            mouseClick(inDialog(other, "link-submit"));
             other.destroy();
             wait(0);
-            accounts.answer(1, "Falhou.");
+            fakeAccounts.answer(1, "Falhou.");
         }
 
         function test_gmailHelpOpensGooglesPage() {
             const dialog = open(linkComponent);
-            findChild(dialog, "link-email").text = "ana@gmail.com";
-            mouseClick(findChild(dialog, "gmail-help-link"));
+            inDialog(dialog, "link-email").text = "ana@gmail.com";
+            mouseClick(inDialog(dialog, "gmail-help-link"));
             compare(browser.opened, [Spaces.appPasswordsUrl]);
         }
 
         function test_passwordEyeTooltips() {
             const dialog = open(linkComponent);
-            const field = findChild(dialog, "link-password");
+            const field = inDialog(dialog, "link-password");
             const eye = findChild(field, "revealButton");
             compare(eye.tooltip, "Mostrar senha");
             compare(field.input.echoMode, TextInput.Password);
@@ -216,23 +223,24 @@ Item {
 
         function test_mailboxPasswordDialog() {
             const dialog = open(passwordComponent);
-            const field = findChild(dialog, "mailbox-password");
+            const field = inDialog(dialog, "mailbox-password");
             tryVerify(() => field.input.activeFocus);
             // An empty field ignores the submit.
             keyClick(Qt.Key_Return);
-            mouseClick(findChild(dialog, "password-submit"));
-            compare(accounts.calls.length, 0);
+            mouseClick(inDialog(dialog, "password-submit"));
+            compare(fakeAccounts.calls.length, 0);
+            field.input.forceActiveFocus();
             type("nova senha");
             keyClick(Qt.Key_Return);
-            compare(accounts.calls, [["password", "ana.souza@gmail.com", "nova senha"]]);
-            verify(!findChild(dialog, "password-submit").enabled);
-            verify(!findChild(dialog, "password-cancel").enabled);
-            accounts.answer(0, "Senha incorreta para esta caixa.");
-            compare(findChild(dialog, "password-error").text, "Senha incorreta para esta caixa.");
-            verify(findChild(dialog, "password-submit").enabled);
-            compare(findChild(findChild(dialog, "mailbox-password"), "revealButton").tooltip, "Mostrar senha");
-            mouseClick(findChild(dialog, "password-submit"));
-            accounts.answer(1, undefined);
+            compare(fakeAccounts.calls, [["password", "ana.souza@gmail.com", "nova senha"]]);
+            verify(!inDialog(dialog, "password-submit").enabled);
+            verify(!inDialog(dialog, "password-cancel").enabled);
+            fakeAccounts.answer(0, "Senha incorreta para esta caixa.");
+            compare(inDialog(dialog, "password-error").text, "Senha incorreta para esta caixa.");
+            verify(inDialog(dialog, "password-submit").enabled);
+            compare(findChild(inDialog(dialog, "mailbox-password"), "revealButton").tooltip, "Mostrar senha");
+            mouseClick(inDialog(dialog, "password-submit"));
+            fakeAccounts.answer(1, undefined);
             tryCompare(dialog, "visible", false);
         }
     }

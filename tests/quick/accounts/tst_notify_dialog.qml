@@ -10,7 +10,7 @@ Item {
     height: 1000
 
     FakeAccounts {
-        id: accounts
+        id: fakeAccounts
     }
     Fixtures {
         id: fx
@@ -19,7 +19,7 @@ Item {
     Component {
         id: dialogComponent
         NotifyDialog {
-            accounts: accounts
+            accounts: fakeAccounts
         }
     }
 
@@ -28,7 +28,7 @@ Item {
         when: windowShown
 
         function init() {
-            accounts.reset(fx.threeSpaces());
+            fakeAccounts.reset(fx.threeSpaces());
         }
 
         function open(notify) {
@@ -40,8 +40,9 @@ Item {
             return dialog;
         }
 
+        // Rows inside a dialog are children of its content, not of the dialog object.
         function item(dialog, name) {
-            const found = findChild(dialog, name);
+            const found = findChild(dialog.contentItem, name) || findChild(dialog, name);
             verify(found, name);
             return found;
         }
@@ -144,18 +145,18 @@ Item {
             const save = item(dialog, "notify-save");
             mouseClick(save);
             verify(!save.enabled);
-            compare(accounts.calls.length, 1);
-            const call = accounts.calls[0];
+            compare(fakeAccounts.calls.length, 1);
+            const call = fakeAccounts.calls[0];
             compare(call[0], "notify");
             compare(call[1], "trabalho");
             compare(call[2].mode, "schedule");
             compare(call[2].days, [0, 1, 2, 3, 4, 5]);
             compare(call[2].primaryOnly, false);
-            accounts.answer(0, "Sem conexão com o servidor.");
+            fakeAccounts.answer(0, "Sem conexão com o servidor.");
             compare(item(dialog, "notify-error").text, "Sem conexão com o servidor.");
             verify(save.enabled);
             mouseClick(save);
-            accounts.answer(1, undefined);
+            fakeAccounts.answer(1, undefined);
             tryCompare(dialog, "visible", false);
         }
     }

@@ -10,19 +10,19 @@ Item {
     height: 900
 
     FakeTabsSettings {
-        id: settings
+        id: fakeSettings
     }
     QtObject {
-        id: scope
+        id: fakeScope
         property string address: "ana.souza@kestrim.com.br"
         property var owners: []
         function createTabsSettings(owner) {
             owners.push(owner);
-            return settings;
+            return fakeSettings;
         }
     }
     QtObject {
-        id: nav
+        id: fakeNav
         property var popped: []
         function pop(page) {
             popped.push(page);
@@ -33,8 +33,8 @@ Item {
         id: pageComponent
         TabsSettingsPage {
             anchors.fill: parent
-            scope: scope
-            nav: nav
+            scope: fakeScope
+            nav: fakeNav
         }
     }
 
@@ -43,21 +43,34 @@ Item {
         when: windowShown
 
         function init() {
-            settings.reset();
-            scope.owners = [];
-            nav.popped = [];
+            fakeSettings.reset();
+            fakeScope.owners = [];
+            fakeNav.popped = [];
+        }
+
+        // Layouts place their rows on the next polish; clicks need the rows where they are drawn.
+        function settled(item) {
+            if (isPolishScheduled(item))
+                return false;
+            for (let i = 0; i < item.children.length; ++i) {
+                if (!settled(item.children[i]))
+                    return false;
+            }
+            return true;
         }
 
         function makePage(loaded) {
             const page = createTemporaryObject(pageComponent, root);
             verify(page);
             if (loaded)
-                settings.load();
+                fakeSettings.load();
+            tryVerify(() => settled(page));
             return page;
         }
 
+        // Rows inside a dialog are children of its content, not of the dialog object.
         function item(parent, name) {
-            const found = findChild(parent, name);
+            const found = (parent.contentItem ? findChild(parent.contentItem, name) : null) || findChild(parent, name);
             verify(found, name);
             return found;
         }
@@ -69,24 +82,24 @@ Item {
 
         function test_loadsFromItsScopeAndClosesWithIt() {
             const page = makePage(false);
-            compare(scope.owners, [page]);
-            compare(settings.calls, [["load"]]);
+            compare(fakeScope.owners, [page]);
+            compare(fakeSettings.calls, [["load"]]);
             compare(item(page, "subtitle").text, "ana.souza@kestrim.com.br");
             verify(item(page, "tabsLoading").visible);
             verify(!item(page, "new-tab").visible);
             page.destroy();
-            tryVerify(() => settings.closed);
+            tryVerify(() => fakeSettings.closed);
         }
 
         function test_failedFirstLoadOffersRetry() {
             const page = makePage(false);
-            settings.loading = false;
+            fakeSettings.loading = false;
             verify(item(page, "tabsFailed").visible);
             compare(item(page, "tabsError").text, "Não foi possível carregar as abas.");
-            settings.error = "Sem conexão com o servidor.";
+            fakeSettings.error = "Sem conexão com o servidor.";
             compare(item(page, "tabsError").text, "Sem conexão com o servidor.");
             mouseClick(item(page, "retry-tabs"));
-            compare(settings.calls, [["load"], ["load"]]);
+            compare(fakeSettings.calls, [["load"], ["load"]]);
             verify(!item(page, "new-tab").visible);
         }
 
@@ -96,7 +109,7 @@ Item {
             compare(item(page, "tab-card-primary").subtitle(), "Padrão");
             compare(item(page, "tab-card-updates").subtitle(), "Padrão · escondida");
             compare(item(page, "tab-card-t1").subtitle(), "1 remetente");
-            settings.load([settings.custom("t2", "Escola", "school")], [{ sender: "a@b.com", category: "promotions" },
+            fakeSettings.load([fakeSettings.custom("t2", "Escola", "school")], [{ sender: "a@b.com", category: "promotions" },
                                                                       { sender: "@c.com", category: "promotions" }]);
             compare(item(page, "tab-card-t2").subtitle(), "nenhum remetente ainda");
             compare(item(page, "tab-card-promotions").subtitle(), "Padrão · 2 remetentes");
@@ -117,13 +130,13 @@ Item {
             const promotions = item(page, "show-promotions");
             compare(promotions.tooltip, "Esconder aba");
             mouseClick(promotions);
-            compare(settings.calls[1], ["setHidden", "promotions", true]);
+            compare(fakeSettings.calls[1], ["setHidden", "promotions", true]);
             const updates = item(page, "show-updates");
             verify(!updates.checked);
             compare(updates.tooltip, "Mostrar aba");
             mouseClick(updates);
-            compare(settings.calls[2], ["setHidden", "updates", false]);
-            settings.answer(2, "Sem conexão com o servidor.");
+            compare(fakeSettings.calls[2], ["setHidden", "updates", false]);
+            fakeSettings.answer(2, "Sem conexão com o servidor.");
             compare(page.snackHost.currentText, "Sem conexão com o servidor.");
             // The switch shows the stored value until the holder's answer changes it.
             verify(!item(page, "show-updates").checked);
@@ -135,7 +148,7 @@ Item {
             mouseClick(item(page, "tab-row-t1"));
             verify(item(page, "tab-body-t1").visible);
             verify(item(page, "rule-@cliente.com.br").visible);
-            settings.load(undefined, [{ sender: "@cliente.com.br", category: "t1" }, { sender: "joao@x.com", category: "t1" }]);
+            fakeSettings.load(undefined, [{ sender: "@cliente.com.br", category: "t1" }, { sender: "joao@x.com", category: "t1" }]);
             verify(item(page, "tab-body-t1").visible);
             verify(item(page, "rule-joao@x.com").visible);
             verify(!item(page, "tab-body-primary").visible);
@@ -143,7 +156,8 @@ Item {
 
         function test_emptyTabExplainsRules() {
             const page = makePage(true);
-            settings.load(undefined, []);
+            fakeSettings.load(undefined, []);
+            tryVerify(() => settled(page));
             mouseClick(item(page, "tab-row-t1"));
             const body = item(page, "tab-body-t1");
             verify(body.visible);
@@ -156,7 +170,7 @@ Item {
             const remove = item(page, "remove-rule-@cliente.com.br");
             compare(remove.tooltip, "Tirar desta aba");
             mouseClick(remove);
-            compare(settings.calls[1], ["removeSender", "@cliente.com.br"]);
+            compare(fakeSettings.calls[1], ["removeSender", "@cliente.com.br"]);
         }
 
         function test_senderPattern_data() {
@@ -181,13 +195,13 @@ Item {
             keyClick(Qt.Key_Return);
             if (data.sent === "") {
                 compare(field.errorText, "Use um e-mail (ana@loja.com.br) ou @domínio (@loja.com.br).");
-                compare(settings.calls.length, 1);
+                compare(fakeSettings.calls.length, 1);
                 compare(field.text, data.text);
                 return;
             }
             compare(field.errorText, "");
             compare(field.text, "");
-            compare(settings.calls[1], ["addSender", data.sent, "t1"]);
+            compare(fakeSettings.calls[1], ["addSender", data.sent, "t1"]);
         }
 
         function test_senderErrorClearsOnAGoodSender() {
@@ -200,8 +214,8 @@ Item {
             field.text = "joao@loja.com";
             mouseClick(item(page, "add-sender-ok-t1"));
             compare(field.errorText, "");
-            compare(settings.calls[1], ["addSender", "joao@loja.com", "t1"]);
-            settings.answer(1, "Remetente inválido.");
+            compare(fakeSettings.calls[1], ["addSender", "joao@loja.com", "t1"]);
+            fakeSettings.answer(1, "Remetente inválido.");
             compare(page.snackHost.currentText, "Remetente inválido.");
         }
 
@@ -228,9 +242,9 @@ Item {
             verify(!item(dialog, "tab-color-space").selected);
             mouseClick(save);
             tryCompare(page, "currentDialog", null);
-            compare(settings.calls[1], ["saveTab", { id: "", name: "Escola", icon: "school", color: "#7C3AED", hidden: false }]);
+            compare(fakeSettings.calls[1], ["saveTab", { id: "", name: "Escola", icon: "school", color: "#7C3AED", hidden: false }]);
             // The holder names it "new:0" until the service gives the real id.
-            settings.load([settings.custom("t1", "Clientes", "work"), settings.custom("new:0", "Escola", "school", "#7C3AED")]);
+            fakeSettings.load([fakeSettings.custom("t1", "Clientes", "work"), fakeSettings.custom("new:0", "Escola", "school", "#7C3AED")]);
             verify(item(page, "tab-card-new:0").visible);
         }
 
@@ -248,7 +262,7 @@ Item {
             name.text = "a".repeat(31);
             verify(!item(dialog, "tab-save").enabled);
             dialog.submit();
-            compare(settings.calls.length, 1);
+            compare(fakeSettings.calls.length, 1);
         }
 
         function test_editingKeepsTheId() {
@@ -262,7 +276,7 @@ Item {
             mouseClick(item(dialog, "tab-color-space"));
             item(dialog, "tab-name").input.forceActiveFocus();
             keyClick(Qt.Key_Return);
-            compare(settings.calls[1], ["saveTab", { id: "t1", name: "Clientes", icon: "work", color: "", hidden: false }]);
+            compare(fakeSettings.calls[1], ["saveTab", { id: "t1", name: "Clientes", icon: "work", color: "", hidden: false }]);
         }
 
         function test_deleteAsksFirst() {
@@ -276,17 +290,17 @@ Item {
             dialog = openedDialog(page);
             keyClick(Qt.Key_Escape);
             tryCompare(page, "currentDialog", null);
-            compare(settings.calls.length, 1);
+            compare(fakeSettings.calls.length, 1);
             mouseClick(item(page, "delete-t1"));
             dialog = openedDialog(page);
             mouseClick(item(dialog, "confirm-delete-tab"));
-            compare(settings.calls[1], ["deleteTab", "t1"]);
+            compare(fakeSettings.calls[1], ["deleteTab", "t1"]);
         }
 
         function test_backPops() {
             const page = makePage(true);
             mouseClick(item(page, "leadingButton"));
-            compare(nav.popped, [page]);
+            compare(fakeNav.popped, [page]);
         }
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import Kestrim.Ui
+import Kestrim.Accounts
 
 // Links another mailbox to the account. While the address is typed it guesses the provider and
 // proposes a space; the user's own picks win. Closes once linked (the accounts holder has then

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
+import Kestrim.Accounts
 
 // When one space may announce new mail. Edits stay in the dialog until "Salvar"; switching the
 // mode keeps the days and times, so they come back when the schedule is chosen again.

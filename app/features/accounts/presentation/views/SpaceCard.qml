@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
+import Kestrim.Accounts
 
 // One space on the accounts screen: its header with the space menu, the notices row and one row
 // per mailbox with the mailbox menu. It only asks; the page carries the requests out.
@@ -114,11 +115,12 @@ Rectangle {
                 }
             }
             IconButton {
+                id: spaceMenuButton
                 objectName: "space-menu-" + card.spaceId
                 Layout.rightMargin: 8
                 icon.name: "more_vert"
                 tooltip: "Opções do espaço"
-                onClicked: spaceMenu.popup(this, 0, height)
+                onClicked: spaceMenu.popup(spaceMenuButton, 0, spaceMenuButton.height)
 
                 Menu {
                     id: spaceMenu
@@ -180,12 +182,13 @@ Rectangle {
                 focusPolicy: Qt.NoFocus
                 trailing: Component {
                     IconButton {
+                        id: mailboxMenuButton
                         objectName: "mailbox-menu-" + row.modelData.email
                         icon.name: "more_vert"
                         tooltip: "Opções da caixa"
                         // A primary mailbox in the only space has nothing to offer.
                         enabled: row.entries.length > 0
-                        onClicked: mailboxMenu.popup(this, 0, height)
+                        onClicked: mailboxMenu.popup(mailboxMenuButton, 0, mailboxMenuButton.height)
 
                         Menu {
                             id: mailboxMenu

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
+import Kestrim.Accounts
 
 // Creates a space, or edits the name, colour and icon of one. Closes once the service took it;
 // a failure stays under the form for another try.

@@ -41,9 +41,13 @@ Rectangle {
 
     function openDialog(component, properties) {
         const dialog = component.createObject(page, properties);
+        const host = page;
         dialog.closed.connect(function () {
-            if (page.currentDialog === dialog)
-                page.currentDialog = null;
+            // A dialog also closes while it is destroyed with the page; then there is nothing to do.
+            if (dialog.visible === undefined)
+                return;
+            if (host.currentDialog === dialog)
+                host.currentDialog = null;
             dialog.destroy();
         });
         page.currentDialog = dialog;

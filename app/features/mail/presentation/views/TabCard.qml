@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
+import Kestrim.Mail
 
 // One inbox tab on the tab settings screen: built-in tabs can be hidden (all but "primary"),
 // custom ones edited and deleted; opened, it lists the senders that always go to the tab.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import Kestrim.Ui
+import Kestrim.Mail
 
 // Names a new inbox tab or edits a custom one: name, colour (or the space's) and icon. It only
 // hands the tab back through `saved`; the page sends it.

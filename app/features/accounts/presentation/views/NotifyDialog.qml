@@ -115,38 +115,42 @@ Dialog {
                 }
             }
         }
-        Row {
-            spacing: 8
-
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Das"
-            }
-            OutlinedButton {
-                objectName: "notify-start"
-                text: Spaces.timeText(dialog.settings.start)
-                Accessible.name: "Início " + text
-                onClicked: dialog.pickTime("start")
-            }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "às"
-            }
-            OutlinedButton {
-                objectName: "notify-end"
-                text: Spaces.timeText(dialog.settings.end)
-                Accessible.name: "Fim " + text
-                onClicked: dialog.pickTime("end")
-            }
-        }
-        Label {
-            objectName: "notify-overnight"
-            visible: dialog.settings.end < dialog.settings.start
+        Column {
             width: parent.width
-            topPadding: 6
-            text: "Vira a noite: termina no dia seguinte."
-            textStyle: Theme.bodySmall
-            wrapMode: Text.Wrap
+            spacing: 6
+
+            Row {
+                spacing: 8
+
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Das"
+                }
+                OutlinedButton {
+                    objectName: "notify-start"
+                    text: Spaces.timeText(dialog.settings.start)
+                    Accessible.name: "Início " + text
+                    onClicked: dialog.pickTime("start")
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "às"
+                }
+                OutlinedButton {
+                    objectName: "notify-end"
+                    text: Spaces.timeText(dialog.settings.end)
+                    Accessible.name: "Fim " + text
+                    onClicked: dialog.pickTime("end")
+                }
+            }
+            Label {
+                objectName: "notify-overnight"
+                visible: dialog.settings.end < dialog.settings.start
+                width: parent.width
+                text: "Vira a noite: termina no dia seguinte."
+                textStyle: Theme.bodySmall
+                wrapMode: Text.Wrap
+            }
         }
         Label {
             width: parent.width

@@ -179,7 +179,9 @@ Rectangle {
                 rightPadding: 8
                 title: modelData.email
                 subtitle: card.mailboxSubtitle(modelData)
+                // Only its menu button acts.
                 focusPolicy: Qt.NoFocus
+                hoverEnabled: false
                 trailing: Component {
                     IconButton {
                         id: mailboxMenuButton

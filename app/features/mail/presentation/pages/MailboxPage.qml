@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Kestrim.Ui
+import Kestrim.App
+
+// The screen of one open mailbox. It owns the mailbox holder, its message list and the compose
+// host for as long as it lives, shows the loading view, the changed-password screen or the
+// mailbox, ends the session once when the service stops accepting it, follows the inbox-tabs
+// preference and answers the desktop shell's actions with a new message.
+Rectangle {
+    id: page
+
+    property var scope: null
+    property var accounts: null
+    property var nav: null
+    property var services: null
+
+    property var mailbox: null
+    property var listModel: null
+    property var composeHost: null
+    property var shellActions: null
+    readonly property string address: scope ? scope.address : ""
+    readonly property bool ready: mailbox !== null && mailbox.ready
+    readonly property bool sessionExpired: mailbox !== null && mailbox.sessionExpired
+    readonly property bool tabsPreference: services && services.inboxTabs ? services.inboxTabs.value : true
+    readonly property alias snackHost: snackHost
+    readonly property var view: viewLoader.item
+    // Pages pushed from here whose closing the screen waits for.
+    property Item tabsPage: null
+    property bool alive: true
+
+    function optionalComponent(url) {
+        const component = Qt.createComponent(url);
+        return component.status === Component.Ready ? component : null;
+    }
+
+    // A new message (no draft) or the given draft, in the floating window or on a page.
+    function startCompose(draft) {
+        if (composeLayer.item) {
+            composeLayer.item.startCompose(draft);
+            return;
+        }
+        if (!composeHost)
+            return;
+        if (draft === undefined || draft === null)
+            composeHost.openNewMessage();
+        else
+            composeHost.openDraft(draft);
+    }
+
+    // Asks for the mailbox's new password; afterwards opens the mailbox again.
+    function askPassword() {
+        if (!accounts)
+            return;
+        const component = optionalComponent("qrc:/qt/qml/Kestrim/Accounts/PasswordDialog.qml")
+                          || optionalComponent("qrc:/qt/qml/Kestrim/Mail/PasswordDialogStandIn.qml");
+        if (!component)
+            return;
+        const dialog = component.createObject(page, { accounts: accounts, email: address });
+        if (!dialog)
+            return;
+        dialog.closed.connect(function () {
+            dialog.destroy();
+            if (page.alive && page.mailbox)
+                page.mailbox.startMailbox();
+        });
+        dialog.open();
+    }
+
+    function openTabSettings() {
+        const component = optionalComponent("qrc:/qt/qml/Kestrim/Mail/TabsSettingsPage.qml");
+        if (!component || !nav)
+            return;
+        const pushed = nav.push(component, { scope: scope, nav: nav }, "repo:" + address);
+        tabsPage = pushed instanceof Item ? pushed : null;
+    }
+    // The tab settings closed: take their tabs, or start over when they cannot be read.
+    onTabsPageChanged: {
+        if (tabsPage === null && alive && mailbox)
+            mailbox.startReloadTabs();
+    }
+
+    function openContacts() {
+        const component = optionalComponent("qrc:/qt/qml/Kestrim/Contacts/ContactsPage.qml");
+        if (component && nav)
+            nav.push(component, { services: services, nav: nav });
+    }
+
+    objectName: "mailbox-page"
+    color: Theme.surface
+
+    Component.onCompleted: {
+        mailbox = scope.createMailbox(page);
+        listModel = scope.createMessageList(page, mailbox);
+        composeHost = services.createComposeHost(page);
+        if (typeof services.createShellActions === "function")
+            shellActions = services.createShellActions(page);
+        mailbox.startMailbox();
+    }
+    Component.onDestruction: {
+        alive = false;
+        for (const holder of [mailbox, composeHost]) {
+            if (holder && typeof holder.close === "function")
+                holder.close();
+        }
+    }
+
+    onSessionExpiredChanged: {
+        if (sessionExpired)
+            services.auth.endSession();
+    }
+    onTabsPreferenceChanged: {
+        if (mailbox)
+            mailbox.startSetTabs(tabsPreference);
+    }
+
+    Connections {
+        target: page.shellActions
+        ignoreUnknownSignals: true
+        function onAction(kind) { page.startCompose(undefined); }
+    }
+
+    Loader {
+        id: stateLoader
+        anchors.fill: parent
+        active: page.mailbox !== null && !page.ready
+        sourceComponent: page.mailbox && page.mailbox.passwordExpired ? passwordExpiredView : loadingView
+    }
+    Component {
+        id: loadingView
+        BrandLoading {
+            message: page.mailbox ? page.mailbox.error : ""
+            onRetry: page.mailbox.startMailbox()
+        }
+    }
+    Component {
+        id: passwordExpiredView
+        PasswordExpired {
+            address: page.address
+            onUpdatePassword: page.askPassword()
+            onRetry: page.mailbox.startMailbox()
+        }
+    }
+
+    Loader {
+        id: viewLoader
+        objectName: "mailbox-view"
+        anchors.fill: parent
+        active: page.ready
+        sourceComponent: MailboxView {
+            mailbox: page.mailbox
+            model: page.listModel
+            scope: page.scope
+            accounts: page.accounts
+            nav: page.nav
+            services: page.services
+            snackHost: snackHost
+            address: page.address
+            startCompose: page.startCompose
+            onPasswordRequested: page.askPassword()
+            onTabSettingsRequested: page.openTabSettings()
+            onContactsRequested: page.openContacts()
+        }
+    }
+
+    Loader {
+        id: composeLayer
+        objectName: "compose-layer"
+        anchors.fill: parent
+        Component.onCompleted: {
+            const url = "qrc:/qt/qml/Kestrim/Compose/ComposeLayer.qml";
+            if (page.optionalComponent(url))
+                setSource(url, { host: page.composeHost, accounts: page.accounts, services: page.services,
+                                 nav: page.nav, snackHost: snackHost, mailboxOpen: true });
+        }
+    }
+
+    SnackBarHost {
+        id: snackHost
+        anchors.fill: parent
+    }
+}

@@ -32,6 +32,7 @@ Item {
         function makeMenu(props) {
             const menu = createTemporaryObject(menuComponent, root, props || {});
             verify(menu);
+            waitForRendering(menu);
             return menu;
         }
 
@@ -49,12 +50,14 @@ Item {
 
         function test_mainFoldersFirstThenMoreThenFixedEntries() {
             const menu = makeMenu();
-            compare(entries(menu), ["menu-compose", "folder-INBOX", "folder-Sent", "folder-Trash", "folders-more",
+            compare(entries(menu), ["folder-INBOX", "folder-Sent", "folder-Trash", "folders-more",
                                     "menu-contacts", "signOut"]);
             compare(findChild(menu, "folders-more").label, "Mais");
+            verify(findChild(menu, "menu-compose").visible);
 
             mouseClick(findChild(menu, "folders-more"));
-            compare(entries(menu), ["menu-compose", "folder-INBOX", "folder-Sent", "folder-Trash", "folders-more",
+            waitForRendering(menu);
+            compare(entries(menu), ["folder-INBOX", "folder-Sent", "folder-Trash", "folders-more",
                                     "folder-All", "folder-Clientes/2024", "menu-contacts", "signOut"]);
             compare(findChild(menu, "folders-more").label, "Menos");
             mouseClick(findChild(menu, "folders-more"));

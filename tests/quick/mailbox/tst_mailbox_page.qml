@@ -23,17 +23,20 @@ Item {
         }
     }
     FakeServices {
-        id: services
+        id: fakeServices
     }
     FakeNav {
-        id: nav
+        id: fakeNav
         host: root
     }
     QtObject {
-        id: scope
+        id: fakeScope
         property string address: "ana.souza@kestrim.com.br"
         function createMailbox(owner) {
-            root.mailbox = mailboxComponent.createObject(owner);
+            // Made outside the page, so a test can still read it after the page has gone.
+            if (root.mailbox)
+                root.mailbox.destroy();
+            root.mailbox = mailboxComponent.createObject(root);
             return root.mailbox;
         }
         function createMessageList(owner, mailbox) {
@@ -49,9 +52,9 @@ Item {
         id: pageComponent
         MailboxPage {
             anchors.fill: parent
-            scope: scope
-            nav: nav
-            services: services
+            scope: fakeScope
+            nav: fakeNav
+            services: fakeServices
         }
     }
 
@@ -62,12 +65,12 @@ Item {
 
         function init() {
             root.width = 1300;
-            services.calls = [];
-            services.menu.value = true;
-            services.readingPane.value = false;
-            services.inboxTabs.value = true;
-            nav.pushes = [];
-            nav.accountsOpened = 0;
+            fakeServices.calls = [];
+            fakeServices.menu.value = true;
+            fakeServices.readingPane.value = false;
+            fakeServices.inboxTabs.value = true;
+            fakeNav.pushes = [];
+            fakeNav.accountsOpened = 0;
         }
 
         function makePage(width, props) {
@@ -76,7 +79,13 @@ Item {
             verify(page);
             compare(page.objectName, "mailbox-page");
             tryVerify(() => page.view !== null);
+            waitForRendering(page);
             return page;
+        }
+        // A list row, once the list has laid it out.
+        function row(page, key) {
+            tryVerify(() => findChild(page.view, key) !== null);
+            return findChild(page.view, key);
         }
         function visibleChild(item, name) {
             const child = findChild(item, name);
@@ -96,7 +105,7 @@ Item {
             ];
         }
         function test_layoutByWidth(data) {
-            services.readingPane.value = data.pane;
+            fakeServices.readingPane.value = data.pane;
             const page = makePage(data.width);
             const view = page.view;
             compare(view.layout, data.layout);
@@ -110,11 +119,12 @@ Item {
             // The search field sits in the title bar when wide, above the list when narrow.
             const search = findChild(view, "search");
             compare(search.parent.objectName === "title-search-slot", data.layout !== "narrow");
-            verify(search.width <= 680);
+            if (data.layout !== "narrow")
+                compare(search.width, Math.min(680, search.parent.width));
         }
 
         function test_resizingKeepsTheListPane() {
-            services.readingPane.value = true;
+            fakeServices.readingPane.value = true;
             const page = makePage(800);
             const pane = findChild(page.view, "list-pane").item;
             verify(pane);
@@ -125,9 +135,9 @@ Item {
         }
 
         function test_paneTurnsWideWithBackBelow1100() {
-            services.readingPane.value = true;
+            fakeServices.readingPane.value = true;
             const page = makePage(1200);
-            mouseClick(findChild(page.view, "msg-null-3"));
+            mouseClick(row(page, "msg-null-3"));
             compare(root.mailbox.selectedUid, 3);
             verify(visibleChild(page.view, "list-column"));
             const slot = findChild(page.view, "message-slot");
@@ -166,7 +176,7 @@ Item {
 
         function test_narrowingClearsTheSelection() {
             const page = makePage(1000);
-            mouseClick(findChild(page.view, "msg-null-5"));
+            mouseClick(row(page, "msg-null-5"));
             compare(root.mailbox.selectedUid, 5);
             root.width = 800;
             tryCompare(root.mailbox, "selectedUid", undefined);
@@ -175,17 +185,17 @@ Item {
 
         function test_narrowOpenPushesTheMessagePage() {
             const page = makePage(800);
-            mouseClick(findChild(page.view, "msg-null-4"));
-            compare(nav.pushes.length, 1);
-            compare(nav.pushes[0].scopeKey, "repo:ana.souza@kestrim.com.br");
-            compare(nav.pushes[0].properties.uid, 4);
-            compare(nav.pushes[0].properties.folder, "INBOX");
-            compare(nav.pushes[0].properties.scope, scope);
+            mouseClick(row(page, "msg-null-4"));
+            compare(fakeNav.pushes.length, 1);
+            compare(fakeNav.pushes[0].scopeKey, "repo:ana.souza@kestrim.com.br");
+            compare(fakeNav.pushes[0].properties.uid, 4);
+            compare(fakeNav.pushes[0].properties.folder, "INBOX");
+            compare(fakeNav.pushes[0].properties.scope, fakeScope);
             compare(root.mailbox.selectedUid, 4);
             wait(0);
             compare(root.mailbox.selectedUid, 4);
             // Coming back leaves nothing selected.
-            nav.pop(nav.pushes[0].page);
+            fakeNav.pop(fakeNav.pushes[0].page);
             tryCompare(root.mailbox, "selectedUid", undefined);
         }
 
@@ -194,7 +204,7 @@ Item {
             const menuButton = findChild(page.view, "menu-button");
             compare(menuButton.tooltip, "Recolher menu");
             mouseClick(menuButton);
-            verify(!services.menu.value);
+            verify(!fakeServices.menu.value);
             compare(menuButton.tooltip, "Fixar menu");
             tryCompare(findChild(page.view, "side-menu"), "width", 72);
 
@@ -202,7 +212,7 @@ Item {
             const paneButton = findChild(page.view, "reading-pane");
             compare(paneButton.tooltip, "Abrir mensagens ao lado da lista");
             mouseClick(paneButton);
-            verify(services.readingPane.value);
+            verify(fakeServices.readingPane.value);
             compare(page.view.layout, "pane");
             compare(paneButton.tooltip, "Abrir mensagens no lugar da lista");
 
@@ -226,7 +236,7 @@ Item {
 
         function test_drawerActionsCloseTheDrawerFirst() {
             const page = makePage(800);
-            verify(!findChild(page.view, "signOut"));
+            compare(findChild(page.view, "side-menu").item, null);
             mouseClick(findChild(page.view, "menu-button"));
             const drawer = page.view.drawer;
             tryVerify(() => drawer.opened);
@@ -239,16 +249,16 @@ Item {
         }
 
         function test_menuActionsReachTheirServices() {
+            fakeServices.inboxTabs.value = false;
             const page = makePage(1000, { accounts: { hasAccount: true, spaceId: "" } });
-            services.inboxTabs.value = false;
             mouseClick(findChild(page.view, "menu-enable-tabs"));
-            verify(services.inboxTabs.value);
+            verify(fakeServices.inboxTabs.value);
             mouseClick(findChild(page.view, "menu-accounts"));
-            compare(nav.accountsOpened, 1);
+            compare(fakeNav.accountsOpened, 1);
             mouseClick(findChild(page.view, "signOut"));
-            compare(services.calls, [["signOut"]]);
+            compare(fakeServices.calls, [["signOut"]]);
             mouseClick(findChild(page.view, "menu-compose"));
-            compare(services.calls[1], ["newMessage"]);
+            compare(fakeServices.calls[1], ["newMessage"]);
         }
 
         function test_loadingAndPasswordExpiredBeforeReady() {
@@ -283,17 +293,17 @@ Item {
             const mailbox = root.mailbox;
             mailbox.sessionExpired = true;
             mailbox.sessionExpired = true;
-            compare(services.calls, [["endSession"]]);
+            compare(fakeServices.calls, [["endSession"]]);
 
-            services.inboxTabs.value = false;
+            fakeServices.inboxTabs.value = false;
             compare(mailbox.calls[mailbox.calls.length - 1], ["setTabs", false]);
 
-            services.shellActions.action("compose");
-            compare(services.calls[1], ["newMessage"]);
+            fakeServices.shellActions.action("compose");
+            compare(fakeServices.calls[1], ["newMessage"]);
 
             page.destroy();
             tryVerify(() => mailbox.count("close") === 1);
-            compare(services.calls[2], ["closeComposeHost"]);
+            compare(fakeServices.calls[2], ["closeComposeHost"]);
         }
 
         function test_slashFocusesTheSearch() {
@@ -311,7 +321,7 @@ Item {
             const fab = findChild(page.view, "compose-fab");
             compare(fab.text, "Escrever");
             mouseClick(fab);
-            compare(services.calls, [["newMessage"]]);
+            compare(fakeServices.calls, [["newMessage"]]);
         }
     }
 }

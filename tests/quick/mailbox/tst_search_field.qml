@@ -9,14 +9,14 @@ Item {
     height: 400
 
     FakeMailbox {
-        id: mailbox
+        id: fakeMailbox
     }
 
     Component {
         id: fieldComponent
         MailSearchField {
             width: 500
-            mailbox: mailbox
+            mailbox: fakeMailbox
         }
     }
 
@@ -25,8 +25,8 @@ Item {
         when: windowShown
 
         function init() {
-            mailbox.calls = [];
-            mailbox.query = "";
+            fakeMailbox.calls = [];
+            fakeMailbox.query = "";
         }
 
         function makeField() {
@@ -51,7 +51,7 @@ Item {
             compare(field.text, data.result);
             compare(field.input.cursorPosition, data.result.length);
             verify(field.input.activeFocus);
-            compare(mailbox.count("search"), 0);
+            compare(fakeMailbox.count("search"), 0);
         }
 
         function test_filterMenuListsTheFiltersInOrder() {
@@ -74,18 +74,18 @@ Item {
             field.input.forceActiveFocus();
             field.text = " fatura ";
             keyClick(Qt.Key_Return);
-            compare(mailbox.calls, [["search", " fatura "]]);
+            compare(fakeMailbox.calls, [["search", " fatura "]]);
         }
 
         function test_followsTheSearch() {
-            mailbox.query = "boleto";
+            fakeMailbox.query = "boleto";
             const field = makeField();
             compare(field.text, "boleto");
             field.text = "boleto vencido";
             // A new search text leaves the field alone; the search ending empties it.
-            mailbox.query = "boleto vencido 2";
+            fakeMailbox.query = "boleto vencido 2";
             compare(field.text, "boleto vencido");
-            mailbox.query = "";
+            fakeMailbox.query = "";
             compare(field.text, "");
         }
 
@@ -95,13 +95,13 @@ Item {
             field.text = "fatura";
             keyClick(Qt.Key_Return);
             keyClick(Qt.Key_Escape);
-            compare(mailbox.count("clearSearch"), 1);
+            compare(fakeMailbox.count("clearSearch"), 1);
             compare(field.text, "");
             // Without a search, Escape just empties the field.
             field.text = "rascunho";
             keyClick(Qt.Key_Escape);
             compare(field.text, "");
-            compare(mailbox.count("clearSearch"), 1);
+            compare(fakeMailbox.count("clearSearch"), 1);
         }
 
         function test_lookAndKeys() {

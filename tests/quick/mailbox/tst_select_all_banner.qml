@@ -9,7 +9,7 @@ Item {
     height: 200
 
     FakeMailbox {
-        id: mailbox
+        id: fakeMailbox
     }
     QtObject {
         id: rows
@@ -21,7 +21,7 @@ Item {
         id: stripComponent
         SelectAllBanner {
             width: root.width
-            mailbox: mailbox
+            mailbox: fakeMailbox
             model: rows
         }
     }
@@ -31,14 +31,14 @@ Item {
         when: windowShown
 
         function init() {
-            mailbox.calls = [];
-            mailbox.query = "";
-            mailbox.category = {};
-            mailbox.current = mailbox.folders[0];
-            mailbox.allChecked = false;
-            mailbox.checkedUids = [];
-            mailbox.total = 230;
-            mailbox.loadedCount = 50;
+            fakeMailbox.calls = [];
+            fakeMailbox.query = "";
+            fakeMailbox.category = {};
+            fakeMailbox.current = fakeMailbox.folders[0];
+            fakeMailbox.allChecked = false;
+            fakeMailbox.checkedUids = [];
+            fakeMailbox.total = 230;
+            fakeMailbox.loadedCount = 50;
             rows.count = 50;
             rows.checkedRows = 0;
         }
@@ -47,7 +47,7 @@ Item {
             const uids = [];
             for (let i = 0; i < n; ++i)
                 uids.push(i + 1);
-            mailbox.checkedUids = uids;
+            fakeMailbox.checkedUids = uids;
             rows.checkedRows = n;
         }
 
@@ -61,13 +61,13 @@ Item {
             const checkAll = findChild(strip, "check-all-list");
             compare(checkAll.text, "Marcar todas as 230 de Entrada");
             mouseClick(checkAll);
-            compare(mailbox.count("checkAll"), 1);
+            compare(fakeMailbox.count("checkAll"), 1);
             compare(findChild(strip, "select-all-text").text, "Todas as 230 mensagens de Entrada estão marcadas.");
             const uncheck = findChild(strip, "uncheck-all");
             compare(uncheck.text, "Desmarcar tudo");
             mouseClick(uncheck);
-            compare(mailbox.calls[mailbox.calls.length - 1], ["setChecked", []]);
-            verify(!mailbox.allChecked);
+            compare(fakeMailbox.calls[fakeMailbox.calls.length - 1], ["setChecked", []]);
+            verify(!fakeMailbox.allChecked);
         }
 
         function test_texts_data() {
@@ -81,9 +81,9 @@ Item {
             ];
         }
         function test_texts(data) {
-            mailbox.query = data.query;
-            mailbox.category = data.category;
-            mailbox.total = data.total;
+            fakeMailbox.query = data.query;
+            fakeMailbox.category = data.category;
+            fakeMailbox.total = data.total;
             checkRows(50);
             const strip = createTemporaryObject(stripComponent, root, { paged: data.paged });
             compare(findChild(strip, "select-all-text").text, data.text);
@@ -98,8 +98,8 @@ Item {
             ];
         }
         function test_notShown(data) {
-            mailbox.total = data.total;
-            mailbox.loadedCount = data.loaded;
+            fakeMailbox.total = data.total;
+            fakeMailbox.loadedCount = data.loaded;
             rows.count = data.rows;
             checkRows(data.checked);
             const strip = createTemporaryObject(stripComponent, root, { paged: true });

@@ -23,7 +23,7 @@ Rectangle {
     readonly property bool ready: mailbox !== null && mailbox.ready
     readonly property bool sessionExpired: mailbox !== null && mailbox.sessionExpired
     readonly property bool tabsPreference: services && services.inboxTabs ? services.inboxTabs.value : true
-    readonly property alias snackHost: snackHost
+    readonly property alias snackHost: snacks
     readonly property var view: viewLoader.item
     // Pages pushed from here whose closing the screen waits for.
     property Item tabsPage: null
@@ -90,11 +90,13 @@ Rectangle {
     color: Theme.surface
 
     Component.onCompleted: {
-        mailbox = scope.createMailbox(page);
-        listModel = scope.createMessageList(page, mailbox);
+        // Everything the view needs exists before `mailbox` is set, as that may show the view at once.
+        const made = scope.createMailbox(page);
+        listModel = scope.createMessageList(page, made);
         composeHost = services.createComposeHost(page);
         if (typeof services.createShellActions === "function")
             shellActions = services.createShellActions(page);
+        mailbox = made;
         mailbox.startMailbox();
     }
     Component.onDestruction: {
@@ -154,7 +156,7 @@ Rectangle {
             accounts: page.accounts
             nav: page.nav
             services: page.services
-            snackHost: snackHost
+            snackHost: snacks
             address: page.address
             startCompose: page.startCompose
             onPasswordRequested: page.askPassword()
@@ -171,12 +173,12 @@ Rectangle {
             const url = "qrc:/qt/qml/Kestrim/Compose/ComposeLayer.qml";
             if (page.optionalComponent(url))
                 setSource(url, { host: page.composeHost, accounts: page.accounts, services: page.services,
-                                 nav: page.nav, snackHost: snackHost, mailboxOpen: true });
+                                 nav: page.nav, snackHost: snacks, mailboxOpen: true });
         }
     }
 
     SnackBarHost {
-        id: snackHost
+        id: snacks
         anchors.fill: parent
     }
 }

@@ -17,7 +17,13 @@ Rectangle {
     function formatCount(n) {
         if (typeof Format !== "undefined")
             return Format.formatCount(n);
-        return String(Math.trunc(n)).replace(/\B(?=(\d{3})+(?!\d))/g, ".");
+        let digits = String(Math.abs(Math.trunc(n)));
+        let out = "";
+        while (digits.length > 3) {
+            out = "." + digits.slice(-3) + out;
+            digits = digits.slice(0, -3);
+        }
+        return (n < 0 ? "-" : "") + digits + out;
     }
 
     readonly property int visibleCount: model ? model.count : 0

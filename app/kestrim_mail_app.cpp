@@ -14,6 +14,17 @@
 #include "features/mail/data/repositories/file_saver_impl.h"
 #include "features/mail/data/repositories/mail_repository_impl.h"
 #include "features/preferences/data/repositories/preferences_repository_impl.h"
+#include "features/accounts/presentation/state/accounts_cubit.h"
+#include "features/compose/presentation/state/compose_cubit.h"
+#include "features/compose/presentation/state/compose_host_cubit.h"
+#include "features/contacts/presentation/state/contacts_cubit.h"
+#include "features/notifications/presentation/state/new_mail_listener.h"
+#include "mail_scope.h"
+#include "shell_actions_listener.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSet>
 
 namespace {
 
@@ -37,6 +48,28 @@ private:
 };
 
 } // namespace
+
+/** Remembers the files it wrote, so only those can be opened from a notice. */
+class RecordingFileSaver final : public FileSaver
+{
+public:
+    explicit RecordingFileSaver(std::shared_ptr<FileSaver> inner)
+        : m_inner(std::move(inner))
+    {
+    }
+    QCoro::Task<QString> save(QString filename, QByteArray bytes) override
+    {
+        auto inner = m_inner;
+        QString path = co_await inner->save(std::move(filename), std::move(bytes));
+        m_saved.insert(QFileInfo(path).absoluteFilePath());
+        co_return path;
+    }
+    [[nodiscard]] bool saved(const QString &path) const { return m_saved.contains(QFileInfo(path).absoluteFilePath()); }
+
+private:
+    std::shared_ptr<FileSaver> m_inner;
+    QSet<QString> m_saved;
+};
 
 KestrimMailApp::KestrimMailApp(EngineHttp *http, std::shared_ptr<DesktopShell> shell, std::shared_ptr<Notifier> notifier,
                                PlatformServices platform, QObject *parent)
@@ -108,7 +141,8 @@ std::shared_ptr<FileSaver> KestrimMailApp::fileSaver()
         std::optional<QString> folder;
         if (!m_platform.downloadsFolder.isEmpty())
             folder = m_platform.downloadsFolder;
-        m_fileSaver = std::make_shared<FileSaverImpl>(folder);
+        m_recordingSaver = std::make_shared<RecordingFileSaver>(std::make_shared<FileSaverImpl>(folder));
+        m_fileSaver = m_recordingSaver;
     }
     return m_fileSaver;
 }
@@ -202,4 +236,82 @@ bool KestrimMailApp::openExternal(const QUrl &url) const
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
         return false;
     return m_platform.urlOpener && m_platform.urlOpener->open(url);
+}
+
+bool KestrimMailApp::openSavedFile(const QString &path) const
+{
+    if (!m_recordingSaver || !m_recordingSaver->saved(path) || !QFileInfo(path).isFile())
+        return false;
+    return m_platform.urlOpener && m_platform.urlOpener->open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+std::shared_ptr<MailRepository> KestrimMailApp::mailRepositoryFor(const QString &address)
+{
+    std::optional<QString> mailbox;
+    if (!address.isEmpty())
+        mailbox = address;
+    return std::make_shared<MailRepositoryImpl>(MailRemoteDataSource(m_http, mailbox));
+}
+
+QObject *KestrimMailApp::createAccounts(QObject *owner, const QString &email)
+{
+    return adoptByView(new AccountsCubit(accountsRepository(), preferencesRepository(), email), owner);
+}
+
+QObject *KestrimMailApp::createMailScope(QObject *owner, const QString &address)
+{
+    QPointer<KestrimMailApp> self(this);
+    auto tabs = [self] { return self ? self->inboxTabs()->value() : true; };
+    return adoptByView(new MailScope(address, mailRepositoryFor(address), fileSaver(), tabs), owner);
+}
+
+QObject *KestrimMailApp::createComposeHost(QObject *owner)
+{
+    return adoptByView(new ComposeHostCubit, owner);
+}
+
+QObject *KestrimMailApp::createCompose(QObject *owner, const QVariant &draft, QObject *accounts)
+{
+    Draft value = draft.canConvert<Draft>() ? draft.value<Draft>() : Draft::empty();
+    QStringList mailboxes;
+    std::optional<QString> open;
+    if (auto *holder = qobject_cast<AccountsCubit *>(accounts)) {
+        for (const LinkedMailbox &m : holder->state().spaceMailboxes())
+            mailboxes.append(m.email);
+        open = holder->state().mailbox;
+    }
+    value = ComposeCubit::withDefaultSender(std::move(value), open);
+    return adoptByView(new ComposeCubit(composeRepository(), contactsRepository(), attachmentPicker(), std::move(value),
+                                        mailboxes),
+                       owner);
+}
+
+QObject *KestrimMailApp::createContacts(QObject *owner)
+{
+    return adoptByView(new ContactsCubit(contactsRepository()), owner);
+}
+
+QObject *KestrimMailApp::createNewMailListener(QObject *owner, QObject *accounts)
+{
+    QPointer<KestrimMailApp> self(this);
+    auto repositoryFor = [self](const QString &address) -> std::shared_ptr<MailRepository> {
+        return self ? self->mailRepositoryFor(address) : nullptr;
+    };
+    std::shared_ptr<DesktopShell> shell = m_shell;
+    auto showWindow = [shell]() -> QCoro::Task<> {
+        if (shell)
+            co_await shell->showWindow();
+    };
+    auto *listener = new NewMailListener(qobject_cast<AccountsCubit *>(accounts), m_notifier, repositoryFor, showWindow);
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        listener->setApplicationActive(app->applicationState() == Qt::ApplicationActive);
+        connect(app, &QGuiApplication::applicationStateChanged, listener,
+                [listener](Qt::ApplicationState state) { listener->setApplicationActive(state == Qt::ApplicationActive); });
+    }
+    return adoptByView(listener, owner);
+}
+
+QObject *KestrimMailApp::createShellActions(QObject *owner)
+{
+    return adoptByView(new ShellActionsListener(m_shell), owner);
 }

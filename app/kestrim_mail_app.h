@@ -73,6 +73,26 @@ public:
 
     /** @brief Opens a URL outside the client; only http, https and mailto. */
     Q_INVOKABLE bool openExternal(const QUrl &url) const;
+    /** @brief Opens a file in its default application, only when this client saved it in this run. */
+    Q_INVOKABLE bool openSavedFile(const QString &path) const;
+
+    // Holders for views. Each is owned by `owner` (the asking view) and dies with it; the view still
+    // calls close() when it goes.
+    /** @brief An AccountsCubit for the signed-in address; the view starts its load. */
+    Q_INVOKABLE QObject *createAccounts(QObject *owner, const QString &email);
+    /** @brief A MailScope bound to this mailbox; an empty address binds it to no mailbox. */
+    Q_INVOKABLE QObject *createMailScope(QObject *owner, const QString &address);
+    Q_INVOKABLE QObject *createComposeHost(QObject *owner);
+    /** @brief A ComposeCubit for `draft` (a Draft value), sending from the accounts holder's open space. */
+    Q_INVOKABLE QObject *createCompose(QObject *owner, const QVariant &draft, QObject *accounts);
+    Q_INVOKABLE QObject *createContacts(QObject *owner);
+    /** @brief The new-mail listener of the signed-in shell, over its accounts holder. */
+    Q_INVOKABLE QObject *createNewMailListener(QObject *owner, QObject *accounts);
+    /** @brief Reports shell actions (signal `action`) while `owner` lives. */
+    Q_INVOKABLE QObject *createShellActions(QObject *owner);
+
+    /** @brief A mail repository bound to this mailbox (none: the signed-in one) over the shared client. */
+    std::shared_ptr<MailRepository> mailRepositoryFor(const QString &address);
 
 Q_SIGNALS:
     void screenGenerationChanged();
@@ -94,6 +114,7 @@ private:
     std::shared_ptr<ComposeRepository> m_composeRepository;
     std::shared_ptr<AttachmentPicker> m_attachmentPicker;
     std::shared_ptr<void> m_fileDialogAdapter;
+    std::shared_ptr<class RecordingFileSaver> m_recordingSaver;
 
     AuthCubit *m_auth = nullptr;
     MenuCubit *m_menu = nullptr;

@@ -7,9 +7,11 @@
 #include "core/network/engine_http.h"
 #include "features/notifications/domain/notifier.h"
 #include "platform/platform_setup.h"
+#include "tray_desktop.h"
 
 #include <QCoroTask>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -46,9 +48,18 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
     const PlatformRegistry empty;
     PlatformServices platform = setupPlatformServices(registry ? *registry : empty);
 
-    auto shell = createDesktopShell();
+    QPointer<QQuickWindow> mainWindow(window);
+    auto raiseWindow = [mainWindow] {
+        if (!mainWindow)
+            return;
+        if (mainWindow->visibility() == QWindow::Minimized || !mainWindow->isVisible())
+            mainWindow->showNormal();
+        mainWindow->raise();
+        mainWindow->requestActivate();
+    };
+    auto shell = createDesktopShell(platform.tray, raiseWindow);
     QCoro::waitFor(shell->init());
-    auto notifier = createNotifier();
+    auto notifier = createNotifier(platform.tray);
     QCoro::waitFor(notifier->init());
 
     // One HTTP client for the run, with a network manager of its own.

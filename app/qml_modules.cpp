@@ -2,6 +2,7 @@
 // The library's QML modules are static; they are registered here, once, before the root view loads.
 #include "core/ui/kestrim_ui.h"
 
+#include <QCoroQml>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -16,6 +17,8 @@ void kestrimRegisterQmlModules(QQmlEngine *engine)
     // Our modules live in the resources under this path.
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     setupKestrimUi(engine);
+    // Lets screens wait on a holder's request…() with .then().
+    QCoro::Qml::registerTypes();
 }
 
 void kestrimApplyThemeOption(QQmlEngine *, const std::optional<QString> &theme)

@@ -111,9 +111,15 @@ int main(int argc, char **argv)
         }, Qt::SingleShotConnection);
     }
 
-    // Shown only once the root view exists, so no blank window flashes.
+    // The window is mapped fully transparent and made opaque once its first frame is on screen, so
+    // neither a blank window nor a half-built one flashes (where the platform has no window opacity,
+    // the first frame follows the mapping at once).
+    window->setOpacity(0.0);
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [w = window.get()] {
+        w->setOpacity(1.0);
+        w->requestActivate();
+    }, Qt::SingleShotConnection);
     window->show();
-    window->requestActivate();
     const int code = app.exec();
     window.reset();
     return code == 0 ? 0 : code;

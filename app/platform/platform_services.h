@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -39,6 +40,12 @@ public:
     virtual QCoro::Task<> remove(QString key) = 0;
 };
 
+/** @brief One entry of the tray icon's menu. */
+struct TrayMenuEntry {
+    QString text;
+    std::function<void()> run;
+};
+
 /** @brief The tray icon the desktop shell may use. */
 class TrayService
 {
@@ -47,9 +54,13 @@ public:
     virtual bool isAvailable() const = 0;
     virtual void show(const QString &tooltip) = 0;
     virtual void hide() = 0;
-    virtual void showMessage(const QString &title, const QString &body) = 0;
-    /** @brief Called when the user clicks the icon or one of its messages. */
+    /** @brief A desktop notice from the tray; `silent` asks for no sound where the platform lets us choose. */
+    virtual void showMessage(const QString &title, const QString &body, bool silent = false) = 0;
+    /** @brief Called when the user clicks the icon. */
     virtual void setOnActivated(std::function<void()> handler) = 0;
+    /** @brief Called when the user clicks the last notice shown. */
+    virtual void setOnMessageClicked(std::function<void()> handler) = 0;
+    virtual void setMenu(QList<TrayMenuEntry> entries) = 0;
 };
 
 /** @brief Opens a URL in the user's external application, or a saved file in its default application. */

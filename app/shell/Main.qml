@@ -25,9 +25,9 @@ Rectangle {
     }
     Component {
         id: mailboxScreen
-        SignedInPlaceholder {
+        AccountsShell {
             email: App.auth.email
-            onSignOut: App.auth.signOut()
+            services: App
         }
     }
 

@@ -3,6 +3,7 @@
 // imported here and found under qrc:/qt/qml.
 #include "core/ui/kestrim_ui.h"
 
+#include <QCoroQml>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -17,6 +18,7 @@ public Q_SLOTS:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         setupKestrimUi(engine);
+        QCoro::Qml::registerTypes();
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/ui/kestrim_ui.h"
 
+#include <QCoroQml>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -17,6 +18,10 @@
 
 #include <cstdio>
 #include <memory>
+
+// The feature modules come in through a generated file; the root view's module is imported here.
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(Kestrim_AppPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -52,7 +57,9 @@ int main(int argc, char *argv[])
     }
 
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     setupKestrimUi(&engine);
+    QCoro::Qml::registerTypes();
     for (const QString &path : parser.values(importOption))
         engine.addImportPath(path);
 

@@ -53,9 +53,15 @@ struct EngineHttp::Flight : QObject {
 public:
     bool done = false;
     bool result = false;
+    int waiters = 0;
 Q_SIGNALS:
     void finished();
 };
+
+int EngineHttp::refreshWaiters() const
+{
+    return m_refreshing ? m_refreshing->waiters : 0;
+}
 
 EngineHttp::EngineHttp(QUrl baseUri, QNetworkAccessManager *client, QObject *parent)
     : QObject(parent)
@@ -171,8 +177,10 @@ QCoro::Task<bool> EngineHttp::refresh(QString path)
         m_refreshing = flight;
         runRefresh(flight);
     }
-    if (!flight->done)
+    if (!flight->done) {
+        ++flight->waiters;
         co_await qCoro(flight.get(), &Flight::finished);
+    }
     co_return flight->result;
 }
 

@@ -57,6 +57,8 @@ public:
     void setRefresher(Refresher refresher) { m_refresher = std::move(refresher); }
     [[nodiscard]] bool hasRefresher() const { return static_cast<bool>(m_refresher); }
     [[nodiscard]] bool isRefreshing() const { return m_refreshing != nullptr; }
+    /** @brief How many requests wait for the renewal in flight (0 when none runs). */
+    [[nodiscard]] int refreshWaiters() const;
 
     QCoro::Task<Json> getJson(QString path, Query query = {});
     QCoro::Task<Json> postJson(QString path, std::optional<Json> body = std::nullopt, Query query = {});

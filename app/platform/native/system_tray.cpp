@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/native/system_tray.h"
 
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 SystemTray::SystemTray(QIcon icon)
@@ -14,13 +15,14 @@ QSystemTrayIcon *SystemTray::icon()
 {
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>(m_iconImage);
-        QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason) {
-            if (m_onActivated)
+        QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+            // The context menu has its own entries; any other click brings the window up.
+            if (reason != QSystemTrayIcon::Context && m_onActivated)
                 m_onActivated();
         });
         QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, [this]() {
-            if (m_onActivated)
-                m_onActivated();
+            if (m_onMessageClicked)
+                m_onMessageClicked();
         });
     }
     return m_icon.get();
@@ -43,9 +45,28 @@ void SystemTray::hide()
         m_icon->hide();
 }
 
-void SystemTray::showMessage(const QString &title, const QString &body)
+void SystemTray::showMessage(const QString &title, const QString &body, bool silent)
 {
+    // Qt's tray notices offer no choice of sound: the desktop's notice settings decide.
+    Q_UNUSED(silent)
     icon()->showMessage(title, body, QSystemTrayIcon::Information);
+}
+
+void SystemTray::setOnMessageClicked(std::function<void()> handler)
+{
+    m_onMessageClicked = std::move(handler);
+}
+
+void SystemTray::setMenu(QList<TrayMenuEntry> entries)
+{
+    auto menu = std::make_unique<QMenu>();
+    for (TrayMenuEntry &entry : entries)
+        QObject::connect(menu->addAction(entry.text), &QAction::triggered, [run = std::move(entry.run)] {
+            if (run)
+                run();
+        });
+    icon()->setContextMenu(menu.get());
+    m_menu = std::move(menu);
 }
 
 void SystemTray::setOnActivated(std::function<void()> handler)

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QMenu;
 class QSystemTrayIcon;
 
 class SystemTray final : public TrayService
@@ -18,12 +19,16 @@ public:
     bool isAvailable() const override;
     void show(const QString &tooltip) override;
     void hide() override;
-    void showMessage(const QString &title, const QString &body) override;
+    void showMessage(const QString &title, const QString &body, bool silent) override;
     void setOnActivated(std::function<void()> handler) override;
+    void setOnMessageClicked(std::function<void()> handler) override;
+    void setMenu(QList<TrayMenuEntry> entries) override;
 
 private:
     QSystemTrayIcon *icon();
     QIcon m_iconImage;
     std::unique_ptr<QSystemTrayIcon> m_icon;
+    std::unique_ptr<QMenu> m_menu;
     std::function<void()> m_onActivated;
+    std::function<void()> m_onMessageClicked;
 };

@@ -189,8 +189,9 @@ private Q_SLOTS:
         auto run = [](QCoro::Task<Json> task, std::optional<Json> &out) -> QCoro::Task<> { out = co_await std::move(task); };
         run(http->getJson(QStringLiteral("/v1/folders")), a);
         run(http->getJson(QStringLiteral("/v1/me")), b);
-        QVERIFY(FakeService::waitUntil([&] { return service->requests().size() == 2 && http->isRefreshing(); }));
-        QVERIFY(FakeService::waitUntil([&] { return renewals == 1; }));
+        // Both 401 answers must have reached the client, not only both requests the service.
+        QVERIFY(FakeService::waitUntil([&] { return http->refreshWaiters() == 2; }));
+        QCOMPARE(renewals, 1);
         gate.open();
         QVERIFY(FakeService::waitUntil([&] { return a && b; }));
         QCOMPARE(renewals, 1);

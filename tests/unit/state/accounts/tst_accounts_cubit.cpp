@@ -2,7 +2,7 @@
 #include "features/accounts/presentation/state/accounts_cubit.h"
 
 #include "support/await.h"
-#include "unit/state/pending_call.h"
+#include "unit/state/accounts/fake_accounts.h"
 
 #include <QCoroQml>
 #include <QJSEngine>
@@ -38,85 +38,6 @@ KestrimAccount standardAccount()
                            space(QStringLiteral("trabalho"), {box(kLoja), box(kVendas, true)}),
                            space(QStringLiteral("vazio"), {})}};
 }
-
-struct AccountsCall : PendingCall {
-    QString op;
-    QStringList args;
-    NotifySettings notify;
-};
-
-class FakeAccounts final : public AccountsRepository
-{
-public:
-    CallLog<AccountsCall> log;
-
-    QCoro::Task<KestrimAccount> me() override { return call(QStringLiteral("me"), {}); }
-    QCoro::Task<KestrimAccount> linkMailbox(QString email, QString password, QString spaceId, QString provider) override
-    {
-        return call(QStringLiteral("linkMailbox"), {email, password, spaceId, provider});
-    }
-    QCoro::Task<KestrimAccount> updateMailboxPassword(QString email, QString password) override
-    {
-        return call(QStringLiteral("updateMailboxPassword"), {email, password});
-    }
-    QCoro::Task<KestrimAccount> moveMailbox(QString email, QString spaceId) override
-    {
-        return call(QStringLiteral("moveMailbox"), {email, spaceId});
-    }
-    QCoro::Task<KestrimAccount> unlinkMailbox(QString email) override
-    {
-        return call(QStringLiteral("unlinkMailbox"), {email});
-    }
-    QCoro::Task<KestrimAccount> createSpace(QString name, QString color, QString icon) override
-    {
-        return call(QStringLiteral("createSpace"), {name, color, icon});
-    }
-    QCoro::Task<KestrimAccount> updateSpace(QString id, QString name, QString color, QString icon) override
-    {
-        return call(QStringLiteral("updateSpace"), {id, name, color, icon});
-    }
-    QCoro::Task<KestrimAccount> deleteSpace(QString id) override { return call(QStringLiteral("deleteSpace"), {id}); }
-    QCoro::Task<KestrimAccount> setNotify(QString spaceId, NotifySettings settings) override
-    {
-        return call(QStringLiteral("setNotify"), {spaceId}, settings);
-    }
-
-private:
-    QCoro::Task<KestrimAccount> call(const QString &op, const QStringList &args, NotifySettings notify = {})
-    {
-        auto c = std::make_shared<AccountsCall>();
-        c->op = op;
-        c->args = args;
-        c->notify = notify;
-        log.add(c);
-        return PendingCall::wait<KestrimAccount>(c);
-    }
-};
-
-class FakePreferences final : public PreferencesRepository
-{
-public:
-    std::optional<QString> remembered;
-    QStringList writes;
-
-    QCoro::Task<std::optional<QString>> lastMailbox() override
-    {
-        std::optional<QString> copy = remembered;
-        co_return copy;
-    }
-    QCoro::Task<> setLastMailbox(QString email) override
-    {
-        writes.append(email);
-        remembered = email;
-        co_return;
-    }
-    QCoro::Task<bool> menuPinned() override { co_return true; }
-    QCoro::Task<> setMenuPinned(bool) override { co_return; }
-    QCoro::Task<bool> inboxTabs() override { co_return true; }
-    QCoro::Task<> setInboxTabs(bool) override { co_return; }
-    QCoro::Task<bool> readingPane() override { co_return false; }
-    QCoro::Task<> setReadingPane(bool) override { co_return; }
-};
 
 /** @brief The account with `mutate` applied, for the answers of changes. */
 template<class F>

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls as QQC
+import Kestrim.Ui
+import Kestrim.Accounts
+
+// Everything the signed-in user sees: owns the accounts holder and the new-mail listener, ends
+// the session on a refused request, and shows the brand loading view, the empty-space page or
+// the open mailbox's screen in the open space's colours. Pushed pages live on its page stack.
+Item {
+    id: shell
+
+    /** The signed-in address. */
+    property string email: ""
+    /** The application root (factories and app-wide holders), or a fake in tests. */
+    property var services
+    readonly property var auth: services ? services.auth : null
+    property var accounts: null
+    property var newMail: null
+
+    // What the content shows; it is built anew only when this changes.
+    readonly property string contentKey: {
+        if (!accounts || !accounts.ready)
+            return "loading"
+        if (accounts.mailbox === "")
+            return "empty"
+        return "repo:" + (accounts.hasAccount ? accounts.mailbox : "") + "|mailbox:" + accounts.mailbox
+    }
+    readonly property var openSpace: accounts && accounts.space && accounts.space.id !== undefined ? accounts.space : null
+    readonly property string scopeKey: contentKey.startsWith("repo:") ? contentKey.split("|")[0] : ""
+
+    objectName: "accounts-shell"
+    Theme.seed: openSpace ? Spaces.spaceColor(openSpace) : undefined
+
+    // What pushed pages and the content use to move around.
+    readonly property QtObject nav: QtObject {
+        /** Pushes a page (a Component or a URL); scopeKey ties it to the open mailbox's scope. */
+        function push(page, properties, scopeKey) {
+            const item = stack.push(page, properties || {})
+            if (item)
+                item.QQC.StackView.onRemoved.connect(function () { item.destroy() })
+            if (item && scopeKey)
+                shell.scopedPages.push({ item: item, key: scopeKey })
+            return item
+        }
+        function pop(page) {
+            const index = page ? page.QQC.StackView.index : stack.depth - 1
+            if (index > 0)
+                stack.pop(stack.get(index - 1))
+        }
+        function openAccounts() {
+            return push("qrc:/qt/qml/Kestrim/Accounts/AccountsPage.qml", { accounts: shell.accounts, nav: shell.nav })
+        }
+        function showLinkMailbox(spaceId) {
+            const component = Qt.createComponent("qrc:/qt/qml/Kestrim/Accounts/LinkMailboxDialog.qml")
+            if (component.status !== Component.Ready)
+                return null
+            const dialog = component.createObject(shell, { accounts: shell.accounts, spaceId: spaceId || "" })
+            dialog.closed.connect(function () { dialog.destroy() })
+            dialog.open()
+            return dialog
+        }
+        readonly property int depth: stack.depth
+    }
+    property var scopedPages: []
+
+    Component.onCompleted: {
+        accounts = services.createAccounts(shell, email)
+        newMail = services.createNewMailListener(shell, accounts)
+        accounts.startLoad()
+        rebuild()
+    }
+    Component.onDestruction: {
+        if (accounts)
+            accounts.close()
+    }
+
+    onContentKeyChanged: rebuild()
+
+    property bool wasUnauthorized: false
+    Connections {
+        target: shell.accounts
+        function onStateChanged() {
+            const now = shell.accounts.unauthorized
+            if (now && !shell.wasUnauthorized && shell.auth)
+                shell.auth.sessionExpired()
+            shell.wasUnauthorized = now
+        }
+    }
+
+    function dropScopedPages(keep) {
+        // Pages of a mailbox scope that went leave with it (and whatever lies above them).
+        let lowest = -1
+        const left = []
+        for (const entry of scopedPages) {
+            if (entry.key === keep || !entry.item)
+                left.push(entry)
+            else if (lowest < 0 || entry.item.QQC.StackView.index < lowest)
+                lowest = entry.item.QQC.StackView.index
+        }
+        scopedPages = left
+        if (lowest > 0)
+            stack.pop(stack.get(lowest - 1), QQC.StackView.Immediate)
+    }
+
+    function rebuild() {
+        dropScopedPages(scopeKey)
+        if (contentKey === "loading")
+            content.sourceComponent = loadingContent
+        else if (contentKey === "empty")
+            content.sourceComponent = emptyContent
+        else {
+            content.sourceComponent = undefined
+            content.sourceComponent = mailboxContent
+        }
+    }
+
+    QQC.StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: contentHost
+        focus: true
+    }
+
+    Item {
+        id: contentHost
+        Loader {
+            id: content
+            objectName: "shell-content"
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    Component {
+        id: loadingContent
+        BrandLoading {
+            objectName: "brand-loading"
+        }
+    }
+    Component {
+        id: emptyContent
+        Loader {
+            source: "qrc:/qt/qml/Kestrim/Accounts/EmptySpacePage.qml"
+            onLoaded: {
+                item.accounts = Qt.binding(() => shell.accounts)
+                item.addMailbox.connect(id => shell.nav.showLinkMailbox(id))
+                item.manage.connect(() => shell.nav.openAccounts())
+            }
+        }
+    }
+    Component {
+        id: mailboxContent
+        Item {
+            id: slot
+            // The mail scope of this mailbox: made with the slot, gone with it.
+            property var scope: null
+            Loader {
+                id: page
+                anchors.fill: parent
+                focus: true
+            }
+            Component.onCompleted: {
+                const address = shell.accounts.mailbox
+                objectName = shell.scopeKey
+                scope = shell.services.createMailScope(slot, shell.accounts.hasAccount ? address : "")
+                page.objectName = "mailbox:" + address
+                page.setSource("qrc:/qt/qml/Kestrim/Mail/MailboxPage.qml", {
+                    scope: scope, accounts: shell.accounts, nav: shell.nav, services: shell.services })
+            }
+        }
+    }
+}

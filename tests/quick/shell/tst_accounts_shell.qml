@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtTest
+import Kestrim.Ui
+import Kestrim.App
+
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    // Stands in for the accounts holder: the test sets its fields and announces the change.
+    Component {
+        id: fakeAccountsComponent
+        QtObject {
+            property string email: "ana@kestrim.com.br"
+            property bool ready: false
+            property bool unauthorized: false
+            property bool hasAccount: true
+            property string spaceId: ""
+            property string mailbox: ""
+            property var space: ({})
+            property var spaces: []
+            property bool loading: false
+            property bool closed: false
+            signal stateChanged()
+            function startLoad() { loading = true }
+            function close() { closed = true }
+            function selectSpace(id) {}
+            function selectMailbox(email) {}
+            function set(fields) {
+                for (const key in fields)
+                    this[key] = fields[key]
+                stateChanged()
+            }
+        }
+    }
+
+    QtObject {
+        id: services
+        property var accounts: null
+        property var scopes: []
+        property int expired: 0
+        readonly property QtObject auth: QtObject {
+            function sessionExpired() { services.expired += 1 }
+            function signOut() {}
+        }
+        function createAccounts(owner, email) {
+            accounts = fakeAccountsComponent.createObject(root, { email: email })
+            return accounts
+        }
+        function createNewMailListener(owner, accounts) { return null }
+        function createMailScope(owner, address) {
+            const scope = scopeComponent.createObject(owner, { address: address })
+            scopes.push(address)
+            return scope
+        }
+    }
+    Component {
+        id: scopeComponent
+        QtObject { property string address }
+    }
+
+    Component {
+        id: shellComponent
+        AccountsShell {
+            anchors.fill: parent
+            email: "ana@kestrim.com.br"
+            services: services
+        }
+    }
+
+    function spaceOf(color, mailboxes) {
+        return { id: "s1", name: "Pessoal", color: color, icon: "person",
+                 mailboxes: mailboxes.map(m => ({ email: m, primary: false, provider: "" })),
+                 notify: { mode: "always" } }
+    }
+
+    TestCase {
+        name: "AccountsShell"
+        when: windowShown
+
+        function init() {
+            services.scopes = []
+            services.expired = 0
+        }
+
+        function makeShell() {
+            const shell = createTemporaryObject(shellComponent, root)
+            verify(shell)
+            verify(services.accounts.loading, "the shell starts the account load")
+            return shell
+        }
+
+        function test_loadingThenEmptyThenMailbox() {
+            const shell = makeShell()
+            verify(findChild(shell, "brand-loading"))
+            verify(!findChild(shell, "empty-space"))
+
+            const s = spaceOf("#3366CC", [])
+            services.accounts.set({ ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "" })
+            tryVerify(() => findChild(shell, "empty-space") !== null)
+            compare(findChild(shell, "empty-space-title").text, "Nenhuma caixa em Pessoal")
+
+            const t = spaceOf("#3366CC", ["ana@kestrim.com.br"])
+            services.accounts.set({ space: t, spaces: [t], mailbox: "ana@kestrim.com.br" })
+            tryVerify(() => findChild(shell, "mailbox-page") !== null)
+            compare(services.scopes, ["ana@kestrim.com.br"])
+            verify(findChild(shell, "mailbox:ana@kestrim.com.br"))
+        }
+
+        function test_theMailboxPageSurvivesChangesOfTheSpaceButNotOfTheMailbox() {
+            const shell = makeShell()
+            const s = spaceOf("#3366CC", ["ana@kestrim.com.br", "loja@kestrim.com.br"])
+            services.accounts.set({ ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "ana@kestrim.com.br" })
+            tryVerify(() => findChild(shell, "mailbox-page") !== null)
+            const page = findChild(shell, "mailbox-page")
+
+            const recoloured = spaceOf("#CC3366", ["ana@kestrim.com.br", "loja@kestrim.com.br"])
+            services.accounts.set({ space: recoloured, spaces: [recoloured] })
+            compare(findChild(shell, "mailbox-page"), page)
+            compare(services.scopes.length, 1)
+            compare(shell.Theme.seed, Qt.color("#CC3366"))
+
+            services.accounts.set({ mailbox: "loja@kestrim.com.br" })
+            tryVerify(() => findChild(shell, "mailbox:loja@kestrim.com.br") !== null)
+            compare(services.scopes, ["ana@kestrim.com.br", "loja@kestrim.com.br"])
+        }
+
+        function test_withoutAnAccountTheScopeIsBoundToNoMailbox() {
+            const shell = makeShell()
+            services.accounts.set({ ready: true, hasAccount: false, mailbox: "ana@kestrim.com.br" })
+            tryVerify(() => findChild(shell, "mailbox-page") !== null)
+            compare(services.scopes, [""])
+        }
+
+        function test_aRefusedRequestEndsTheSessionOnce() {
+            makeShell()
+            services.accounts.set({ unauthorized: true })
+            services.accounts.set({ ready: true })
+            compare(services.expired, 1)
+            services.accounts.set({ unauthorized: false })
+            services.accounts.set({ unauthorized: true })
+            compare(services.expired, 2)
+        }
+
+        function test_theHolderIsClosedWithTheShell() {
+            const shell = makeShell()
+            const accounts = services.accounts
+            shell.destroy()
+            tryVerify(() => accounts.closed)
+        }
+    }
+}

@@ -19,7 +19,12 @@ Rectangle {
     property var listModel: null
     property var composeHost: null
     property var shellActions: null
-    readonly property string address: scope ? scope.address : ""
+    // The scope is bound to no mailbox when the account could not be read; the texts still name one.
+    readonly property string address: scope && scope.address !== "" ? scope.address
+                                      : accounts && accounts.mailbox ? accounts.mailbox
+                                      : services && services.auth ? services.auth.email : ""
+    // Pushed pages of this mailbox are tied to its scope and leave with it.
+    readonly property string scopeKey: "repo:" + (scope ? scope.address : "")
     readonly property bool ready: mailbox !== null && mailbox.ready
     readonly property bool sessionExpired: mailbox !== null && mailbox.sessionExpired
     readonly property bool tabsPreference: services && services.inboxTabs ? services.inboxTabs.value : true
@@ -71,7 +76,7 @@ Rectangle {
         const component = optionalComponent("qrc:/qt/qml/Kestrim/Mail/TabsSettingsPage.qml");
         if (!component || !nav)
             return;
-        const pushed = nav.push(component, { scope: scope, nav: nav }, "repo:" + address);
+        const pushed = nav.push(component, { scope: scope, nav: nav }, scopeKey);
         tabsPage = pushed instanceof Item ? pushed : null;
     }
     // The tab settings closed: take their tabs, or start over when they cannot be read.
@@ -90,6 +95,8 @@ Rectangle {
     color: Theme.surface
 
     Component.onCompleted: {
+        if (!scope || typeof scope.createMailbox !== "function")
+            return;
         // Everything the view needs exists before `mailbox` is set, as that may show the view at once.
         const made = scope.createMailbox(page);
         listModel = scope.createMessageList(page, made);
@@ -158,6 +165,7 @@ Rectangle {
             services: page.services
             snackHost: snacks
             address: page.address
+            scopeKey: page.scopeKey
             startCompose: page.startCompose
             onPasswordRequested: page.askPassword()
             onTabSettingsRequested: page.openTabSettings()

@@ -27,11 +27,6 @@ Rectangle {
     signal readingPaneClicked()
     signal manageAccounts()
 
-    function optionalComponent(url) {
-        const component = Qt.createComponent(url);
-        return component.status === Component.Ready ? component : null;
-    }
-
     implicitHeight: 64
     color: Theme.surface
     Accessible.role: Accessible.ToolBar
@@ -103,36 +98,42 @@ Rectangle {
             Accessible.name: tooltip
             onClicked: bar.readingPaneClicked()
         }
+        // Made from its file, so the title bar does not depend on every piece of the accounts module.
         Loader {
             id: switcher
             objectName: "mailbox-switcher"
             active: bar.hasSwitcher
+            visible: active && item !== null
             Layout.maximumWidth: bar.narrow ? 180 : 360
-            sourceComponent: bar.optionalComponent("qrc:/qt/qml/Kestrim/Accounts/MailboxSwitcherButton.qml")
-            onLoaded: {
-                const props = { accounts: bar.accounts, account: bar.accounts.account, mailbox: bar.address,
-                                compact: bar.narrow };
-                for (const key in props) {
-                    if (key in item)
-                        item[key] = props[key];
-                }
+            Component.onCompleted: setSource("qrc:/qt/qml/Kestrim/Accounts/MailboxSwitcherButton.qml", {})
+            Binding {
+                target: switcher.item
+                when: switcher.item !== null
+                property: "spaces"
+                value: bar.accounts ? bar.accounts.spaces : []
             }
             Binding {
-                when: switcher.item !== null && ("compact" in switcher.item)
                 target: switcher.item
+                when: switcher.item !== null
+                property: "mailbox"
+                value: bar.address
+            }
+            Binding {
+                target: switcher.item
+                when: switcher.item !== null
                 property: "compact"
                 value: bar.narrow
             }
             Connections {
                 target: switcher.item
                 ignoreUnknownSignals: true
-                function onSelected(address) { bar.accounts.selectMailbox(address); }
+                function onMailboxChosen(email) { bar.accounts.selectMailbox(email); }
                 function onManage() { bar.manageAccounts(); }
             }
         }
         Label {
             objectName: "mailbox-address"
-            visible: !bar.narrow && (!bar.hasSwitcher || switcher.item === null)
+            visible: !bar.narrow && !switcher.visible
             Layout.maximumWidth: 280
             text: bar.address
             textStyle: Theme.bodySmall

@@ -18,6 +18,7 @@ Item {
     property var services: null
     property var snackHost: null
     property string address: ""
+    property string scopeKey: "repo:" + address
     // Starts a new message (no draft) or the given draft.
     property var startCompose: function (draft) {}
     // The message page pushed in the narrow layout, while it is open.
@@ -64,7 +65,7 @@ Item {
         const page = nav.push(component, {
             scope: scope, mailbox: mailbox, folder: folder || current.name, uid: uid,
             nav: nav, startCompose: startCompose
-        }, "repo:" + address);
+        }, scopeKey);
         messagePage = page instanceof Item ? page : null;
     }
 
@@ -163,7 +164,7 @@ Item {
                     expanded: view.menuPinned
                     folders: view.mailbox ? view.mailbox.folders : []
                     current: view.current
-                    header: spaceSwitcher
+                    header: view.hasAccount ? spaceSwitcher : null
                     hasAccounts: view.hasAccount
                     hasEnableTabs: !view.tabsOn
                     hasToggle: !view.menuPinned
@@ -294,9 +295,9 @@ Item {
 
     Component {
         id: spaceSwitcher
+        // The menu's header Loader tells whether the menu is drawn wide.
         SpaceSwitcherSlot {
             accounts: view.accounts
-            address: view.address
             wide: parent ? parent.wide : true
         }
     }
@@ -318,7 +319,7 @@ Item {
                 expanded: true
                 folders: view.mailbox ? view.mailbox.folders : []
                 current: view.current
-                header: spaceSwitcher
+                header: view.hasAccount ? spaceSwitcher : null
                 hasAccounts: view.hasAccount
                 hasEnableTabs: !view.tabsOn
                 hasToggle: !view.menuPinned

@@ -1,40 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
-// The space switcher at the top of the folder menu, when the accounts module provides it.
+// The space switcher at the top of the folder menu, made from its file so the menu does not
+// depend on every piece of the accounts module.
 Loader {
     id: slot
 
     property var accounts: null
-    property string address: ""
     property bool wide: true
 
-    function switcherComponent() {
-        const component = Qt.createComponent("qrc:/qt/qml/Kestrim/Accounts/SpaceSwitcher.qml");
-        return component.status === Component.Ready ? component : null;
-    }
-
     objectName: "space-switcher-slot"
-    active: accounts !== null && accounts !== undefined && accounts.hasAccount === true
-    sourceComponent: switcherComponent()
-    onLoaded: {
-        const props = { accounts: accounts, account: accounts.account, mailbox: address };
-        for (const key in props) {
-            if (key in item)
-                item[key] = props[key];
-        }
-    }
+    Component.onCompleted: setSource("qrc:/qt/qml/Kestrim/Accounts/SpaceSwitcher.qml", {})
 
     Binding {
         target: slot.item
-        when: slot.item !== null && ("expanded" in slot.item)
+        when: slot.item !== null
+        property: "spaces"
+        value: slot.accounts ? slot.accounts.spaces : []
+    }
+    Binding {
+        target: slot.item
+        when: slot.item !== null
+        property: "spaceId"
+        value: slot.accounts ? slot.accounts.spaceId : ""
+    }
+    Binding {
+        target: slot.item
+        when: slot.item !== null
+        property: "mailbox"
+        value: slot.accounts ? slot.accounts.mailbox : ""
+    }
+    Binding {
+        target: slot.item
+        when: slot.item !== null
         property: "expanded"
         value: slot.wide
     }
     Connections {
         target: slot.item
         ignoreUnknownSignals: true
-        function onSpaceSelected(id) { slot.accounts.selectSpace(id); }
-        function onMailboxSelected(address) { slot.accounts.selectMailbox(address); }
+        function onSpaceChosen(id) { slot.accounts.selectSpace(id); }
+        function onMailboxChosen(email) { slot.accounts.selectMailbox(email); }
     }
 }

@@ -45,36 +45,52 @@ Rectangle {
             Accessible.name: tooltip
             onClicked: bar.menuClicked()
         }
-        Row {
-            id: brand
+        Icon {
+            Layout.leftMargin: 4
+            name: "mail"
+            size: 24
+            color: Theme.primary
+        }
+        // In the narrow layout the name and the folder share what room there is, each cut with an
+        // ellipsis when short of it; the shorter one keeps its whole width.
+        Item {
+            id: titleBox
+            readonly property bool folderShown: bar.narrow && bar.folderLabel !== ""
+            readonly property real gap: folderShown ? 8 : 0
+            readonly property real nameWanted: productName.implicitWidth
+            readonly property real folderWanted: folderShown ? folderTitle.implicitWidth : 0
+            readonly property real room: Math.max(0, width - gap)
+            readonly property real nameWidth: {
+                if (nameWanted + folderWanted <= room)
+                    return nameWanted;
+                const half = room / 2;
+                if (nameWanted <= half)
+                    return nameWanted;
+                return folderWanted <= half ? room - folderWanted : half;
+            }
             Layout.leftMargin: 4
             Layout.fillWidth: bar.narrow
+            Layout.preferredWidth: nameWanted + gap + folderWanted
             Layout.minimumWidth: 0
-            Layout.maximumWidth: implicitWidth
-            spacing: 8
-            clip: true
+            implicitHeight: productName.implicitHeight
 
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "mail"
-                size: 24
-                color: Theme.primary
-            }
             Label {
                 id: productName
                 objectName: "title"
+                width: titleBox.nameWidth
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, Math.max(0, brand.width - 32))
                 text: "Kestrim Mail"
                 textStyle: Theme.titleLarge
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
             Label {
+                id: folderTitle
                 objectName: "title-folder"
-                visible: bar.narrow && bar.folderLabel !== ""
+                visible: titleBox.folderShown
+                x: productName.width + titleBox.gap
+                width: Math.min(implicitWidth, titleBox.room - productName.width)
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, Math.max(0, brand.width - 32 - productName.width - 8))
                 text: "· " + bar.folderLabel
                 textStyle: Theme.titleLarge
                 elide: Text.ElideRight

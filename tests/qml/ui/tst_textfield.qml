@@ -77,5 +77,27 @@ Item {
             mouseClick(reveal);
             compare(field.input.echoMode, TextInput.Password);
         }
+
+        function test_revealTooltipsAreProperties() {
+            const field = createTemporaryObject(fieldComponent, root,
+                                                { password: true, revealTooltip: "Mostrar", concealTooltip: "Ocultar senha" });
+            const reveal = findChild(field, "revealButton");
+            compare(reveal.tooltip, "Mostrar");
+            compare(reveal.Accessible.name, "Mostrar");
+            field.revealed = true;
+            compare(reveal.tooltip, "Ocultar senha");
+        }
+
+        function test_accessibleAsEditableText() {
+            const field = createTemporaryObject(fieldComponent, root, { errorText: "Informe um assunto." });
+            compare(field.input.Accessible.role, Accessible.EditableText);
+            compare(field.input.Accessible.name, "Assunto");
+            compare(field.input.Accessible.description, "Informe um assunto.");
+            verify(!field.input.Accessible.passwordEdit);
+            field.password = true;
+            verify(field.input.Accessible.passwordEdit);
+            field.revealed = true;
+            verify(field.input.Accessible.passwordEdit, "still a password field while shown");
+        }
     }
 }

@@ -218,6 +218,8 @@ Rectangle {
             SnackBar { text: "Sem conexão com o servidor."; showClose: true; width: implicitWidth }
         }
 
+        GalleryShell { Layout.fillWidth: true }
+
         Section { text: "Menus e dicas" }
         // Opened once the layout has settled, so that they sit where their anchors ended up.
         Timer {

@@ -10,19 +10,28 @@ Rectangle {
     property bool dot: false
     property real dotSize: 6
     property int maxCount: 999
+    property color textColor: Theme.onError
+    property font font: Theme.labelSmall
+    property real horizontalPadding: 4
+    property real verticalPadding: 0
+    property real minimumSize: 16
+    readonly property string text: count > maxCount ? maxCount + "+" : String(count)
 
     visible: dot || count > 0
-    implicitWidth: dot ? dotSize : Math.max(16, label.implicitWidth + 8)
-    implicitHeight: dot ? dotSize : 16
+    implicitWidth: dot ? dotSize : Math.max(minimumSize, label.implicitWidth + 2 * horizontalPadding)
+    implicitHeight: dot ? dotSize : Math.max(minimumSize, label.implicitHeight + 2 * verticalPadding)
     radius: height / 2
     color: Theme.error
+    Accessible.role: Accessible.StaticText
+    Accessible.name: dot ? "" : text
+    Accessible.ignored: dot
 
     Text {
         id: label
         anchors.centerIn: parent
         visible: !root.dot
-        text: root.count > root.maxCount ? root.maxCount + "+" : String(root.count)
-        font: Theme.labelSmall
-        color: Theme.onError
+        text: root.text
+        font: root.font
+        color: root.textColor
     }
 }

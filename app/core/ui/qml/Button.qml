@@ -13,6 +13,7 @@ T.Button {
     property int kind: Button.Filled
     property bool busy: false
     property string busyText: ""
+    property real busyIndicatorSize: 18
     readonly property bool hasIcon: icon.name !== ""
     readonly property bool showsBusyText: busy && busyText !== ""
 
@@ -78,7 +79,7 @@ T.Button {
         CircularProgress {
             visible: control.busy && !control.showsBusyText
             anchors.centerIn: parent
-            size: 18
+            size: control.busyIndicatorSize
             strokeWidth: 2
             color: control.contentColor
         }

@@ -30,6 +30,7 @@ T.Button {
     rightPadding: removable ? (compact ? 4 : 8) : (compact ? 10 : 16)
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: compact ? 24 : 32
+    Accessible.name: text !== "" ? text : tooltip
 
     contentItem: Row {
         spacing: control.spacing
@@ -58,6 +59,7 @@ T.Button {
             hoverEnabled: true
             focusPolicy: Qt.NoFocus
             onClicked: control.removeClicked()
+            Accessible.name: "Remover " + control.text
 
             contentItem: Icon {
                 name: "close"

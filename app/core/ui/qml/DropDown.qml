@@ -9,6 +9,7 @@ T.ComboBox {
     id: control
 
     property string label: ""
+    Accessible.name: label
     property string iconRole: ""
     property string iconColorRole: ""
     property bool dense: false

@@ -20,6 +20,9 @@ Column {
         leadingIcon: root.leadingIcon
         dense: root.dense
         onClicked: root.expanded = !root.expanded
+        Accessible.role: Accessible.Button
+        Accessible.checkable: true
+        Accessible.checked: root.expanded
         trailing: Component {
             Icon {
                 name: "expand_more"

@@ -48,6 +48,7 @@ T.Button {
     icon.height: iconSize
     implicitWidth: iconSize + 16
     implicitHeight: iconSize + 16
+    Accessible.name: text !== "" ? text : tooltip
 
     contentItem: Icon {
         name: control.icon.name

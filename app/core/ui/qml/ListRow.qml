@@ -26,6 +26,7 @@ T.ItemDelegate {
     property int subtitleLineCount: 1
 
     hoverEnabled: true
+    Accessible.name: subtitle !== "" ? title + ", " + subtitle : title
     leftPadding: 16
     rightPadding: 16
     spacing: 16

@@ -49,6 +49,10 @@ Item {
                 height: root.height
                 hoverEnabled: true
                 font: Theme.labelLarge
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData.text || modelData.value
+                Accessible.checkable: true
+                Accessible.checked: selected
                 leftPadding: 12
                 rightPadding: 12
                 implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)

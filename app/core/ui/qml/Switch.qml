@@ -2,11 +2,13 @@ import QtQuick
 import Kestrim.Ui
 import QtQuick.Templates as T
 
-// A switch: a 52 by 32 track whose handle grows when on (with a check mark) and when pressed.
+// A switch: a 52 by 32 track whose handle grows when on (with a check mark) and when pressed. A
+// switch without text is named by its `tooltip`.
 T.Switch {
     id: control
 
     property bool showIcons: true
+    property string tooltip: ""
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
 
     hoverEnabled: true
@@ -15,6 +17,7 @@ T.Switch {
     font: Theme.bodyMedium
     implicitWidth: implicitIndicatorWidth + (text !== "" ? spacing + implicitContentWidth : 0)
     implicitHeight: Math.max(implicitIndicatorHeight, implicitContentHeight, 40)
+    Accessible.name: text !== "" ? text : tooltip
 
     indicator: Rectangle {
         x: control.leftPadding
@@ -79,5 +82,10 @@ T.Switch {
         color: control.enabled ? Theme.onSurface : control.disabledColor
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+    }
+
+    ToolTip {
+        text: control.tooltip
+        visible: control.tooltip !== "" && control.hovered
     }
 }

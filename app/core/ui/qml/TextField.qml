@@ -5,7 +5,7 @@ import QtQuick.Templates as T
 // A text field, outlined or filled: a label that floats up when the field has focus or text, a
 // hint, an optional leading icon and trailing control, error text under the field (which also
 // turns the field red), supporting text, a character counter, and password hiding with a
-// show/hide button. `input` is the TextInput itself.
+// show/hide button (tooltips `revealTooltip` / `concealTooltip`). `input` is the TextInput itself.
 FocusScope {
     id: root
 
@@ -23,6 +23,8 @@ FocusScope {
     property bool showCounter: maximumLength > 0
     property bool password: false
     property bool revealed: false
+    property string revealTooltip: "Mostrar senha"
+    property string concealTooltip: "Esconder senha"
     property bool dense: false
     property alias readOnly: input.readOnly
     property alias inputMethodHints: input.inputMethodHints
@@ -155,6 +157,11 @@ FocusScope {
             verticalAlignment: TextInput.AlignVCenter
             onAccepted: root.accepted()
             onEditingFinished: root.editingFinished()
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.label !== "" ? root.label : root.placeholderText
+            Accessible.description: root.hasError ? root.errorText : root.supportingText
+            Accessible.passwordEdit: root.password
+            Accessible.readOnly: readOnly
 
             cursorDelegate: Rectangle {
                 width: 2
@@ -212,7 +219,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
                 icon.name: root.revealed ? "visibility_off" : "visibility"
-                tooltip: root.revealed ? "Esconder senha" : "Mostrar senha"
+                tooltip: root.revealed ? root.concealTooltip : root.revealTooltip
                 onClicked: root.revealed = !root.revealed
             }
             Item {

@@ -2,6 +2,7 @@
 #include "features/accounts/presentation/state/accounts_cubit.h"
 
 #include "core/network/failure.h"
+#include "features/accounts/presentation/state/notify_settings_map.h"
 
 #include <QVariant>
 
@@ -23,35 +24,6 @@ QVariantList mailboxList(const QList<LinkedMailbox> &mailboxes)
     return out;
 }
 
-QVariantMap notifyMap(const NotifySettings &n)
-{
-    QVariantList days;
-    for (int d : n.days)
-        days.append(d);
-    return {{QStringLiteral("mode"), notifyModeName(n.mode)},
-            {QStringLiteral("days"), days},
-            {QStringLiteral("start"), n.start},
-            {QStringLiteral("end"), n.end},
-            {QStringLiteral("primaryOnly"), n.primaryOnly},
-            {QStringLiteral("silent"), n.silent}};
-}
-
-NotifySettings notifyFromMap(const QVariantMap &map)
-{
-    NotifySettings n;
-    n.mode = notifyModeFromName(map.value(QStringLiteral("mode")).toString()).value_or(NotifyMode::always);
-    if (map.contains(QStringLiteral("days"))) {
-        n.days.clear();
-        for (const QVariant &d : map.value(QStringLiteral("days")).toList())
-            n.days.insert(d.toInt());
-    }
-    n.start = map.value(QStringLiteral("start"), n.start).toInt();
-    n.end = map.value(QStringLiteral("end"), n.end).toInt();
-    n.primaryOnly = map.value(QStringLiteral("primaryOnly"), n.primaryOnly).toBool();
-    n.silent = map.value(QStringLiteral("silent"), n.silent).toBool();
-    return n;
-}
-
 QVariantMap spaceMap(const Space &s)
 {
     return {{QStringLiteral("id"), s.id},
@@ -59,7 +31,7 @@ QVariantMap spaceMap(const Space &s)
             {QStringLiteral("color"), s.color},
             {QStringLiteral("icon"), s.icon},
             {QStringLiteral("mailboxes"), mailboxList(s.mailboxes)},
-            {QStringLiteral("notify"), notifyMap(s.notify)}};
+            {QStringLiteral("notify"), notifySettingsMap(s.notify)}};
 }
 
 /** @brief Nothing for success, the message text for a failure: what a dialog's `.then` receives. */
@@ -258,7 +230,7 @@ QCoro::QmlTask AccountsCubit::requestDeleteSpace(const QString &id)
 
 QCoro::QmlTask AccountsCubit::requestSetNotify(const QString &spaceId, const QVariantMap &settings)
 {
-    return messageVariant(setNotify(spaceId, notifyFromMap(settings)));
+    return messageVariant(setNotify(spaceId, notifySettingsFromMap(settings)));
 }
 
 QVariantList AccountsCubit::spaces() const

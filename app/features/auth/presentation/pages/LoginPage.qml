@@ -95,6 +95,7 @@ Rectangle {
                 objectName: "submit"
                 text: "Entrar"
                 busy: page.submitting
+                busyIndicatorSize: 20
                 enabled: !page.submitting
                 Layout.fillWidth: true
                 onClicked: page.submit()

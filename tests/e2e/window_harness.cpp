@@ -1,0 +1,407 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window_harness.h"
+
+#include "app_entry.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+
+#include <vector>
+
+QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key)
+{
+    std::optional<QString> value;
+    if (values.contains(key))
+        value = values.value(key);
+    co_return value;
+}
+
+QCoro::Task<> MemorySecureStore::write(QString key, QString value)
+{
+    values.insert(key, value);
+    co_return;
+}
+
+QCoro::Task<> MemorySecureStore::remove(QString key)
+{
+    values.remove(key);
+    co_return;
+}
+
+namespace {
+
+class PickedFilesDialog final : public FileDialogService
+{
+public:
+    QStringList answer;
+    QCoro::Task<QStringList> pickFiles(QString) override
+    {
+        QStringList files = answer;
+        co_return files;
+    }
+};
+
+class NoTray final : public TrayService
+{
+public:
+    bool isAvailable() const override { return false; }
+    void show(const QString &) override {}
+    void hide() override {}
+    void showMessage(const QString &, const QString &) override {}
+    void setOnActivated(std::function<void()>) override {}
+};
+
+class RecordingUrlLauncher final : public UrlLauncher
+{
+public:
+    QList<QUrl> opened;
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
+void collect(QQuickItem *item, const QString &name, WindowHarness::Hidden hidden, QList<QQuickItem *> &found)
+{
+    if (hidden == WindowHarness::Hidden::Excluded && !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collect(child, name, hidden, found);
+}
+
+void collectNames(QQuickItem *item, QStringList &names)
+{
+    if (!item->isVisible())
+        return;
+    if (!item->objectName().isEmpty())
+        names.append(item->objectName());
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectNames(child, names);
+}
+
+Qt::Key keyFor(QChar c)
+{
+    if (c.unicode() < 128)
+        return QTest::asciiToKey(static_cast<char>(c.unicode()));
+    return static_cast<Qt::Key>(c.toUpper().unicode());
+}
+
+} // namespace
+
+struct HarnessPlatform {
+    PlatformRegistry registry;
+    std::shared_ptr<PickedFilesDialog> fileDialog = std::make_shared<PickedFilesDialog>();
+    std::shared_ptr<RecordingUrlLauncher> urlLauncher = std::make_shared<RecordingUrlLauncher>();
+};
+
+void WindowHarness::prepareProcess()
+{
+    // Never the user's own settings, whether or not the test runs inside scripts/with-session.
+    static QTemporaryDir home;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
+}
+
+WindowHarness::WindowHarness(const QStringList &appArguments)
+    : m_appArguments(appArguments)
+    , m_library(QStringLiteral(KESTRIM_APP_LIBRARY))
+{
+    if (!m_service.isReady()) {
+        fail(QStringLiteral("kestrim-server did not start:\n") + m_service.log());
+        return;
+    }
+    m_ready = start();
+}
+
+WindowHarness::~WindowHarness()
+{
+    stop();
+}
+
+bool WindowHarness::start()
+{
+    // As the host names the program: the default settings and the probe at start-up depend on it.
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrim Mail"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrim"));
+    // The user settings path is cached by Qt on first use, so point it at this harness explicitly.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+
+    if (!m_platform) {
+        m_platform = std::make_shared<HarnessPlatform>();
+        auto store = m_store;
+        auto dialog = m_platform->fileDialog;
+        auto launcher = m_platform->urlLauncher;
+        m_platform->registry.registerFileDialog([dialog] { return dialog; });
+        m_platform->registry.registerSecureStore([store] { return store; });
+        m_platform->registry.registerTray([] { return std::make_shared<NoTray>(); });
+        m_platform->registry.registerUrlLauncher([launcher] { return launcher; });
+    }
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->setTitle(QStringLiteral("Kestrim Mail"));
+    m_window->setGeometry(10, 10, 1280, 720);
+    m_window->setColor(Qt::white);
+
+    if (!m_library.isLoaded() && !m_library.load()) {
+        fail(QStringLiteral("the application library could not be loaded: ") + m_library.errorString());
+        return false;
+    }
+    auto entry = reinterpret_cast<KestrimAppMain>(m_library.resolve(KESTRIM_APP_MAIN_SYMBOL));
+    if (!entry) {
+        fail(QStringLiteral("the application library has no entry point"));
+        return false;
+    }
+    const QStringList arguments = QStringList{QStringLiteral("--service"), m_service.url().toString()} + m_appArguments;
+    std::vector<QByteArray> utf8;
+    for (const QString &a : arguments)
+        utf8.push_back(a.toUtf8());
+    std::vector<const char *> argv;
+    for (const QByteArray &a : utf8)
+        argv.push_back(a.constData());
+    const int started = entry(m_engine.get(), m_window.get(), &m_platform->registry, static_cast<int>(argv.size()), argv.data());
+    if (started != 0) {
+        fail(QStringLiteral("the entry point answered %1").arg(started));
+        return false;
+    }
+
+    m_window->show();
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowExposed(m_window.get(), kDefaultTimeoutMs)) {
+        fail(QStringLiteral("the window was never exposed"));
+        return false;
+    }
+    // Key events go to the active window's focus item.
+    if (!QTest::qWaitForWindowActive(m_window.get(), kDefaultTimeoutMs)) {
+        fail(QStringLiteral("the window never became active"));
+        return false;
+    }
+    return true;
+}
+
+void WindowHarness::stop()
+{
+    // The host's order: the window (and the item tree) first, then the engine with the root.
+    m_window.reset();
+    m_engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_ready = false;
+}
+
+bool WindowHarness::restart()
+{
+    stop();
+    m_ready = start();
+    return m_ready;
+}
+
+QList<QUrl> WindowHarness::openedUrls() const
+{
+    return m_platform ? m_platform->urlLauncher->opened : QList<QUrl>{};
+}
+
+void WindowHarness::setPickedFiles(const QStringList &paths)
+{
+    if (m_platform)
+        m_platform->fileDialog->answer = paths;
+}
+
+void WindowHarness::fail(const QString &line) const
+{
+    qWarning().noquote() << "e2e:" << line;
+}
+
+QList<QQuickItem *> WindowHarness::items(const QString &name, Hidden hidden) const
+{
+    QList<QQuickItem *> found;
+    if (m_window)
+        collect(m_window->contentItem(), name, hidden, found);
+    return found;
+}
+
+QQuickItem *WindowHarness::item(const QString &name, Hidden hidden) const
+{
+    const auto found = items(name, hidden);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QString WindowHarness::text(const QString &name) const
+{
+    return property(name, "text").toString();
+}
+
+QVariant WindowHarness::property(const QString &name, const char *prop) const
+{
+    QQuickItem *found = item(name);
+    return found ? found->property(prop) : QVariant();
+}
+
+QStringList WindowHarness::visibleNames() const
+{
+    QStringList names;
+    if (m_window)
+        collectNames(m_window->contentItem(), names);
+    return names;
+}
+
+bool WindowHarness::waitFor(const std::function<bool()> &condition, const QString &what, int timeoutMs) const
+{
+    if (QTest::qWaitFor(condition, timeoutMs))
+        return true;
+    fail(QStringLiteral("timed out after %1 ms waiting for: %2\n    visible: %3")
+             .arg(timeoutMs)
+             .arg(what, visibleNames().join(QStringLiteral(", "))));
+    return false;
+}
+
+QQuickItem *WindowHarness::waitForItem(const QString &name, int timeoutMs) const
+{
+    if (!waitFor([&] { return item(name) != nullptr; }, QStringLiteral("item \"%1\"").arg(name), timeoutMs))
+        return nullptr;
+    return item(name);
+}
+
+bool WindowHarness::waitForGone(const QString &name, int timeoutMs) const
+{
+    return waitFor([&] { return item(name) == nullptr; }, QStringLiteral("item \"%1\" to go").arg(name), timeoutMs);
+}
+
+bool WindowHarness::waitSignedIn(int timeoutMs) const
+{
+    return waitFor([&] { return item(QStringLiteral("accounts-shell")) || item(QStringLiteral("signedInEmail")); },
+                   QStringLiteral("the signed-in screen (\"accounts-shell\" or \"signedInEmail\")"), timeoutMs);
+}
+
+bool WindowHarness::click(const QString &name)
+{
+    QQuickItem *target = nullptr;
+    const bool ready = waitFor([&] {
+        target = item(name);
+        return target && target->isEnabled();
+    }, QStringLiteral("item \"%1\" to be visible and enabled, to click it").arg(name));
+    if (!ready)
+        return false;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    if (!QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(centre)) {
+        fail(QStringLiteral("item \"%1\" has its centre (%2, %3) outside the window").arg(name).arg(centre.x()).arg(centre.y()));
+        return false;
+    }
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+bool WindowHarness::focus(const QString &name)
+{
+    QQuickItem *target = nullptr;
+    const bool ready = waitFor([&] {
+        target = item(name);
+        return target && target->isEnabled();
+    }, QStringLiteral("item \"%1\" to be visible and enabled, to type into it").arg(name));
+    if (!ready)
+        return false;
+    target->forceActiveFocus(Qt::OtherFocusReason);
+    // A field is often a focus scope around the input that takes the keys.
+    return waitFor([&] {
+        QQuickItem *focused = m_window->activeFocusItem();
+        return focused && (focused == target || target->isAncestorOf(focused));
+    }, QStringLiteral("keyboard focus in \"%1\"").arg(name));
+}
+
+bool WindowHarness::typeText(const QString &name, const QString &text)
+{
+    if (!focus(name))
+        return false;
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, m_window.get(), keyFor(c), QString(c), Qt::NoModifier);
+    return true;
+}
+
+bool WindowHarness::clearText(const QString &name)
+{
+    if (!focus(name))
+        return false;
+    QTest::keySequence(m_window.get(), QKeySequence::SelectAll);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    return true;
+}
+
+void WindowHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_window.get(), key, modifiers);
+}
+
+bool WindowHarness::signIn(const QString &email, const QString &password)
+{
+    return waitForItem(QStringLiteral("loginPage"))
+        && typeText(QStringLiteral("email"), email.isEmpty() ? demoEmail() : email)
+        && typeText(QStringLiteral("password"), password.isEmpty() ? demoPassword() : password)
+        && click(QStringLiteral("submit"))
+        && waitSignedIn();
+}
+
+std::optional<QJsonObject> WindowHarness::devPost(const QString &path, const QJsonObject &body)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(m_service.url().toString() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    const bool finished = QTest::qWaitFor([reply] { return reply->isFinished(); }, kDefaultTimeoutMs);
+    const QByteArray answer = finished ? reply->readAll() : QByteArray();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    delete reply;
+    if (!finished) {
+        fail(QStringLiteral("POST %1 got no answer").arg(path));
+        return std::nullopt;
+    }
+    if (status < 200 || status >= 300) {
+        fail(QStringLiteral("POST %1 answered %2: %3").arg(path).arg(status).arg(QString::fromUtf8(answer)));
+        return std::nullopt;
+    }
+    return QJsonDocument::fromJson(answer).object();
+}
+
+int WindowHarness::deliverMail(const QString &to, const QString &from, const QString &subject, const QString &text)
+{
+    const auto answer = devPost(QStringLiteral("/dev/deliver"),
+                                QJsonObject{{QStringLiteral("mailbox"), to},
+                                            {QStringLiteral("from"), from},
+                                            {QStringLiteral("subject"), subject},
+                                            {QStringLiteral("text"), text}});
+    return answer ? answer->value(QStringLiteral("uid")).toInt(-1) : -1;
+}
+
+bool WindowHarness::breakPassword(const QString &mailbox, const QString &newPassword)
+{
+    QJsonObject body;
+    if (!newPassword.isEmpty())
+        body.insert(QStringLiteral("password"), newPassword);
+    const QString path = QStringLiteral("/dev/mailboxes/%1/break").arg(QString::fromLatin1(QUrl::toPercentEncoding(mailbox)));
+    return devPost(path, body).has_value();
+}
+
+bool WindowHarness::screenshot(const QString &path) const
+{
+    if (!m_window)
+        return false;
+    const bool saved = m_window->grabWindow().save(path);
+    if (!saved)
+        fail(QStringLiteral("could not save a screenshot to %1").arg(path));
+    return saved;
+}

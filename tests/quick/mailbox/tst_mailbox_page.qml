@@ -49,6 +49,18 @@ Item {
     }
 
     Component {
+        id: standInPage
+        Item {}
+    }
+    QtObject {
+        id: fakeAccounts
+        property bool hasAccount: false
+        property string spaceId: ""
+        property string mailbox: "ana.souza@kestrim.com.br"
+        property var spaces: []
+    }
+
+    Component {
         id: pageComponent
         MailboxPage {
             anchors.fill: parent
@@ -230,6 +242,7 @@ Item {
             verify(!findChild(page.view, "mailbox-switcher").active);
             // Without the accounts holder there is no password prompt to open.
             root.mailbox.passwordExpired = true;
+            waitForRendering(page);
             mouseClick(findChild(page.view, "password-banner-update"));
             compare(root.mailbox.count("start"), 1);
         }
@@ -250,7 +263,7 @@ Item {
 
         function test_menuActionsReachTheirServices() {
             fakeServices.inboxTabs.value = false;
-            const page = makePage(1000, { accounts: { hasAccount: true, spaceId: "" } });
+            const page = makePage(1000, { accounts: { hasAccount: true, spaceId: "", mailbox: "", spaces: [] } });
             mouseClick(findChild(page.view, "menu-enable-tabs"));
             verify(fakeServices.inboxTabs.value);
             mouseClick(findChild(page.view, "menu-accounts"));
@@ -304,6 +317,28 @@ Item {
             page.destroy();
             tryVerify(() => mailbox.count("close") === 1);
             compare(fakeServices.calls[2], ["closeComposeHost"]);
+        }
+
+        function test_tabSettingsClosingReloadsTheTabs() {
+            const page = makePage(1000);
+            const settings = createTemporaryObject(standInPage, root);
+            page.tabsPage = settings;
+            compare(root.mailbox.count("reloadTabs"), 0);
+            settings.destroy();
+            tryCompare(root.mailbox, "calls", root.mailbox.calls.concat([["reloadTabs"]]));
+        }
+
+        function test_passwordPromptThenStartsAgain() {
+            const page = makePage(1000, { accounts: fakeAccounts });
+            root.mailbox.passwordExpired = true;
+            waitForRendering(page);
+            mouseClick(findChild(page.view, "password-banner-update"));
+            let dialog = null;
+            tryVerify(() => (dialog = page.passwordDialog) !== null && dialog.opened);
+            compare(dialog.email, "ana.souza@kestrim.com.br");
+            compare(root.mailbox.count("start"), 1);
+            dialog.close();
+            tryCompare(root.mailbox, "calls", root.mailbox.calls.concat([["start"]]));
         }
 
         function test_slashFocusesTheSearch() {

@@ -32,6 +32,8 @@ Rectangle {
     readonly property var view: viewLoader.item
     // Pages pushed from here whose closing the screen waits for.
     property Item tabsPage: null
+    // The password prompt while it is open.
+    property var passwordDialog: null
     property bool alive: true
 
     function optionalComponent(url) {
@@ -64,8 +66,11 @@ Rectangle {
         const dialog = component.createObject(page, { accounts: accounts, email: address });
         if (!dialog)
             return;
+        passwordDialog = dialog;
         dialog.closed.connect(function () {
             dialog.destroy();
+            if (page.alive)
+                page.passwordDialog = null;
             if (page.alive && page.mailbox)
                 page.mailbox.startMailbox();
         });

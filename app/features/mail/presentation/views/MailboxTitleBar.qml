@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
 import Kestrim.App
+import Kestrim.Accounts
 
 // The mailbox screen's title bar: the menu button, the product name (with the open folder when
 // narrow), the slot for the search field (wide), the reading-pane button (from 1100), the mailbox
@@ -114,37 +115,18 @@ Rectangle {
             Accessible.name: tooltip
             onClicked: bar.readingPaneClicked()
         }
-        // Made from its file, so the title bar does not depend on every piece of the accounts module.
         Loader {
             id: switcher
             objectName: "mailbox-switcher"
             active: bar.hasSwitcher
-            visible: active && item !== null
+            visible: active
             Layout.maximumWidth: bar.narrow ? 180 : 360
-            Component.onCompleted: setSource("qrc:/qt/qml/Kestrim/Accounts/MailboxSwitcherButton.qml", {})
-            Binding {
-                target: switcher.item
-                when: switcher.item !== null
-                property: "spaces"
-                value: bar.accounts ? bar.accounts.spaces : []
-            }
-            Binding {
-                target: switcher.item
-                when: switcher.item !== null
-                property: "mailbox"
-                value: bar.address
-            }
-            Binding {
-                target: switcher.item
-                when: switcher.item !== null
-                property: "compact"
-                value: bar.narrow
-            }
-            Connections {
-                target: switcher.item
-                ignoreUnknownSignals: true
-                function onMailboxChosen(email) { bar.accounts.selectMailbox(email); }
-                function onManage() { bar.manageAccounts(); }
+            sourceComponent: MailboxSwitcherButton {
+                spaces: bar.accounts.spaces
+                mailbox: bar.address
+                compact: bar.narrow
+                onMailboxChosen: (email) => bar.accounts.selectMailbox(email)
+                onManage: bar.manageAccounts()
             }
         }
         Label {

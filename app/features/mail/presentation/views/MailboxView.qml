@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
+import Kestrim.Accounts
 
 // The open mailbox, laid out by the width it gets: narrow (< 840) with the menu in a drawer and an
 // endless list; wide with the side menu and a paged list that the message replaces; pane (>= 1100
@@ -296,9 +297,13 @@ Item {
     Component {
         id: spaceSwitcher
         // The menu's header Loader tells whether the menu is drawn wide.
-        SpaceSwitcherSlot {
-            accounts: view.accounts
-            wide: parent ? parent.wide : true
+        SpaceSwitcher {
+            spaces: view.accounts.spaces
+            spaceId: view.accounts.spaceId
+            mailbox: view.accounts.mailbox
+            expanded: parent ? parent.wide : true
+            onSpaceChosen: (id) => view.accounts.selectSpace(id)
+            onMailboxChosen: (email) => view.accounts.selectMailbox(email)
         }
     }
 

@@ -13,19 +13,6 @@ Rectangle {
     property var model: null
     property bool paged: false
 
-    // Until the shared formatter is everywhere, fall back to the same thousands grouping.
-    function formatCount(n) {
-        if (typeof Format !== "undefined")
-            return Format.formatCount(n);
-        let digits = String(Math.abs(Math.trunc(n)));
-        let out = "";
-        while (digits.length > 3) {
-            out = "." + digits.slice(-3) + out;
-            digits = digits.slice(0, -3);
-        }
-        return (n < 0 ? "-" : "") + digits + out;
-    }
-
     readonly property int visibleCount: model ? model.count : 0
     readonly property real size: mailbox ? Math.max(mailbox.total, mailbox.loadedCount) : 0
     readonly property bool allMode: mailbox ? mailbox.allChecked : false
@@ -43,14 +30,14 @@ Rectangle {
     }
     readonly property string text: {
         if (allMode)
-            return "Todas as " + strip.formatCount(size) + " mensagens " + scopeText + " estão marcadas.";
+            return "Todas as " + Format.formatCount(size) + " mensagens " + scopeText + " estão marcadas.";
         if (offering)
             return "As " + visibleCount + (paged ? " mensagens desta página estão marcadas."
                                                  : " mensagens carregadas estão marcadas.");
         return "";
     }
     readonly property string buttonText: allMode ? "Desmarcar tudo"
-                                                 : "Marcar todas as " + strip.formatCount(size) + " " + scopeText
+                                                 : "Marcar todas as " + Format.formatCount(size) + " " + scopeText
 
     visible: shown
     implicitHeight: shown ? Math.max(40, row.implicitHeight + 8) : 0

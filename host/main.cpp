@@ -7,6 +7,7 @@
 #include "platform/native/system_tray.h"
 #include "platform/native/widget_file_dialog.h"
 #include "platform/platform_registry.h"
+#include "renderer_choice.h"
 #include "windows_integration.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLibrary>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QScreen>
 
 #include <cstdio>
@@ -63,6 +65,19 @@ int main(int argc, char **argv)
     std::vector<const char *> argvUtf8;
     for (const auto &a : utf8)
         argvUtf8.push_back(a.constData());
+
+    QString rendererError;
+    const auto renderer = rendererOption(arguments, &rendererError);
+    if (!renderer)
+        return failWith(rendererError.toUtf8().constData());
+    if (const auto choice = chooseRenderer(*renderer, readRendererFacts())) {
+#ifdef Q_OS_WIN
+        const auto gpu = QSGRendererInterface::Direct3D11Rhi;
+#else
+        const auto gpu = QSGRendererInterface::OpenGLRhi;
+#endif
+        QQuickWindow::setGraphicsApi(*choice == Renderer::Software ? QSGRendererInterface::Software : gpu);
+    }
 
     QQmlEngine engine;
     auto window = std::make_unique<QQuickWindow>();

@@ -54,8 +54,10 @@ public:
     bool isAvailable() const override { return false; }
     void show(const QString &) override {}
     void hide() override {}
-    void showMessage(const QString &, const QString &) override {}
+    void showMessage(const QString &, const QString &, bool) override {}
     void setOnActivated(std::function<void()>) override {}
+    void setOnMessageClicked(std::function<void()>) override {}
+    void setMenu(QList<TrayMenuEntry>) override {}
 };
 
 class RecordingUrlLauncher final : public UrlLauncher

@@ -146,6 +146,17 @@ Item {
             }
         }
 
+        function test_menuEntriesSurviveAnEqualFolderList() {
+            const page = makePage(1000);
+            const sent = findChild(page.view, "folder-Sent");
+            root.mailbox.folders = JSON.parse(JSON.stringify(root.mailbox.folders));
+            compare(findChild(page.view, "folder-Sent"), sent);
+            const changed = JSON.parse(JSON.stringify(root.mailbox.folders));
+            changed[1].unseen = 4;
+            root.mailbox.folders = changed;
+            tryCompare(findChild(page.view, "folder-Sent"), "count", 4);
+        }
+
         function test_paneTurnsWideWithBackBelow1100() {
             fakeServices.readingPane.value = true;
             const page = makePage(1200);

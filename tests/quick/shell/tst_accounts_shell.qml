@@ -37,12 +37,12 @@ Item {
     }
 
     QtObject {
-        id: services
+        id: fakeServices
         property var accounts: null
         property var scopes: []
         property int expired: 0
         readonly property QtObject auth: QtObject {
-            function sessionExpired() { services.expired += 1 }
+            function sessionExpired() { fakeServices.expired += 1 }
             function signOut() {}
         }
         function createAccounts(owner, email) {
@@ -66,7 +66,7 @@ Item {
         AccountsShell {
             anchors.fill: parent
             email: "ana@kestrim.com.br"
-            services: services
+            services: fakeServices
         }
     }
 
@@ -81,14 +81,14 @@ Item {
         when: windowShown
 
         function init() {
-            services.scopes = []
-            services.expired = 0
+            fakeServices.scopes = []
+            fakeServices.expired = 0
         }
 
         function makeShell() {
             const shell = createTemporaryObject(shellComponent, root)
             verify(shell)
-            verify(services.accounts.loading, "the shell starts the account load")
+            verify(fakeServices.accounts.loading, "the shell starts the account load")
             return shell
         }
 
@@ -98,55 +98,55 @@ Item {
             verify(!findChild(shell, "empty-space"))
 
             const s = spaceOf("#3366CC", [])
-            services.accounts.set({ ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "" })
+            fakeServices.accounts.set({ ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "" })
             tryVerify(() => findChild(shell, "empty-space") !== null)
             compare(findChild(shell, "empty-space-title").text, "Nenhuma caixa em Pessoal")
 
             const t = spaceOf("#3366CC", ["ana@kestrim.com.br"])
-            services.accounts.set({ space: t, spaces: [t], mailbox: "ana@kestrim.com.br" })
+            fakeServices.accounts.set({ space: t, spaces: [t], mailbox: "ana@kestrim.com.br" })
             tryVerify(() => findChild(shell, "mailbox-page") !== null)
-            compare(services.scopes, ["ana@kestrim.com.br"])
+            compare(fakeServices.scopes, ["ana@kestrim.com.br"])
             verify(findChild(shell, "mailbox:ana@kestrim.com.br"))
         }
 
         function test_theMailboxPageSurvivesChangesOfTheSpaceButNotOfTheMailbox() {
             const shell = makeShell()
             const s = spaceOf("#3366CC", ["ana@kestrim.com.br", "loja@kestrim.com.br"])
-            services.accounts.set({ ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "ana@kestrim.com.br" })
+            fakeServices.accounts.set({ ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "ana@kestrim.com.br" })
             tryVerify(() => findChild(shell, "mailbox-page") !== null)
             const page = findChild(shell, "mailbox-page")
 
             const recoloured = spaceOf("#CC3366", ["ana@kestrim.com.br", "loja@kestrim.com.br"])
-            services.accounts.set({ space: recoloured, spaces: [recoloured] })
+            fakeServices.accounts.set({ space: recoloured, spaces: [recoloured] })
             compare(findChild(shell, "mailbox-page"), page)
-            compare(services.scopes.length, 1)
+            compare(fakeServices.scopes.length, 1)
             compare(shell.Theme.seed, Qt.color("#CC3366"))
 
-            services.accounts.set({ mailbox: "loja@kestrim.com.br" })
+            fakeServices.accounts.set({ mailbox: "loja@kestrim.com.br" })
             tryVerify(() => findChild(shell, "mailbox:loja@kestrim.com.br") !== null)
-            compare(services.scopes, ["ana@kestrim.com.br", "loja@kestrim.com.br"])
+            compare(fakeServices.scopes, ["ana@kestrim.com.br", "loja@kestrim.com.br"])
         }
 
         function test_withoutAnAccountTheScopeIsBoundToNoMailbox() {
             const shell = makeShell()
-            services.accounts.set({ ready: true, hasAccount: false, mailbox: "ana@kestrim.com.br" })
+            fakeServices.accounts.set({ ready: true, hasAccount: false, mailbox: "ana@kestrim.com.br" })
             tryVerify(() => findChild(shell, "mailbox-page") !== null)
-            compare(services.scopes, [""])
+            compare(fakeServices.scopes, [""])
         }
 
         function test_aRefusedRequestEndsTheSessionOnce() {
             makeShell()
-            services.accounts.set({ unauthorized: true })
-            services.accounts.set({ ready: true })
-            compare(services.expired, 1)
-            services.accounts.set({ unauthorized: false })
-            services.accounts.set({ unauthorized: true })
-            compare(services.expired, 2)
+            fakeServices.accounts.set({ unauthorized: true })
+            fakeServices.accounts.set({ ready: true })
+            compare(fakeServices.expired, 1)
+            fakeServices.accounts.set({ unauthorized: false })
+            fakeServices.accounts.set({ unauthorized: true })
+            compare(fakeServices.expired, 2)
         }
 
         function test_theHolderIsClosedWithTheShell() {
             const shell = makeShell()
-            const accounts = services.accounts
+            const accounts = fakeServices.accounts
             shell.destroy()
             tryVerify(() => accounts.closed)
         }

@@ -33,6 +33,20 @@ Item {
     readonly property bool paged: !narrow
     readonly property string layout: narrow ? "narrow" : pane ? "pane" : "wide"
     readonly property var current: mailbox ? mailbox.current : ({})
+    // The holder gives a new folder list with every state; the menus get a new one only when it
+    // differs, so their entries are not made again on every check or selection.
+    readonly property var holderFolders: mailbox ? mailbox.folders : []
+    property var folders: []
+    property string foldersText: ""
+    function syncFolders() {
+        const text = JSON.stringify(holderFolders);
+        if (text !== foldersText) {
+            foldersText = text;
+            folders = holderFolders;
+        }
+    }
+    onHolderFoldersChanged: syncFolders()
+    Component.onCompleted: syncFolders()
     readonly property bool folderOpen: current !== undefined && current !== null && current.name !== undefined
     readonly property bool hasSelection: mailbox !== null && mailbox.selectedUid !== undefined && mailbox.selectedUid !== null
     readonly property bool reading: folderOpen && hasSelection
@@ -163,7 +177,7 @@ Item {
                 sourceComponent: FolderMenu {
                     height: sideMenu.height
                     expanded: view.menuPinned
-                    folders: view.mailbox ? view.mailbox.folders : []
+                    folders: view.folders
                     current: view.current
                     header: view.hasAccount ? spaceSwitcher : null
                     hasAccounts: view.hasAccount
@@ -322,7 +336,7 @@ Item {
             sourceComponent: FolderMenu {
                 fillsParent: true
                 expanded: true
-                folders: view.mailbox ? view.mailbox.folders : []
+                folders: view.folders
                 current: view.current
                 header: view.hasAccount ? spaceSwitcher : null
                 hasAccounts: view.hasAccount

@@ -35,6 +35,7 @@ Item {
     Component {
         id: activationComponent
         Item {
+            id: holder
             property int clicks: 0
             property Item control: loader.item
             property alias source: loader.sourceComponent
@@ -43,13 +44,13 @@ Item {
             Loader { id: loader }
             Connections {
                 target: loader.item
-                function onClicked() { parent.clicks += 1 }
+                function onClicked() { holder.clicks += 1 }
             }
         }
     }
     Component { id: filledButton; FilledButton { text: "Enviar" } }
     Component { id: textButton; TextButton { text: "Cancelar" } }
-    Component { id: iconButton; IconButton { icon.name: "archive"; tooltip: "Arquivar" } }
+    Component { id: iconButton; IconButton { icon.name: "star"; tooltip: "Dar estrela" } }
     Component { id: fab; Fab { icon.name: "edit"; text: "Escrever" } }
     Component { id: chip; SuggestionChip { text: "Sugestão" } }
     Component { id: listRow; ListRow { width: 300; title: "Entrada" } }

@@ -37,6 +37,7 @@ T.ItemDelegate {
         clicked();
     }
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     Accessible.name: subtitle !== "" ? title + ", " + subtitle : title
     leftPadding: 16
     rightPadding: 16

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Journeys through the real window against the local service: spaces made and filled on the accounts
 // screen and shown by the switchers in their colour, a mailbox linked after a refused password, a
-// changed mailbox password given again, and a notice schedule that survives a restart.
+// changed mailbox password given again, a notice schedule that survives a restart, and an inbox tab
+// made with a sender that mail from that sender then lands in.
 #include "window_harness.h"
 
 #include <QColor>
 #include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <functional>
 
 namespace {
 
@@ -109,6 +112,41 @@ bool openMailbox(WindowHarness &h, const QString &email)
     return settledClick(h, QStringLiteral("current-space")) && settledClick(h, QStringLiteral("switch-") + email)
         && h.waitFor([&] { return h.property(QStringLiteral("current-space"), "mailbox").toString() == email; },
                      QStringLiteral("the switcher on ") + email);
+}
+
+void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (wanted(item))
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, wanted, out);
+}
+
+/** The subjects of the message rows shown. */
+QStringList shownSubjects(const WindowHarness &h)
+{
+    QList<QQuickItem *> rows;
+    collect(h.window()->contentItem(), [](QQuickItem *item) { return item->objectName().startsWith(QLatin1String("msg-")); },
+            rows);
+    QStringList subjects;
+    for (QQuickItem *row : rows)
+        subjects.append(row->property("subjectText").toString());
+    return subjects;
+}
+
+/** The tabs the tab settings screen shows, as its holder gives them. */
+QVariantMap settingsTabNamed(const WindowHarness &h, const QString &name)
+{
+    QObject *settings = plain(h.property(QStringLiteral("tabsSettingsPage"), "settings")).value<QObject *>();
+    if (!settings)
+        return {};
+    for (const QVariant &tab : settings->property("tabs").toList()) {
+        if (tab.toMap().value(QStringLiteral("name")).toString() == name)
+            return tab.toMap();
+    }
+    return {};
 }
 
 } // namespace
@@ -249,6 +287,54 @@ private Q_SLOTS:
         QVERIFY(openAccounts(h));
         QVERIFY(h.waitFor([&] { return h.property(row, "subtitle").toString() == summary; },
                           QStringLiteral("the schedule after a restart")));
+    }
+
+    void newTabWithASenderCatchesTheirMail()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(h.waitForItem(QStringLiteral("category-tabs")));
+        QVERIFY(settledClick(h, QStringLiteral("tabs-menu")));
+        QVERIFY(settledClick(h, QStringLiteral("tabs-customize")));
+        QVERIFY(h.waitForItem(QStringLiteral("tabsSettingsPage")));
+        QVERIFY(stackSettled(h, QStringLiteral("tabsSettingsPage")));
+        QCOMPARE(h.text(QStringLiteral("subtitle")), h.demoEmail());
+
+        QVERIFY(settledClick(h, QStringLiteral("new-tab")));
+        QVERIFY(h.waitFor([&] {
+            QQuickItem *field = h.item(QStringLiteral("tab-name"));
+            return field && field->hasActiveFocus();
+        }, QStringLiteral("focus in the tab name")));
+        QVERIFY(h.typeText(QStringLiteral("tab-name"), QStringLiteral("Obras")));
+        QVERIFY(settledClick(h, QStringLiteral("tab-color-#EA580C")));
+        QVERIFY(settledClick(h, QStringLiteral("tab-icon-work")));
+        QVERIFY(settledClick(h, QStringLiteral("tab-save")));
+        QVERIFY(h.waitForGone(QStringLiteral("tab-save")));
+        // The service names the tab; the temporary id goes with its answer.
+        QVERIFY(h.waitFor([&] {
+            const QString id = settingsTabNamed(h, QStringLiteral("Obras")).value(QStringLiteral("id")).toString();
+            return !id.isEmpty() && !id.startsWith(QLatin1String("new:"));
+        }, QStringLiteral("the new tab saved")));
+        const QVariantMap tab = settingsTabNamed(h, QStringLiteral("Obras"));
+        const QString id = tab.value(QStringLiteral("id")).toString();
+        QCOMPARE(tab.value(QStringLiteral("color")).toString(), QStringLiteral("#EA580C"));
+        QCOMPARE(tab.value(QStringLiteral("icon")).toString(), QStringLiteral("work"));
+
+        QVERIFY(settledClick(h, QStringLiteral("tab-row-") + id));
+        QVERIFY(h.typeText(QStringLiteral("add-sender-") + id, QStringLiteral(" Mestre@ObrasBoas.com.br ")));
+        h.key(Qt::Key_Return);
+        const QString sender = QStringLiteral("mestre@obrasboas.com.br");
+        QVERIFY(h.waitForItem(QStringLiteral("rule-") + sender));
+
+        QVERIFY(settledClick(h, QStringLiteral("leadingButton")));
+        QVERIFY(h.waitForGone(QStringLiteral("tabsSettingsPage")));
+        QVERIFY(h.waitForItem(QStringLiteral("tab-") + id));
+
+        const QString subject = QStringLiteral("Orçamento da reforma");
+        QVERIFY(h.deliverMail(h.demoEmail(), sender, subject, QStringLiteral("Segue o orçamento.")) > 0);
+        QVERIFY(settledClick(h, QStringLiteral("tab-") + id));
+        QVERIFY(h.waitFor([&] { return shownSubjects(h).contains(subject); }, QStringLiteral("the message in the new tab")));
     }
 };
 

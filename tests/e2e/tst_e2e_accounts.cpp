@@ -229,6 +229,21 @@ private Q_SLOTS:
                           QStringLiteral("the new mailbox open")));
     }
 
+    void gmailHelpOpensGooglesPageInTheBrowser()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(openAccounts(h));
+        QVERIFY(settledClick(h, QStringLiteral("add-mailbox")));
+        QVERIFY(h.typeText(QStringLiteral("link-email"), QStringLiteral("ana.souza.rj@gmail.com")));
+        QVERIFY(settledClick(h, QStringLiteral("gmail-help-link")));
+        QVERIFY(h.waitFor([&] { return h.openedUrls().contains(QUrl(QStringLiteral("https://myaccount.google.com/apppasswords"))); },
+                          QStringLiteral("Google's app-password page opened")));
+        QVERIFY(settledClick(h, QStringLiteral("link-cancel")));
+        QVERIFY(h.waitForGone(QStringLiteral("link-email")));
+    }
+
     void changedMailboxPasswordGivenOnTheAccountsScreen()
     {
         WindowHarness h;

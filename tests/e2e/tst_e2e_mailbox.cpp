@@ -14,6 +14,7 @@
 
 namespace {
 
+// The one mailbox of the demo's "Trabalho" space.
 const QString kCompanyMailbox = QStringLiteral("ana@souzaarquitetura.com.br");
 
 void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &out)
@@ -89,9 +90,10 @@ bool waitForInboxRows(WindowHarness &h)
     }, QStringLiteral("inbox rows")) && waitForPaint(h);
 }
 
-bool openMailbox(WindowHarness &h, const QString &address)
+/** @brief Opens a space through its chip in the folder menu; the space's mailbox `address` opens. */
+bool openSpace(WindowHarness &h, const QString &space, const QString &address)
 {
-    return h.click(QStringLiteral("current-space")) && h.click(QStringLiteral("switch-") + address)
+    return h.click(QStringLiteral("space-") + space)
         && h.waitFor([&] { return h.property(QStringLiteral("mailbox-page"), "address").toString() == address; },
                      QStringLiteral("the mailbox screen of ") + address);
 }
@@ -167,8 +169,9 @@ private Q_SLOTS:
 
         // Broken before the mailbox opens: the screen that asks for the new password.
         QVERIFY(h.breakPassword(kCompanyMailbox, QStringLiteral("nova-senha-1")));
-        QVERIFY(openMailbox(h, kCompanyMailbox));
+        QVERIFY(openSpace(h, QStringLiteral("Trabalho"), kCompanyMailbox));
         QVERIFY(h.waitForItem(QStringLiteral("password-expired")));
+        QVERIFY(waitForPaint(h));
         QCOMPARE(h.text(QStringLiteral("password-expired-title")),
                  QStringLiteral("A senha de ") + kCompanyMailbox + QStringLiteral(" mudou"));
         QVERIFY(h.click(QStringLiteral("update-password")));
@@ -187,6 +190,8 @@ private Q_SLOTS:
                  QStringLiteral("A senha de ") + kCompanyMailbox
                      + QStringLiteral(" mudou. Atualize para voltar a receber os e-mails dela."));
         QVERIFY(rowCount(h) > 0);
+        // The banner pushes the list down: click once that layout is on screen.
+        QVERIFY(waitForPaint(h));
         QVERIFY(h.click(QStringLiteral("password-banner-update")));
         QVERIFY(answerPasswordDialog(h, QStringLiteral("nova-senha-2")));
         QVERIFY(h.waitForGone(QStringLiteral("password-banner")));

@@ -117,6 +117,9 @@ private Q_SLOTS:
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
         QVERIFY(waitForInboxRows(h));
+        // KESTRIM_E2E_SHOTS=DIR keeps a picture of the signed-in inbox, for looking at the real screen.
+        if (const QString dir = qEnvironmentVariable("KESTRIM_E2E_SHOTS"); !dir.isEmpty())
+            QVERIFY(h.screenshot(dir + QStringLiteral("/mailbox-inbox.png")));
         const QString inbox = QStringLiteral("folder-") + mailboxValue(h, "current").toMap().value("name").toString();
         QVERIFY(h.item(inbox));
         QVERIFY(h.item(inbox)->property("selected").toBool());

@@ -49,6 +49,8 @@ Rectangle {
     function startCompose(draft) {
         if (composeLayer.item)
             composeLayer.item.startCompose(draft);
+        else
+            composeLayer.pending = composeLayer.pending.concat([draft]);
     }
 
     // Asks for the mailbox's new password; afterwards opens the mailbox again.
@@ -172,7 +174,16 @@ Rectangle {
     Loader {
         id: composeLayer
         objectName: "compose-slot"
+        // Made beside the first rows rather than before them; a message asked for meanwhile waits.
+        property var pending: []
+        asynchronous: true
         anchors.fill: parent
+        onLoaded: {
+            const drafts = pending;
+            pending = [];
+            for (const draft of drafts)
+                item.startCompose(draft);
+        }
         Component.onCompleted: setSource(page.composeLayerSource, {
             host: page.composeHost, accounts: page.accounts, services: page.services, nav: page.nav,
             snackHost: snacks, mailboxOpen: true

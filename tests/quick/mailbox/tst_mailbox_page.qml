@@ -101,6 +101,12 @@ Item {
             tryVerify(() => findChild(page.view, key) !== null);
             return findChild(page.view, key);
         }
+        // What the compose layer was asked to start, once it is made (it is made asynchronously).
+        function composeStarts(page) {
+            const slot = findChild(page, "compose-slot");
+            tryVerify(() => slot.item !== null && slot.item.started.length > 0);
+            return slot.item.started;
+        }
         function visibleChild(item, name) {
             const child = findChild(item, name);
             return child !== null && child.visible;
@@ -284,7 +290,7 @@ Item {
             mouseClick(findChild(page.view, "signOut"));
             compare(fakeServices.calls, [["signOut"]]);
             mouseClick(findChild(page.view, "menu-compose"));
-            compare(findChild(page, "compose-slot").item.started, ["new"]);
+            compare(composeStarts(page), ["new"]);
         }
 
         function test_loadingAndPasswordExpiredBeforeReady() {
@@ -325,7 +331,7 @@ Item {
             compare(mailbox.calls[mailbox.calls.length - 1], ["setTabs", false]);
 
             fakeServices.shellActions.action(1);
-            compare(findChild(page, "compose-slot").item.started, ["new"]);
+            compare(composeStarts(page), ["new"]);
 
             page.destroy();
             tryVerify(() => mailbox.count("close") === 1);
@@ -377,7 +383,7 @@ Item {
             const fab = findChild(page.view, "compose-fab");
             compare(fab.text, "Escrever");
             mouseClick(fab);
-            compare(findChild(page, "compose-slot").item.started, ["new"]);
+            compare(composeStarts(page), ["new"]);
         }
     }
 }

@@ -82,7 +82,7 @@ Item {
         function onStateChanged() {
             const now = shell.accounts.unauthorized
             if (now && !shell.wasUnauthorized && shell.auth)
-                shell.auth.sessionExpired()
+                shell.auth.endSession()
             shell.wasUnauthorized = now
         }
     }

@@ -179,7 +179,7 @@ private Q_SLOTS:
                  QStringLiteral("A senha de ") + kCompanyMailbox + QStringLiteral(" mudou"));
         QVERIFY(h.click(QStringLiteral("update-password")));
         QVERIFY(answerPasswordDialog(h, QStringLiteral("senha-errada")));
-        QVERIFY(h.waitFor([&] { return !h.text(QStringLiteral("password-error")).isEmpty(); },
+        QVERIFY(h.waitFor([&] { return !h.property(QStringLiteral("mailbox-password"), "errorText").toString().isEmpty(); },
                           QStringLiteral("the refusal in the password dialog")));
         QVERIFY(answerPasswordDialog(h, QStringLiteral("nova-senha-1")));
         QVERIFY(h.waitForGone(QStringLiteral("mailbox-password")));

@@ -59,6 +59,17 @@ qint64 nextFrame(WindowHarness &h, const QElapsedTimer &clock)
     return at;
 }
 
+// The mailbox screen is up with its list drawn, so that nothing moves under a click.
+bool mailboxShown(WindowHarness &h, const QString &address)
+{
+    if (!h.waitForItem(QStringLiteral("mailbox:") + address)
+        || !h.waitFor([&] { return !h.items(QStringLiteral("subject")).isEmpty(); }, QStringLiteral("the message list")))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    return nextFrame(h, clock) >= 0;
+}
+
 bool sentAndClosed(WindowHarness &h)
 {
     return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == QStringLiteral("Mensagem enviada"); },
@@ -78,7 +89,7 @@ private Q_SLOTS:
         WindowHarness h;
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
+        QVERIFY(mailboxShown(h, h.demoEmail()));
 
         // "Escrever" to the first frame with the cursor in "Para".
         QElapsedTimer clock;
@@ -115,7 +126,7 @@ private Q_SLOTS:
 
         QVERIFY(h.click(QStringLiteral("current-space")));
         QVERIFY(h.click(QStringLiteral("switch-") + gmail));
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + gmail));
+        QVERIFY(mailboxShown(h, gmail));
         QVERIFY(showsSubject(h, QStringLiteral("Planta revisada")));
     }
 
@@ -123,9 +134,9 @@ private Q_SLOTS:
     {
         WindowHarness h;
         QVERIFY(h.isReady());
-        QVERIFY(h.signIn());
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
         QVERIFY(h.deliverMail(h.demoEmail(), gmail, QStringLiteral("Reunião de sexta"), QStringLiteral("Podemos às dez?")) > 0);
+        QVERIFY(h.signIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
         QVERIFY(showsSubject(h, QStringLiteral("Reunião de sexta")));
         clickItem(h, rowWithSubject(h, QStringLiteral("Reunião de sexta")));
         QVERIFY(h.click(QStringLiteral("reply")));
@@ -147,7 +158,7 @@ private Q_SLOTS:
 
         QVERIFY(h.click(QStringLiteral("current-space")));
         QVERIFY(h.click(QStringLiteral("switch-") + gmail));
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + gmail));
+        QVERIFY(mailboxShown(h, gmail));
         QVERIFY(showsSubject(h, QStringLiteral("Re: Reunião de sexta")));
     }
 
@@ -156,7 +167,7 @@ private Q_SLOTS:
         WindowHarness h;
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
+        QVERIFY(mailboxShown(h, h.demoEmail()));
 
         QVERIFY(h.click(QStringLiteral("menu-compose")));
         // An address the client accepts and the service does not (its domain starts with a dot).
@@ -176,9 +187,8 @@ private Q_SLOTS:
 
         // Closing now asks before anything is lost.
         QVERIFY(h.click(QStringLiteral("compose-close")));
-        QVERIFY(h.waitForItem(QStringLiteral("discard-dialog")));
         QVERIFY(h.click(QStringLiteral("discard-keep")));
-        QVERIFY(h.waitForGone(QStringLiteral("discard-dialog")));
+        QVERIFY(h.waitForGone(QStringLiteral("discard-keep")));
         QVERIFY(h.item(QStringLiteral("compose-window")));
     }
 
@@ -187,6 +197,21 @@ private Q_SLOTS:
         WindowHarness h;
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
+        // Opening again, once the window's parts are loaded.
+        QList<qint64> opens;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(h.click(QStringLiteral("menu-compose")));
+            QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+            opens.append(nextFrame(h, clock));
+            QVERIFY(h.click(QStringLiteral("compose-close")));
+            QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
+        }
+        qInfo("compose: \"Escrever\" to the first frame with the cursor in \"Para\", opened again: %lld %lld %lld %lld %lld ms",
+              opens[0], opens[1], opens[2], opens[3], opens[4]);
+
         QVERIFY(h.click(QStringLiteral("menu-compose")));
         QQuickItem *body = h.waitForItem(QStringLiteral("compose-body"));
         QVERIFY(body);

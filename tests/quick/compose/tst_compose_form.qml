@@ -70,6 +70,23 @@ Item {
             compare(input.activeFocus, data.finish !== "subject")
         }
 
+        function test_secondAddressCommittedWhenLeaving() {
+            const form = makeForm()
+            typeText("a@x.com,b@x.com")
+            mouseClick(form.subjectInput)
+            compare(form.compose.toRecipients.length, 2)
+            tryVerify(() => findChildren(form, "recipient-chip").length === 2)
+        }
+
+        function findChildren(item, name) {
+            let found = []
+            if (item.objectName === name)
+                found.push(item)
+            for (const child of Array.from(item.children))
+                found = found.concat(findChildren(child, name))
+            return found
+        }
+
         function test_invalidPieceStaysWithoutItsSeparator() {
             const form = makeForm()
             const input = to(form)

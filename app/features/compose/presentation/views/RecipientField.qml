@@ -43,16 +43,22 @@ FocusScope {
         input.forceActiveFocus()
     }
 
+    // The input takes the holder's pending text; that is no edit to report back.
+    property bool _syncing: false
     function _syncInput() {
         const pending = compose ? compose["pending" + _suffix] : ""
         if (input.text !== pending) {
+            _syncing = true
             input.text = pending
             input.cursorPosition = input.text.length
+            _syncing = false
+            suggestions = []
         }
     }
 
     on_HolderRecipientsChanged: {
-        const next = _holderRecipients || []
+        // A plain copy: a list read from the holder may stay tied to it and change under us.
+        const next = Array.from(_holderRecipients || [], a => ({ name: a.name, email: a.email }))
         if (JSON.stringify(next) !== JSON.stringify(recipients))
             recipients = next
     }
@@ -133,7 +139,7 @@ FocusScope {
                 }
 
                 onTextChanged: {
-                    if (!field.compose)
+                    if (!field.compose || field._syncing)
                         return
                     field.compose.changePending(field.kind, text)
                     if (text.indexOf(",") >= 0 || text.indexOf(";") >= 0) {

@@ -274,6 +274,25 @@ void HtmlView::copy()
         QGuiApplication::clipboard()->setText(text);
 }
 
+void HtmlView::extendSelection(qreal x, qreal y)
+{
+    if (!m_pressed)
+        return;
+    m_dragging = true;
+    if (const auto at = m_selection.positionAt(QPointF(x, y))) {
+        m_selection.extendTo(*at);
+        selectionUpdated();
+    }
+}
+
+void HtmlView::setPressed(bool pressed)
+{
+    if (m_pressed == pressed)
+        return;
+    m_pressed = pressed;
+    Q_EMIT selectingChanged();
+}
+
 void HtmlView::selectionUpdated()
 {
     Q_EMIT selectionChanged();
@@ -295,7 +314,6 @@ void HtmlView::mousePressEvent(QMouseEvent *event)
     forceActiveFocus(Qt::MouseFocusReason);
     // A drag selects text instead of flicking whatever scrolls this item.
     setKeepMouseGrab(true);
-    m_pressed = true;
     m_dragging = false;
     m_pressPosition = pos;
     m_pressLink = m_document.linkAt(pos);
@@ -306,6 +324,7 @@ void HtmlView::mousePressEvent(QMouseEvent *event)
             m_selection.select(*at, *at);
     }
     selectionUpdated();
+    setPressed(true);
     event->accept();
 }
 
@@ -328,7 +347,7 @@ void HtmlView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_pressed)
         return;
-    m_pressed = false;
+    setPressed(false);
     setKeepMouseGrab(false);
     const bool click = !m_dragging;
     m_dragging = false;
@@ -347,11 +366,20 @@ void HtmlView::mouseDoubleClickEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    m_pressed = false;
+    setPressed(false);
     m_pressLink.reset();
     if (m_selection.selectWordAt(event->position()))
         selectionUpdated();
     event->accept();
+}
+
+void HtmlView::mouseUngrabEvent()
+{
+    // A grab taken away mid-drag (a pop-up, a window change) ends the drag without a release.
+    setPressed(false);
+    setKeepMouseGrab(false);
+    m_dragging = false;
+    m_pressLink.reset();
 }
 
 void HtmlView::hoverEnterEvent(QHoverEvent *event)

@@ -53,6 +53,8 @@ class HtmlView : public QQuickItem
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
     Q_PROPERTY(int remoteRequestCount READ remoteRequestCount NOTIFY remoteRequestCountChanged)
+    /** True while the left button is down over the body (a click or a drag that selects). */
+    Q_PROPERTY(bool selecting READ selecting NOTIFY selectingChanged)
 
 public:
     explicit HtmlView(QQuickItem *parent = nullptr);
@@ -79,6 +81,7 @@ public:
     [[nodiscard]] bool hasSelection() const { return m_selection.hasSelection(); }
     [[nodiscard]] QString selectedText() const { return m_selection.selectedText(); }
     [[nodiscard]] int remoteRequestCount() const { return m_document.images().remoteRequestCount(); }
+    [[nodiscard]] bool selecting() const { return m_pressed; }
 
     /** @brief The link address at a point of the item, or an empty text. */
     Q_INVOKABLE QString linkAt(qreal x, qreal y) const;
@@ -86,6 +89,11 @@ public:
     Q_INVOKABLE void clearSelection();
     /** @brief Puts the selected text on the clipboard as plain text. */
     Q_INVOKABLE void copy();
+    /**
+     * @brief While selecting, moves the selection's end to a point of the item (which may lie outside
+     * it): what holds the view calls this as it scrolls under a pointer held past its edge.
+     */
+    Q_INVOKABLE void extendSelection(qreal x, qreal y);
 
     [[nodiscard]] HtmlDocument &document() { return m_document; }
     /** @brief The part of the item the viewport currently paints (item coordinates). */
@@ -101,6 +109,7 @@ Q_SIGNALS:
     void hoveredLinkChanged();
     void selectionChanged();
     void remoteRequestCountChanged();
+    void selectingChanged();
     /** @brief A link was clicked; the view itself never navigates. */
     void linkActivated(const QString &url);
 
@@ -112,6 +121,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
     void hoverEnterEvent(QHoverEvent *event) override;
     void hoverMoveEvent(QHoverEvent *event) override;
     void hoverLeaveEvent(QHoverEvent *event) override;
@@ -126,6 +136,7 @@ private:
     void ensurePopups();
     void ensureManager();
     void selectionUpdated();
+    void setPressed(bool pressed);
 
     HtmlDocument m_document;
     HtmlSelection m_selection;

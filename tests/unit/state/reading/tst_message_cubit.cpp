@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/mail/presentation/state/attachment_viewer_cubit.h"
 #include "features/mail/presentation/state/message_cubit.h"
+#include "features/compose/domain/entities/draft.h"
 
 #include "unit/state/reading/fake_mail_repository.h"
 
@@ -275,6 +276,51 @@ private Q_SLOTS:
         QCOMPARE(repo->calls(QStringLiteral("attachment")).at(1)->args.first(), QStringLiteral("Arquivo"));
         for (const auto &call : repo->pending())
             call->succeed(QByteArray("png"));
+    }
+
+    void draftForAnswersTheShownMessage_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("composeMode");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QStringList>("to");
+
+        QTest::newRow("reply") << QStringLiteral("reply") << int(ComposeMode::reply) << QStringLiteral("Re: Fatura de março")
+                               << QStringList{QStringLiteral("contato@lojaazul.com.br")};
+        QTest::newRow("reply all") << QStringLiteral("replyAll") << int(ComposeMode::replyAll)
+                                   << QStringLiteral("Re: Fatura de março") << QStringList{QStringLiteral("contato@lojaazul.com.br")};
+        QTest::newRow("forward") << QStringLiteral("forward") << int(ComposeMode::forward)
+                                 << QStringLiteral("Enc: Fatura de março") << QStringList{};
+    }
+
+    void draftForAnswersTheShownMessage()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, composeMode);
+        QFETCH(QString, subject);
+        QFETCH(QStringList, to);
+
+        QVERIFY(!cubit->draftFor(mode, QStringLiteral("ana@kestrim.com.br")).isValid()); // nothing shown yet
+        Message unnamed = sample();
+        unnamed.folder.clear();
+        unnamed.text = QStringLiteral("Segue a fatura.");
+        cubit->load();
+        repo->last(QStringLiteral("message"))->succeed(unnamed);
+
+        const QVariant value = cubit->draftFor(mode, QStringLiteral("ana@kestrim.com.br"));
+        QVERIFY(value.canConvert<Draft>());
+        const Draft draft = value.value<Draft>();
+        QCOMPARE(int(draft.mode), composeMode);
+        QCOMPARE(draft.subject, subject);
+        QStringList emails;
+        for (const Address &a : draft.to)
+            emails.append(a.email);
+        QCOMPARE(emails, to);
+        // The answer refers to the folder the message was opened from when the service left it out.
+        QCOMPARE(draft.ref, (MessageRef{folder, uid}));
+        QVERIFY(draft.text.contains(QStringLiteral("Segue a fatura.")));
+
+        QVERIFY(!cubit->draftFor(QStringLiteral("newMessage"), QString()).isValid());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "features/mail/presentation/state/message_cubit.h"
 
 #include "core/network/failure.h"
+#include "features/compose/domain/usecases/prepare_draft.h"
 #include "features/mail/presentation/state/attachment_viewer_cubit.h"
 #include "features/mail/presentation/state/reading_values.h"
 
@@ -122,6 +123,26 @@ QObject *MessageCubit::openImage(const QVariantMap &attachment) const
 {
     // An object without parent returned from an invokable belongs to the JavaScript engine.
     return createViewer(attachmentFromVariant(attachment)).release();
+}
+
+QVariant MessageCubit::draftFor(const QString &mode, const QString &me) const
+{
+    if (!state().message)
+        return {};
+    ComposeMode composeMode;
+    if (mode == QLatin1String("reply"))
+        composeMode = ComposeMode::reply;
+    else if (mode == QLatin1String("replyAll"))
+        composeMode = ComposeMode::replyAll;
+    else if (mode == QLatin1String("forward"))
+        composeMode = ComposeMode::forward;
+    else
+        return {};
+    Message message = *state().message;
+    // The service may leave the folder out; the answer refers to the folder it was opened from.
+    if (message.folder.isEmpty())
+        message.folder = m_folder;
+    return QVariant::fromValue(prepareDraft(composeMode, message, me));
 }
 
 QVariantMap MessageCubit::message() const

@@ -8,6 +8,7 @@
 #include "features/mail/domain/repositories/mail_repository.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -89,6 +90,12 @@ public:
     Q_INVOKABLE void startDownload(const QVariantMap &attachment);
     /** @brief createViewer for QML, owned by the caller's JavaScript; null when it cannot open. */
     Q_INVOKABLE QObject *openImage(const QVariantMap &attachment) const;
+    /**
+     * @brief The draft answering or forwarding the shown message (a Draft in a QVariant, for the compose
+     * host): `mode` is "reply", "replyAll" or "forward", `me` the user's own address. Invalid when no
+     * message is shown or the mode is unknown.
+     */
+    Q_INVOKABLE QVariant draftFor(const QString &mode, const QString &me) const;
 
     [[nodiscard]] bool loading() const { return state().loading(); }
     [[nodiscard]] bool failed() const { return state().error.has_value(); }

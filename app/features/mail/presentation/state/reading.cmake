@@ -9,4 +9,5 @@ kestrim_add_library(kestrim_reading_state
     message_cubit.h message_cubit.cpp
     attachment_viewer_cubit.h attachment_viewer_cubit.cpp
     tabs_settings_cubit.h tabs_settings_cubit.cpp
-  LIBS kestrim_mail kestrim_state Qt6::Core QCoro6::Core QCoro6::Qml Qt6::Qml)
+    message_links.h message_links.cpp
+  LIBS kestrim_mail kestrim_compose_state kestrim_state Qt6::Core QCoro6::Core QCoro6::Qml Qt6::Qml)

@@ -1,0 +1,226 @@
+import QtQuick
+import Kestrim.Ui
+import QtQuick.Layouts
+import QtQuick.Templates as T
+
+// The image attachments of one message over the whole window, on a black veil: one at a time,
+// with the arrows and ← → to move, Escape to close, zoom and pan, and "Baixar". Opened by the
+// message view, which gives it the viewer holder and its own download.
+T.Popup {
+    id: viewer
+
+    // The viewer holder (AttachmentViewerCubit, or a fake with its properties and operations).
+    property var cubit: null
+    // Saves one attachment (the message holder's download).
+    property var download: null
+    // Snack bars shown above the veil while the viewer is open.
+    readonly property alias snackHost: snacks
+
+    objectName: "attachment-viewer"
+    parent: T.Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    focus: true
+    // Escape is one of the page's keys; a click on the veil does not close it.
+    closePolicy: T.Popup.NoAutoClose
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.87)
+    }
+    background: Item {}
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150; easing.type: Easing.InCubic }
+    }
+
+    onOpened: keys.forceActiveFocus()
+    Component.onCompleted: {
+        if (viewer.cubit)
+            viewer.cubit.startViewing();
+    }
+
+    contentItem: FocusScope {
+        id: keys
+        focus: true
+        Accessible.role: Accessible.Dialog
+        Accessible.name: viewer.cubit ? viewer.cubit.title : ""
+
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Escape) {
+                viewer.close();
+                event.accepted = true;
+            } else if (event.key === Qt.Key_Right) {
+                viewer.cubit.startNext();
+                event.accepted = true;
+            } else if (event.key === Qt.Key_Left) {
+                viewer.cubit.startPrevious();
+                event.accepted = true;
+            }
+        }
+
+        // The image area, made anew for every image so each opens at its own fresh zoom.
+        Loader {
+            id: area
+            anchors.fill: parent
+            readonly property var attachmentIndex: viewer.cubit ? viewer.cubit.currentAttachment.index : undefined
+            onAttachmentIndexChanged: {
+                area.active = false;
+                area.active = true;
+            }
+            sourceComponent: ImageArea {}
+        }
+
+        Rectangle {
+            objectName: "viewer-app-bar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 64
+            color: Qt.rgba(0, 0, 0, 0.54)
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 4
+                anchors.rightMargin: 4
+                spacing: 4
+
+                IconButton {
+                    objectName: "viewer-close"
+                    icon.name: "close"
+                    iconColor: "white"
+                    tooltip: "Fechar"
+                    Accessible.name: tooltip
+                    onClicked: viewer.close()
+                }
+                Text {
+                    objectName: "viewer-title"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 4
+                    text: viewer.cubit ? viewer.cubit.title : ""
+                    font: Theme.titleLarge
+                    color: "white"
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                IconButton {
+                    objectName: "viewer-download"
+                    icon.name: "download"
+                    iconColor: "white"
+                    tooltip: "Baixar"
+                    Accessible.name: tooltip
+                    onClicked: {
+                        if (viewer.download && viewer.cubit)
+                            viewer.download(viewer.cubit.currentAttachment);
+                    }
+                }
+            }
+        }
+
+        ViewerArrow {
+            objectName: "viewer-previous"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: 12
+            visible: !!viewer.cubit && viewer.cubit.hasPrevious
+            icon.name: "chevron_left"
+            tooltip: "Anterior"
+            onClicked: viewer.cubit.startPrevious()
+        }
+        ViewerArrow {
+            objectName: "viewer-next"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: 12
+            visible: !!viewer.cubit && viewer.cubit.hasNext
+            icon.name: "chevron_right"
+            tooltip: "Próxima"
+            onClicked: viewer.cubit.startNext()
+        }
+
+        SnackBarHost {
+            id: snacks
+            anchors.fill: parent
+        }
+    }
+
+    component ViewerArrow: IconButton {
+        iconSize: 32
+        iconColor: "white"
+        containerColor: Qt.rgba(0, 0, 0, 0.54)
+        kind: IconButton.Filled
+        focusPolicy: Qt.NoFocus
+        Accessible.name: tooltip
+    }
+
+    component ImageArea: Item {
+        readonly property var cubit: viewer.cubit
+        readonly property string error: cubit ? cubit.currentError : ""
+
+        Column {
+            objectName: "viewer-error"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 420)
+            spacing: 16
+            visible: parent.error !== ""
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: cubit ? cubit.currentError : ""
+                font: Theme.bodyLarge
+                color: "white"
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+            OutlinedButton {
+                objectName: "viewer-retry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Tentar de novo"
+                contentColor: "white"
+                Accessible.name: text
+                onClicked: cubit.startRetry()
+            }
+        }
+
+        CircularProgress {
+            objectName: "viewer-progress"
+            anchors.centerIn: parent
+            visible: parent.error === "" && !!cubit && !cubit.currentReady
+            color: "white"
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: "Carregando imagem"
+        }
+
+        ZoomableImage {
+            id: image
+            objectName: "viewer-image"
+            anchors.fill: parent
+            visible: parent.error === "" && !!cubit && cubit.currentReady && image.status !== "error"
+            bytes: cubit && cubit.currentReady ? cubit.currentBytes : ""
+            description: cubit ? cubit.currentAttachment.filename : ""
+        }
+
+        Text {
+            objectName: "viewer-undecodable"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 420)
+            visible: parent.error === "" && !!cubit && cubit.currentReady && image.status === "error"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "Não foi possível mostrar esta imagem. Use Baixar para abrir em outro app."
+            font: Theme.bodyLarge
+            color: "white"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,190 @@
+import QtQuick
+import Kestrim.Ui
+import Kestrim.Html
+import QtQuick.Layouts
+import QtQuick.Templates as T
+
+// The shown message in one scrolling column: toolbar, subject and sender, attachments, the
+// blocked-images notice, the body on its paper (or the plain text) and the answer buttons.
+// Header texts and the body select separately; a drag held past the top or bottom edge scrolls.
+Flickable {
+    id: body
+
+    required property var reader
+    required property var cubit
+
+    readonly property var view: body.reader.view
+    readonly property var message: body.cubit ? body.cubit.message : ({})
+    readonly property bool hasHtml: !!body.message.html && body.message.html !== ""
+    readonly property bool hasToolbar: body.view.showBack || body.view.showClose || !!body.view.mailbox
+    // The item that selects the body's text (the HTML view or the plain text).
+    readonly property Item bodyText: body.hasHtml ? htmlLoader.item : plainLoader.item
+
+    objectName: "message-scroll"
+    clip: true
+    contentWidth: width
+    contentHeight: column.implicitHeight + 32
+    boundsBehavior: Flickable.StopAtBounds
+    flickableDirection: Flickable.VerticalFlick
+    focus: true
+    Accessible.role: Accessible.Document
+    Accessible.name: body.message.subject ? body.message.subject : "(sem assunto)"
+
+    T.ScrollBar.vertical: ScrollBar {}
+
+    // The pointer of a drag that selects, seen even while the text item holds the grab.
+    PointHandler {
+        id: dragPoint
+        acceptedButtons: Qt.LeftButton
+        target: null
+    }
+
+    Timer {
+        id: edgeScroll
+        interval: 16
+        repeat: true
+        running: dragPoint.active && !!body.bodyText && !!body.bodyText.selecting && body.edgeDistance() !== 0
+        onTriggered: body.scrollTowardPointer()
+    }
+
+    // How far the pointer is past the top (negative) or bottom (positive) edge; 0 inside.
+    function edgeDistance() {
+        const y = dragPoint.point.position.y;
+        if (y < 0)
+            return y;
+        if (y > body.height)
+            return y - body.height;
+        return 0;
+    }
+
+    function scrollTowardPointer() {
+        const distance = body.edgeDistance();
+        const step = Math.max(-48, Math.min(48, distance / 2 + (distance < 0 ? -4 : 4)));
+        const maxY = Math.max(0, body.contentHeight - body.height);
+        body.contentY = Math.max(0, Math.min(maxY, body.contentY + step));
+        const p = body.mapToItem(body.bodyText, dragPoint.point.position.x, dragPoint.point.position.y);
+        body.bodyText.extendSelection(p.x, p.y);
+    }
+
+    ColumnLayout {
+        id: column
+        x: 16
+        y: 16
+        width: body.width - 32
+        spacing: 16
+
+        MessageToolbar {
+            Layout.fillWidth: true
+            visible: body.hasToolbar
+            view: body.view
+            reader: body.reader
+            sender: body.cubit ? body.cubit.senderAddress : ""
+        }
+
+        MessageHeader {
+            Layout.fillWidth: true
+            reader: body.reader
+            message: body.message
+        }
+
+        AttachmentChips {
+            Layout.fillWidth: true
+            reader: body.reader
+            attachments: body.cubit ? body.cubit.attachments : []
+        }
+
+        ImagesBlocked {
+            Layout.fillWidth: true
+            visible: body.cubit && body.cubit.blockedImages > 0
+            count: body.cubit ? body.cubit.blockedImages : 0
+            sender: body.cubit ? body.cubit.senderAddress : ""
+            onShowImages: body.cubit.startShowImages()
+            onTrustSender: (sender) => body.cubit.startTrustSender(sender)
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.topMargin: -16
+            Layout.bottomMargin: -16
+            implicitHeight: 32
+
+            Divider {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+            }
+        }
+
+        EmailPaper {
+            id: paper
+            Layout.fillWidth: true
+            visible: body.hasHtml
+            darkApp: body.Theme.dark
+
+            Loader {
+                id: htmlLoader
+                width: paper.contentWidth
+                active: body.hasHtml
+                sourceComponent: HtmlView {
+                    objectName: "html-body"
+                    width: paper.contentWidth
+                    height: implicitHeight
+                    html: body.message.html
+                    remoteContentAllowed: !!body.message.imagesShown
+                    font: Theme.bodyMedium
+                    textColor: "#1F1F1F"
+                    linkColor: Theme.primary
+                    selectionColor: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.3)
+                    onLinkActivated: (url) => body.reader.openLink(url)
+                }
+            }
+        }
+
+        Loader {
+            id: plainLoader
+            Layout.fillWidth: true
+            active: !body.hasHtml
+            visible: active
+            sourceComponent: SelectableText {
+                objectName: body.message.text ? "plain-body" : "no-text"
+                text: body.message.text ? body.message.text : "(mensagem sem texto)"
+                font: Theme.bodyMedium
+                color: body.message.text ? Theme.onSurface : Theme.onSurfaceVariant
+
+                // Dragging past the edge extends the selection as the column scrolls.
+                readonly property bool selecting: dragPoint.active && selectedText !== ""
+                function extendSelection(x, y) {
+                    moveCursorSelection(positionAt(x, y), TextEdit.SelectCharacters);
+                }
+            }
+        }
+
+        Flow {
+            objectName: "answer-buttons"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 8
+
+            OutlinedButton {
+                objectName: "reply-button"
+                text: "Responder"
+                icon.name: "reply"
+                Accessible.name: text
+                onClicked: body.reader.compose("reply")
+            }
+            OutlinedButton {
+                objectName: "reply-all-button"
+                text: "Responder a todos"
+                icon.name: "reply_all"
+                Accessible.name: text
+                onClicked: body.reader.compose("replyAll")
+            }
+            OutlinedButton {
+                objectName: "forward-button"
+                text: "Encaminhar"
+                icon.name: "forward"
+                Accessible.name: text
+                onClicked: body.reader.compose("forward")
+            }
+        }
+    }
+}

@@ -1,0 +1,214 @@
+import QtQuick
+import Kestrim.Ui
+import Kestrim.Mail
+
+// One message on screen: owns its state holder, tells its notices, and shows the loading
+// indicator, the failure with "Tentar de novo" or the message.
+FocusScope {
+    id: readerRoot
+
+    required property var view
+    // The message holder (MessageCubit, or a fake with its properties and operations).
+    property var cubit: null
+    // The image viewer while it is open; its own snack bars then take the notices.
+    property var viewer: null
+    readonly property alias body: bodyLoader.item
+
+    property var _lastNotice: undefined
+    // Shared with the callbacks of requests, which may answer after this reader went.
+    property var _life: ({ alive: true })
+
+    // Until the shared mail-actions runner is on main: apply at once and tell the outcome.
+    function runAction(actionId, uids, done) {
+        const mailbox = readerRoot.view.mailbox;
+        if (!mailbox)
+            return;
+        const host = readerRoot.view.actionSnackHost;
+        const doneText = MailRules.doneText(actionId, uids.length);
+        mailbox.requestApply(actionId, null, uids).then(function (error) {
+            const text = error !== undefined && error !== null && String(error) !== "" ? String(error) : doneText;
+            if (host)
+                host.hideCurrentAndShow(text);
+            if (done)
+                done(text);
+        });
+    }
+
+    // An action on this message from the toolbar. A removing action (or "unread") ends the
+    // reading: back to the list, or the pane or page closes. The star stays on the message.
+    function act(actionId) {
+        const view = readerRoot.view;
+        const life = readerRoot._life;
+        const leaves = actionId !== "flag" && actionId !== "unflag";
+        readerRoot.runAction(actionId, [view.uid], function () {
+            if (!life.alive || !leaves)
+                return;
+            if (view.showBack)
+                view.back();
+            else
+                view.closeRequested();
+        });
+    }
+
+    // Sends the sender's future mail to a tab (a tab map of the mailbox's visible tabs).
+    function moveSenderTo(sender, tab) {
+        const mailbox = readerRoot.view.mailbox;
+        if (!mailbox)
+            return;
+        const host = readerRoot.view.snackHost;
+        const name = tab.name;
+        mailbox.requestMoveSender(sender, tab.id).then(function (error) {
+            if (!host)
+                return;
+            if (error !== undefined && error !== null && String(error) !== "")
+                host.show(String(error));
+            else
+                host.show("Mensagens de " + sender + " agora vão para " + name + ".");
+        });
+    }
+
+    function _showNotice() {
+        const notice = readerRoot.cubit ? readerRoot.cubit.notice : null;
+        const id = notice && notice.id !== undefined ? notice.id : undefined;
+        if (id === undefined || id === readerRoot._lastNotice) {
+            readerRoot._lastNotice = id;
+            return;
+        }
+        readerRoot._lastNotice = id;
+        const host = readerRoot.viewer && readerRoot.viewer.snackHost ? readerRoot.viewer.snackHost : readerRoot.view.snackHost;
+        if (!host)
+            return;
+        const path = notice.path;
+        if (path !== undefined && path !== null && String(path) !== "") {
+            const services = readerRoot.view.services;
+            host.show(notice.text, {
+                action: "Abrir",
+                persistent: true,
+                onAction: function () {
+                    if (services)
+                        services.openSavedFile(String(path));
+                }
+            });
+        } else {
+            host.show(notice.text);
+        }
+    }
+
+    // Reply, reply all or forward ("reply", "replyAll", "forward") in the compose host.
+    function compose(mode) {
+        if (!readerRoot.cubit || !readerRoot.view.startCompose)
+            return;
+        const me = readerRoot.view.scope && readerRoot.view.scope.address ? String(readerRoot.view.scope.address) : "";
+        const draft = readerRoot.cubit.draftFor(mode, me);
+        if (draft !== undefined && draft !== null)
+            readerRoot.view.startCompose(draft);
+    }
+
+    // What a click on a link in the body does: http and https in the browser, mailto a new
+    // message here; every other link nothing.
+    function openLink(url) {
+        const kind = MessageLinks.kind(url);
+        if (kind === "web") {
+            if (readerRoot.view.services)
+                readerRoot.view.services.openExternal(url);
+        } else if (kind === "mailto") {
+            if (readerRoot.view.startCompose)
+                readerRoot.view.startCompose(MessageLinks.mailtoDraft(url));
+        }
+    }
+
+    // The image viewer over the window, on the pressed image of the message's attachments.
+    function openImage(attachment) {
+        if (!readerRoot.cubit || readerRoot.viewer)
+            return;
+        const holder = readerRoot.cubit.openImage(attachment);
+        if (!holder)
+            return;
+        readerRoot.viewer = viewerComponent.createObject(readerRoot, { cubit: holder });
+        readerRoot.viewer.open();
+    }
+
+    Component.onCompleted: {
+        readerRoot.cubit = readerRoot.view.scope.createMessage(readerRoot, readerRoot.view.folder, readerRoot.view.uid);
+        readerRoot._lastNotice = readerRoot.cubit.notice ? readerRoot.cubit.notice.id : undefined;
+        readerRoot.cubit.startLoad();
+    }
+    Component.onDestruction: {
+        readerRoot._life.alive = false;
+        if (readerRoot.viewer)
+            readerRoot.viewer.close();
+        if (readerRoot.cubit)
+            readerRoot.cubit.close();
+    }
+
+    Connections {
+        target: readerRoot.cubit
+        function onStateChanged() {
+            readerRoot._showNotice();
+        }
+    }
+
+    Component {
+        id: viewerComponent
+        AttachmentViewerPage {
+            download: function (attachment) {
+                if (readerRoot.cubit)
+                    readerRoot.cubit.startDownload(attachment);
+            }
+            onClosed: {
+                const holder = cubit;
+                readerRoot.viewer = null;
+                if (holder)
+                    holder.close();
+                destroy();
+                readerRoot.forceActiveFocus();
+            }
+        }
+    }
+
+    CircularProgress {
+        objectName: "message-loading"
+        anchors.centerIn: parent
+        visible: !!readerRoot.cubit && readerRoot.cubit.loading
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: "Carregando mensagem"
+    }
+
+    Column {
+        objectName: "message-error"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 16
+        visible: !!readerRoot.cubit && readerRoot.cubit.failed
+
+        Text {
+            objectName: "message-error-text"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: readerRoot.cubit ? readerRoot.cubit.error : ""
+            font: Theme.bodyLarge
+            color: Theme.onSurface
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        OutlinedButton {
+            objectName: "message-retry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Tentar de novo"
+            Accessible.name: text
+            onClicked: readerRoot.cubit.startLoad()
+        }
+    }
+
+    Loader {
+        id: bodyLoader
+        anchors.fill: parent
+        focus: true
+        active: !!readerRoot.cubit && !readerRoot.cubit.loading && !readerRoot.cubit.failed
+        sourceComponent: MessageBody {
+            reader: readerRoot
+            cubit: readerRoot.cubit
+        }
+    }
+}

@@ -124,6 +124,16 @@ Item {
             compare(form.compose.toRecipients.length, 0)
         }
 
+        function test_chipReachedByTabAndRemovedByKey() {
+            const form = makeForm({ toRecipients: [{ name: "Ana", email: "ana@x.com" }] })
+            const chip = findChild(form, "recipient-chip")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(chip.activeFocus)
+            keyClick(Qt.Key_Delete)
+            compare(form.compose.toRecipients.length, 0)
+            verify(to(form).activeFocus)
+        }
+
         function test_chipShowsNameOrEmailAndRemoves() {
             const form = makeForm({ toRecipients: [{ name: "Ana Souza", email: "ana@x.com" }] })
             const chip = findChild(form, "recipient-chip")

@@ -105,9 +105,18 @@ FocusScope {
                         compact: true
                         text: parent.address.name !== "" ? parent.address.name : parent.address.email
                         tooltip: parent.address.email
-                        focusPolicy: Qt.NoFocus
+                        // Reached by Tab, not by clicks, which leave the cursor in the input.
+                        focusPolicy: Qt.TabFocus
                         Accessible.name: text + ", " + parent.address.email
                         onRemoveClicked: field.compose.removeRecipientFrom(field.kind, parent.address.name, parent.address.email)
+                        Keys.onPressed: (event) => {
+                            if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete) {
+                                event.accepted = true
+                                // Focus first: removing the recipient takes this chip away.
+                                input.forceActiveFocus()
+                                removeClicked()
+                            }
+                        }
                     }
                 }
             }

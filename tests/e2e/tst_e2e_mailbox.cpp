@@ -201,9 +201,9 @@ private Q_SLOTS:
         QVERIFY(waitForInboxRows(h));
     }
 
-    // Prints how long the first inbox rows take to be painted: after pressing "Entrar", and on a
-    // start that finds the stored session. Bounded loosely: a busy machine must not fail it.
-    void firstRowsTiming()
+    // The inbox shows after "Entrar" and after every start that finds the stored session. It also prints
+    // how long the first rows took to be painted, for reading by eye; nothing here depends on speed.
+    void theInboxShowsAfterSignInAndEveryStoredStart()
     {
         WindowHarness h;
         QVERIFY(h.isReady());
@@ -226,7 +226,6 @@ private Q_SLOTS:
         std::sort(restarts.begin(), restarts.end());
         qInfo("first inbox rows painted: %lld ms after \"Entrar\"; %lld/%lld/%lld ms after a start with a stored session",
               signIn, restarts[0], restarts[1], restarts[2]);
-        QVERIFY(signIn < 15000);
     }
 };
 

@@ -355,6 +355,39 @@ def journey(run):
     dump("shell", nodes)
     check_names(nodes, "signed-in shell")
 
+    # A newsletter opened from the promotions tab: its HTML body reads as one text, its links are
+    # children named by their words, each with an action to follow it.
+    press(one(nodes, "the promotions tab", lambda n: n["name"].startswith("Promoções")))
+    first_before = one(nodes, "a message row", lambda n: n["role"] == "list item")["name"]
+
+    def promotions_listed():
+        rows = [n for n in tree() if n["role"] == "list item"]
+        return rows if rows and rows[0]["name"] != first_before else None
+    rows = run.wait_for("the promotions list", promotions_listed, 15)
+    press(rows[0])
+
+    def body_with_links():
+        nodes = tree()
+        for n in nodes:
+            links = [c for c in nodes if c["role"] == "link" and c["path"] and c["path"][-1].startswith(n["role"] + " '")]
+            if n["role"] in ("label", "static") and len(n["name"]) > 80 and links:
+                return nodes, n, links
+        return None
+    nodes, body, links = run.wait_for("the message body as text with its links", body_with_links, 15)
+    dump("message", nodes)
+    check_names(nodes, "message view")
+    for link in links:
+        if not link["name"].strip() or link["name"].startswith("http"):
+            raise CheckFailed(f"a link of the body is not named by its words: '{link['name']}'")
+        action_index(link["acc"], {"press", "click", "activate", "jump"})
+    print(f"message body: {len(body['name'])} characters, links: {[l['name'] for l in links]}", flush=True)
+
+
+def press(node):
+    action, index = action_index(node["acc"], {"press", "click", "activate"})
+    if not action.doAction(index):
+        raise CheckFailed(f"'{node['name']}' refused its press")
+
 
 if __name__ == "__main__":
     sys.exit(main())

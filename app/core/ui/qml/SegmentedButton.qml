@@ -58,7 +58,13 @@ Item {
                 rightPadding: 12
                 implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
                 onImplicitWidthChanged: root._segmentWidth = Math.max(root._segmentWidth, implicitWidth)
-                Component.onCompleted: root._segmentWidth = Math.max(root._segmentWidth, implicitWidth)
+                Component.onCompleted: {
+                    root._segmentWidth = Math.max(root._segmentWidth, implicitWidth);
+                    // Qt 6.4 controls put their own role back once accessibility is on (and their
+                    // unchecked state): set ours again.
+                    Accessible.role = Accessible.RadioButton;
+                    Accessible.checked = Qt.binding(() => selected);
+                }
 
                 contentItem: Item {
                     implicitWidth: content.implicitWidth

@@ -31,6 +31,8 @@ T.Button {
     Accessible.name: text !== "" ? text : tooltip
     Accessible.checkable: true
     Accessible.checked: selected
+    // Qt 6.4 buttons put their own unchecked state back once accessibility is on: bind ours again.
+    Component.onCompleted: Accessible.checked = Qt.binding(() => selected)
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Accessible.onPressAction: clicked()

@@ -42,6 +42,7 @@ T.AbstractButton {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: "Trocar de caixa: " + label
+    Accessible.onPressAction: clicked()
 
     ToolTip.visible: hovered && !menu.visible
     ToolTip.text: "Trocar de caixa"

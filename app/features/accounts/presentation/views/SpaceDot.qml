@@ -22,6 +22,9 @@ T.AbstractButton {
     Accessible.name: space.name || ""
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.onPressAction: clicked()
+    // Qt 6.4 controls put their own role back once accessibility is on (and their unchecked state): set ours again.
+    Component.onCompleted: { Accessible.role = Accessible.RadioButton; Accessible.checked = Qt.binding(() => selected) }
 
     ToolTip.visible: hovered || visualFocus
     ToolTip.text: space.name || ""

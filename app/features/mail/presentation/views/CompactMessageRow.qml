@@ -30,6 +30,9 @@ Item {
             Accessible.checkable: true
             Accessible.checked: row.owner.checked
             Accessible.name: "Marcar mensagem de " + row.owner.senderText
+            Accessible.onPressAction: clicked()
+            // Qt 6.4 controls put their own role back once accessibility is on (and their unchecked state): set ours again.
+            Component.onCompleted: { Accessible.role = Accessible.CheckBox; Accessible.checked = Qt.binding(() => row.owner.checked) }
             onClicked: row.owner.checkRequested(0)
         }
     }

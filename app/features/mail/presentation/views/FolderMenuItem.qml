@@ -30,6 +30,9 @@ T.AbstractButton {
     Accessible.name: tooltipText
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.onPressAction: clicked()
+    // Qt 6.4 controls put their own role back once accessibility is on (and their unchecked state): set ours again.
+    Component.onCompleted: { Accessible.role = Accessible.Button; Accessible.checked = Qt.binding(() => selected) }
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

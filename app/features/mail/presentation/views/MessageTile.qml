@@ -60,6 +60,8 @@ Rectangle {
     Accessible.role: Accessible.ListItem
     Accessible.name: (seen ? "" : "Não lida, ") + senderText + ", " + subjectText + ", " + Format.formatShortDate(date)
     Accessible.selected: checked
+    // A screen reader's press opens the message, as a click does.
+    Accessible.onPressAction: tile.tapped(0)
 
     function tooltip(label, actionId) {
         return tile.keys ? tile.keys.tooltip(label, actionId) : label;

@@ -18,6 +18,8 @@ Item {
 
     implicitWidth: size
     implicitHeight: size
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: indeterminate ? "Carregando" : Math.round(value * 100) + "%"
 
     Shape {
         id: shape

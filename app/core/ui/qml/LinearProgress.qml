@@ -5,6 +5,7 @@ import QtQuick.Templates as T
 // A linear progress bar: `value` between `from` and `to`, or two sliding bars while `indeterminate`.
 T.ProgressBar {
     id: control
+    Accessible.name: indeterminate ? "Carregando" : ""
 
     property real strokeWidth: 4
     property color color: Theme.primary

@@ -14,6 +14,10 @@ Item {
     signal actionClicked()
     signal closeClicked()
 
+    // An alert, so screen readers speak it as it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+
     implicitWidth: Math.min(maximumWidth, 16 + message.implicitWidth + (root.hasTrailing ? 8 + trailingWidth : 16))
     implicitHeight: Math.max(48, message.implicitHeight + 28)
 

@@ -53,8 +53,6 @@ TextField {
     leadingIcon: "search"
     placeholderText: "Pesquisar e-mail"
     inputMethodHints: Qt.ImhNoPredictiveText
-    Accessible.role: Accessible.EditableText
-    Accessible.name: "Pesquisar e-mail"
     Component.onCompleted: text = followedQuery
 
     onAccepted: submit()

@@ -285,8 +285,11 @@ def journey(run):
     # libatspi reads this before asking the session, so the client side never waits on its own lookup.
     os.environ["AT_SPI_BUS_ADDRESS"] = address
     import gi
-    gi.require_version("Atspi", "2.0")
-    import pyatspi
+    try:
+        gi.require_version("Atspi", "2.0")
+        import pyatspi
+    except (ImportError, ValueError) as error:
+        raise CheckFailed(f"python3-pyatspi is missing ({error}); scripts/install-deps installs it")
     from gi.repository import Atspi
     Atspi.set_timeout(5000, 10000)
 
@@ -354,6 +357,9 @@ def journey(run):
                          shell_ready, 30)
     dump("shell", nodes)
     check_names(nodes, "signed-in shell")
+    inbox = one(nodes, "the inbox entry", lambda n: n["name"].startswith("Entrada"))
+    if not inbox["acc"].getState().contains(pyatspi.STATE_SELECTED):
+        raise CheckFailed("the open folder's entry does not say it is selected")
 
     # A newsletter opened from the promotions tab: its HTML body reads as one text, its links are
     # children named by their words, each with an action to follow it.
@@ -382,6 +388,22 @@ def journey(run):
         action_index(link["acc"], {"press", "click", "activate", "jump"})
     print(f"message body: {len(body['name'])} characters, links: {[l['name'] for l in links]}", flush=True)
 
+    # The accounts and spaces screen, and a dialog on it: named by its title, every control named.
+    press(one(nodes, "the accounts entry", lambda n: n["name"] == "Contas e espaços"))
+    nodes = run.wait_for("the accounts screen", lambda: (lambda t: t if any(
+        n["role"] == "push button" and n["name"] == "Novo espaço" for n in t) else None)(tree()), 15)
+    dump("accounts", nodes)
+    check_names(nodes, "accounts screen")
+    press(one(nodes, "the new space button", lambda n: n["name"] == "Novo espaço"))
+    nodes = run.wait_for("the new space dialog", lambda: (lambda t: t if any(
+        n["role"] == "dialog" and n["name"] for n in t) else None)(tree()), 15)
+    dump("dialog", nodes)
+    check_names(nodes, "new space dialog")
+    dialog = one(nodes, "dialog", lambda n: n["role"] == "dialog")
+    inside = [n for n in nodes if n["path"][:len(dialog["path"]) + 1] == dialog["path"] + (f"dialog '{dialog['name']}'",)]
+    press(one(inside, "the dialog's cancel button", lambda n: n["name"] == "Cancelar"))
+    run.wait_for("the dialog to close", lambda: not any(n["role"] == "dialog" for n in tree()), 15)
+    print(f"dialog '{dialog['name']}': {len(inside)} objects inside, closed through its button", flush=True)
 
 def press(node):
     action, index = action_index(node["acc"], {"press", "click", "activate"})

@@ -21,8 +21,9 @@ T.AbstractButton {
     Accessible.name: tooltip
     Accessible.checkable: true
     Accessible.checked: selected
-    // Qt 6.4 controls put their own role back once accessibility is on (and their unchecked state): set ours again.
-    Component.onCompleted: { Accessible.role = Accessible.RadioButton; Accessible.checked = Qt.binding(() => selected) }
+    // Qt 6.4 takes a button's checked state from the button itself: say it as selected.
+    Accessible.selectable: true
+    Accessible.selected: selected
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Accessible.onPressAction: clicked()

@@ -23,8 +23,6 @@ Column {
         Accessible.role: Accessible.Button
         Accessible.checkable: true
         Accessible.checked: root.expanded
-        // Qt 6.4 controls put their own role back once accessibility is on (and their unchecked state): set ours again.
-        Component.onCompleted: { Accessible.role = Accessible.Button; Accessible.checked = Qt.binding(() => root.expanded) }
         trailing: Component {
             Icon {
                 name: "expand_more"

@@ -53,18 +53,15 @@ Item {
                 Accessible.name: modelData.text || modelData.value
                 Accessible.checkable: true
                 Accessible.checked: selected
+                // Qt 6.4 takes a button's checked state from the button itself: say it as selected.
+                Accessible.selectable: true
+                Accessible.selected: selected
                 Accessible.onPressAction: clicked()
                 leftPadding: 12
                 rightPadding: 12
                 implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
                 onImplicitWidthChanged: root._segmentWidth = Math.max(root._segmentWidth, implicitWidth)
-                Component.onCompleted: {
-                    root._segmentWidth = Math.max(root._segmentWidth, implicitWidth);
-                    // Qt 6.4 controls put their own role back once accessibility is on (and their
-                    // unchecked state): set ours again.
-                    Accessible.role = Accessible.RadioButton;
-                    Accessible.checked = Qt.binding(() => selected);
-                }
+                Component.onCompleted: root._segmentWidth = Math.max(root._segmentWidth, implicitWidth)
 
                 contentItem: Item {
                     implicitWidth: content.implicitWidth

@@ -31,8 +31,9 @@ T.Button {
     Accessible.name: text !== "" ? text : tooltip
     Accessible.checkable: true
     Accessible.checked: selected
-    // Qt 6.4 buttons put their own unchecked state back once accessibility is on: bind ours again.
-    Component.onCompleted: Accessible.checked = Qt.binding(() => selected)
+    // Qt 6.4 takes a button's checked state from the button itself: say it as selected.
+    Accessible.selectable: true
+    Accessible.selected: selected
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Accessible.onPressAction: clicked()

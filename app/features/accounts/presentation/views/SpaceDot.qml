@@ -22,9 +22,10 @@ T.AbstractButton {
     Accessible.name: space.name || ""
     Accessible.checkable: true
     Accessible.checked: selected
+    // Qt 6.4 takes a button's checked state from the button itself: say it as selected.
+    Accessible.selectable: true
+    Accessible.selected: selected
     Accessible.onPressAction: clicked()
-    // Qt 6.4 controls put their own role back once accessibility is on (and their unchecked state): set ours again.
-    Component.onCompleted: { Accessible.role = Accessible.RadioButton; Accessible.checked = Qt.binding(() => selected) }
 
     ToolTip.visible: hovered || visualFocus
     ToolTip.text: space.name || ""

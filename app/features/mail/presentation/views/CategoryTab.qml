@@ -23,8 +23,6 @@ T.AbstractButton {
     Accessible.name: count > 0 ? category.name + ", " + count + " não lidas" : category.name
     Accessible.selected: selected
     Accessible.onPressAction: clicked()
-    // Qt 6.4 controls put their own role back once accessibility is on (and their unchecked state): set ours again.
-    Component.onCompleted: Accessible.role = Accessible.PageTab
 
     contentItem: Item {
         Row {

@@ -29,10 +29,11 @@ Item {
             Accessible.role: Accessible.CheckBox
             Accessible.checkable: true
             Accessible.checked: row.owner.checked
+            // Qt 6.4 takes a button's checked state from the button itself: say it as selected.
+            Accessible.selectable: true
+            Accessible.selected: row.owner.checked
             Accessible.name: "Marcar mensagem de " + row.owner.senderText
             Accessible.onPressAction: clicked()
-            // Qt 6.4 controls put their own role back once accessibility is on (and their unchecked state): set ours again.
-            Component.onCompleted: { Accessible.role = Accessible.CheckBox; Accessible.checked = Qt.binding(() => row.owner.checked) }
             onClicked: row.owner.checkRequested(0)
         }
     }

@@ -43,25 +43,9 @@ size_t blockEnd(std::string_view s, size_t open)
     return std::string_view::npos;
 }
 
-// Whether one selector (no commas) can match, judged by its last compound.
-bool canMatch(std::string_view selector, const DocumentNames &names)
+// Whether one compound (no combinators) names only tags, classes and ids the document has.
+bool compoundCanMatch(std::string_view compound, const DocumentNames &names)
 {
-    // Anything unusual (escapes, strings) is kept.
-    if (selector.find_first_of("\\\"'") != std::string_view::npos)
-        return true;
-    // The last compound: after the last combinator outside brackets and parentheses.
-    size_t start = 0;
-    int nesting = 0;
-    for (size_t i = 0; i < selector.size(); ++i) {
-        const char c = selector[i];
-        if (c == '[' || c == '(')
-            ++nesting;
-        else if ((c == ']' || c == ')') && nesting > 0)
-            --nesting;
-        else if (nesting == 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '+' || c == '~'))
-            start = i + 1;
-    }
-    const std::string_view compound = selector.substr(start);
     size_t i = 0;
     if (i < compound.size() && isNameChar(compound[i])) {
         std::string tag;
@@ -102,6 +86,30 @@ bool canMatch(std::string_view selector, const DocumentNames &names)
             continue;
         }
         ++i;
+    }
+    return true;
+}
+
+// Whether one selector (no commas) can match: every compound must name only what the document has,
+// since each of them has to match some element of it.
+bool canMatch(std::string_view selector, const DocumentNames &names)
+{
+    // Anything unusual (escapes, strings) is kept.
+    if (selector.find_first_of("\\\"'") != std::string_view::npos)
+        return true;
+    size_t start = 0;
+    int nesting = 0;
+    for (size_t i = 0; i <= selector.size(); ++i) {
+        const char c = i < selector.size() ? selector[i] : ' ';
+        if (c == '[' || c == '(') {
+            ++nesting;
+        } else if ((c == ']' || c == ')') && nesting > 0) {
+            --nesting;
+        } else if (nesting == 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '+' || c == '~')) {
+            if (i > start && !compoundCanMatch(selector.substr(start, i - start), names))
+                return false;
+            start = i + 1;
+        }
     }
     return true;
 }

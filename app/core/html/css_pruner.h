@@ -15,7 +15,7 @@ struct DocumentNames
 
 /**
  * @brief Drops the selectors of a style sheet that cannot match anything in the document: those
- * whose last compound names a class, id or tag the document lacks. Mail templates embed whole CSS
+ * any of whose compounds names a class, id or tag the document lacks. Mail templates embed whole CSS
  * frameworks of which one message uses a fraction, and the layout engine matches every selector
  * against every element. Anything it does not understand is kept as it is.
  */

@@ -383,6 +383,11 @@ public:
                          {"html", "head", "table", "thead", "tbody", "tfoot", "tr", "colgroup", "ul", "ol", "dl", "select"})
                 && frames.back().emitted)
                 return true;
+            // So is whitespace between blocks (or at the edge of a block next to one): every element
+            // less to style and lay out counts, and templates indent deeply.
+            if (node->type == GUMBO_NODE_WHITESPACE && !frames.empty() && frames.back().emitted
+                && isBlockContainer(frames.back().name) && blockOrEdge(node, -1) && blockOrEdge(node, 1))
+                return true;
             if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
                 ++m_nodes;
                 text(node);
@@ -478,6 +483,41 @@ private:
         long long maxCols = 0;
         long long cols = 0;
     };
+
+    // Containers whose whitespace collapses away when it sits between blocks.
+    static bool isBlockContainer(std::string_view n)
+    {
+        return oneOf(n, {"body", "div", "td", "th", "center", "li", "blockquote", "section", "article", "header",
+                         "footer", "main", "nav", "aside", "form", "dd", "figure", "address", "fieldset", "caption"});
+    }
+
+    // Whether the sibling before (-1) or after (+1) a node, comments aside, is a block or missing.
+    // A block styled inline keeps the whitespace around it (it may be a gap between columns).
+    static bool blockOrEdge(GumboNode *node, int direction)
+    {
+        GumboNode *parent = node->parent;
+        if (!parent || (parent->type != GUMBO_NODE_ELEMENT && parent->type != GUMBO_NODE_TEMPLATE))
+            return false;
+        const GumboVector &siblings = parent->v.element.children;
+        for (long i = static_cast<long>(node->index_within_parent) + direction; i >= 0 && i < static_cast<long>(siblings.length);
+             i += direction) {
+            const auto *sibling = static_cast<GumboNode *>(siblings.data[i]);
+            if (sibling->type == GUMBO_NODE_COMMENT)
+                continue;
+            if (sibling->type != GUMBO_NODE_ELEMENT)
+                return false;
+            const GumboElement &el = sibling->v.element;
+            if (el.tag_namespace != GUMBO_NAMESPACE_HTML
+                || !oneOf(gumbo_normalized_tagname(el.tag),
+                          {"div", "p", "table", "center", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "dl", "blockquote",
+                           "hr", "pre", "section", "article", "header", "footer", "main", "nav", "aside", "form",
+                           "address", "figure", "fieldset", "style", "title", "meta", "link", "script"}))
+                return false;
+            const GumboAttribute *style = gumbo_get_attribute(&el.attributes, "style");
+            return !style || !style->value || std::string_view(style->value).find("inline") == std::string_view::npos;
+        }
+        return true;
+    }
 
     static bool isTablePart(std::string_view n)
     {
@@ -682,7 +722,15 @@ PreparedHtml prepareHtml(std::string_view utf8, const HtmlLimits &limits)
         gumbo_parse_with_options(&options, filtered.data(), filtered.size()),
         [](GumboOutput *o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
     result.html.reserve(filtered.size() + 64);
-    const bool truncated = output ? Serializer(limits, result.html).run(output->root) : true;
+    bool truncated = true;
+    if (output) {
+        Serializer serializer(limits, result.html);
+        truncated = serializer.run(output->root);
+        // Tables too deep for the limits are written as divs, which the tree itself may lack.
+        serializer.m_names.tags.insert("div");
+        result.tags.assign(serializer.m_names.tags.begin(), serializer.m_names.tags.end());
+        std::sort(result.tags.begin(), result.tags.end());
+    }
     result.truncated = cut || dropped || truncated;
     return result;
 }

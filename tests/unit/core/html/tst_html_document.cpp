@@ -81,6 +81,7 @@ private Q_SLOTS:
     void hostileInputStaysBounded();
     void oversizedBodyIsCutAndStillShown();
     void presentationalAttributes();
+    void whitespaceBetweenBlocksIsDroppedButNotBetweenWords();
 };
 
 void TestHtmlDocument::corpusRendersWithoutRemoteRequests_data()
@@ -152,12 +153,16 @@ void TestHtmlDocument::styleRulesThatCannotMatchAreDroppedWithoutVisibleChange()
             QVERIFY2(a == b, qPrintable(QStringLiteral("%1 at %2").arg(name).arg(width)));
         }
     }
-    // Unit cases: a rule survives when its last compound can match.
+    // Unit cases: a rule survives when every compound of it can match.
     HtmlLimits limits;
     const std::string out = prepareHtml(QStringLiteral(
         "<style>.used{color:red} .unused{color:blue} div .used, #nope{margin:0} p:not(.x){b:1}"
-        "@media (max-width:10px){.unused{a:b} .used{c:d}} table[border] td{e:f}</style><div class=used>x</div><p>y</p>"),
+        "@media (max-width:10px){.unused{a:b} .used{c:d}} table[border] td{e:f} .unused .used{g:h}"
+        " div>.used+p{i:j} #nope p, p{k:l}</style><div class=used>x</div><p>y</p>"),
         limits).html;
+    QVERIFY(out.find("div>.used+p{i:j}") != std::string::npos);
+    QVERIFY(out.find("g:h") == std::string::npos); // its first compound names a class nobody has
+    QVERIFY(out.find("\np{k:l}") != std::string::npos); // "#nope p" dropped from the list
     QVERIFY(out.find(".used{color:red}") != std::string::npos);
     QVERIFY(out.find("div .used{margin:0}") != std::string::npos);
     QVERIFY(out.find("p:not(.x){b:1}") != std::string::npos);
@@ -426,6 +431,24 @@ void TestHtmlDocument::oversizedBodyIsCutAndStillShown()
     const QString text = allText(doc);
     QVERIFY(text.startsWith(QLatin1String("first paragraph")));
     QVERIFY(!text.contains(QLatin1String("LASTWORD")));
+}
+
+void TestHtmlDocument::whitespaceBetweenBlocksIsDroppedButNotBetweenWords()
+{
+    // Indentation between blocks is never shown: the engine is spared the empty text.
+    const std::string out = prepareHtml(QStringLiteral("<div>\n  <p>a</p>\n  <!-- x -->\n  <p>b</p>\n</div>")).html;
+    QVERIFY2(out.find("<div><p>a</p><p>b</p></div>") != std::string::npos, out.c_str());
+
+    // Between words, inline elements and blocks made inline the space stays.
+    HtmlDocument doc;
+    doc.setHtml(QStringLiteral("<div><b>um</b> <i>dois</i></div>"
+                               "<div><div style=\"display:inline-block\">tres</div> <div style=\"display:inline-block\">quatro</div></div>"
+                               "<div>\n  <span>cinco</span>\n  <div>seis</div></div>"));
+    doc.layout(600);
+    const QString text = allText(doc);
+    QVERIFY2(text.contains(QStringLiteral("um dois")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("tres quatro")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("cinco")) && text.contains(QStringLiteral("seis")), qPrintable(text));
 }
 
 void TestHtmlDocument::presentationalAttributes()

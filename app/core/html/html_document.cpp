@@ -186,6 +186,23 @@ void HtmlDocument::warmUp(const QFont &font, const QColor &textColor, const QCol
     doc.paint(&painter, image.rect());
 }
 
+void HtmlDocument::warmUpOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    warmUp(defaultFont(), QColor(0x1F, 0x1F, 0x1F), QColor(0x65, 0x55, 0x8F));
+}
+
+QFont HtmlDocument::defaultFont()
+{
+    QFont font(QStringLiteral("Roboto"));
+    font.setPixelSize(14);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 HtmlDocument::HtmlDocument(QObject *parent)
     : QObject(parent)
     , m_container(std::make_unique<HtmlContainer>(m_images))

@@ -51,6 +51,10 @@ public:
      * the thread that shows bodies, while it has nothing better to do.
      */
     static void warmUp(const QFont &font, const QColor &textColor, const QColor &linkColor);
+    /** @brief warmUp() with the view's defaults, once per process. */
+    static void warmUpOnce();
+    /** @brief The body font a view starts with: Roboto, 14 px. */
+    [[nodiscard]] static QFont defaultFont();
 
     /** @brief Base font (the "medium" size and the last family of every list) and colours. */
     void setStyle(const QFont &font, const QColor &textColor, const QColor &linkColor);

@@ -130,7 +130,7 @@ Flickable {
                     height: implicitHeight
                     html: body.message.html
                     remoteContentAllowed: !!body.message.imagesShown
-                    font: Theme.bodyMedium
+                    // The view's own font is the medium body style (Roboto, 14 px), the one warmed up at start.
                     textColor: "#1F1F1F"
                     linkColor: Theme.primary
                     selectionColor: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.3)

@@ -335,13 +335,14 @@ public:
             if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
                 continue;
             const GumboElement &el = node->v.element;
-            m_names.tags.insert(tagName(el));
-            auto words = [](const char *value, std::unordered_set<std::string> &into) {
+            DocumentNames::Element names;
+            names.tag = tagName(el);
+            auto words = [](const char *value, std::vector<std::string> &into) {
                 std::string word;
                 for (const char *p = value; ; ++p) {
                     if (!*p || isSpace(*p)) {
                         if (!word.empty())
-                            into.insert(std::exchange(word, {}));
+                            into.push_back(std::exchange(word, {}));
                         if (!*p)
                             break;
                     } else {
@@ -350,9 +351,15 @@ public:
                 }
             };
             if (const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "class"); a && a->value)
-                words(a->value, m_names.classes);
-            if (const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "id"); a && a->value)
-                words(a->value, m_names.ids);
+                words(a->value, names.classes);
+            if (const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "id"); a && a->value) {
+                std::vector<std::string> ids;
+                words(a->value, ids);
+                // An id with spaces matches no selector; the first word keeps the old leniency.
+                if (!ids.empty())
+                    names.id = ids.front();
+            }
+            m_names.addElement(std::move(names));
             for (unsigned i = 0; i < el.children.length; ++i)
                 stack.push_back(static_cast<GumboNode *>(el.children.data[i]));
         }

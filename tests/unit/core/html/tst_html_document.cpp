@@ -170,6 +170,19 @@ void TestHtmlDocument::styleRulesThatCannotMatchAreDroppedWithoutVisibleChange()
     QVERIFY(out.find("unused") == std::string::npos);
     QVERIFY(out.find("#nope") == std::string::npos);
     QVERIFY(out.find("table[border] td") == std::string::npos); // no table in the document
+
+    // A compound must fit one element: its tag, all its classes and its id together.
+    const std::string one = prepareHtml(QStringLiteral(
+        "<style>td.col{a:1} th.col{b:2} .col.wide{c:3} .col.first{d:4} #main.box{e:5} div#main{f:6} *.col{g:7}</style>"
+        "<table><tr><th class=\"col first\">x</th><td class=wide>y</td></tr></table><div id=main>z</div>"),
+        limits).html;
+    QVERIFY(one.find("a:1") == std::string::npos);
+    QVERIFY(one.find("th.col{b:2}") != std::string::npos);
+    QVERIFY(one.find("c:3") == std::string::npos);
+    QVERIFY(one.find(".col.first{d:4}") != std::string::npos);
+    QVERIFY(one.find("e:5") == std::string::npos);
+    QVERIFY(one.find("div#main{f:6}") != std::string::npos);
+    QVERIFY(one.find("*.col{g:7}") != std::string::npos);
 }
 
 void TestHtmlDocument::imagePolicy_data()

@@ -18,7 +18,7 @@ FocusScope {
     property bool frameless: false
     property int minimumLines: 3
 
-    readonly property bool floating: !frameless && label !== "" && (edit.activeFocus || edit.text !== "" || edit.preeditText !== "")
+    readonly property bool floating: !frameless && label !== "" && (edit.activeFocus || edit.length > 0 || edit.preeditText !== "")
     readonly property bool hovered: hover.hovered
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
     readonly property real verticalPadding: frameless ? 0 : 16
@@ -106,7 +106,7 @@ FocusScope {
         Text {
             objectName: "placeholder"
             width: parent.width
-            visible: edit.text === "" && edit.preeditText === "" && (root.floating || root.frameless || root.label === "")
+            visible: edit.length === 0 && edit.preeditText === "" && (root.floating || root.frameless || root.label === "")
             text: root.placeholderText
             font: edit.font
             color: root.enabled ? Theme.onSurfaceVariant : root.disabledColor

@@ -1,59 +1,197 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Layouts
 import Kestrim.Ui
-import Kestrim.Accounts
+import Kestrim.App
 
-// The open mailbox. A plain frame for now: the switchers, the address and sign-out.
+// The screen of one open mailbox. It owns the mailbox holder, its message list and the compose
+// host for as long as it lives, shows the loading view, the changed-password screen or the
+// mailbox, ends the session once when the service stops accepting it, follows the inbox-tabs
+// preference and answers the desktop shell's actions with a new message.
 Rectangle {
     id: page
 
-    /** The MailScope of the open mailbox. */
-    property var scope
-    /** The accounts holder of the signed-in user. */
-    property var accounts
-    /** The shell's navigation (push/pop, openAccounts, showLinkMailbox). */
-    property var nav
-    /** The application root's factories and app-wide holders. */
-    property var services
+    property var scope: null
+    property var accounts: null
+    property var nav: null
+    property var services: null
+
+    property var mailbox: null
+    property var listModel: null
+    property var composeHost: null
+    property var shellActions: null
+    // The scope is bound to no mailbox when the account could not be read; the texts still name one.
+    readonly property string address: scope && scope.address !== "" ? scope.address
+                                      : accounts && accounts.mailbox ? accounts.mailbox
+                                      : services && services.auth ? services.auth.email : ""
+    // Pushed pages of this mailbox are tied to its scope and leave with it.
+    readonly property string scopeKey: "repo:" + (scope ? scope.address : "")
+    readonly property bool ready: mailbox !== null && mailbox.ready
+    readonly property bool sessionExpired: mailbox !== null && mailbox.sessionExpired
+    readonly property bool tabsPreference: services && services.inboxTabs ? services.inboxTabs.value : true
+    readonly property alias snackHost: snacks
+    readonly property var view: viewLoader.item
+    // Pages pushed from here whose closing the screen waits for.
+    property Item tabsPage: null
+    // The password prompt while it is open.
+    property var passwordDialog: null
+    property bool alive: true
+
+    function optionalComponent(url) {
+        const component = Qt.createComponent(url);
+        return component.status === Component.Ready ? component : null;
+    }
+
+    // A new message (no draft) or the given draft, in the floating window or on a page.
+    function startCompose(draft) {
+        if (composeLayer.item) {
+            composeLayer.item.startCompose(draft);
+            return;
+        }
+        if (!composeHost)
+            return;
+        if (draft === undefined || draft === null)
+            composeHost.openNewMessage();
+        else
+            composeHost.openDraft(draft);
+    }
+
+    // Asks for the mailbox's new password; afterwards opens the mailbox again.
+    function askPassword() {
+        if (!accounts)
+            return;
+        const component = optionalComponent("qrc:/qt/qml/Kestrim/Accounts/PasswordDialog.qml")
+                          || optionalComponent("qrc:/qt/qml/Kestrim/Mail/PasswordDialogStandIn.qml");
+        if (!component)
+            return;
+        const dialog = component.createObject(page, { accounts: accounts, email: address });
+        if (!dialog)
+            return;
+        passwordDialog = dialog;
+        dialog.closed.connect(function () {
+            dialog.destroy();
+            if (page.alive)
+                page.passwordDialog = null;
+            if (page.alive && page.mailbox)
+                page.mailbox.startMailbox();
+        });
+        dialog.open();
+    }
+
+    function openTabSettings() {
+        const component = optionalComponent("qrc:/qt/qml/Kestrim/Mail/TabsSettingsPage.qml");
+        if (!component || !nav)
+            return;
+        const pushed = nav.push(component, { scope: scope, nav: nav }, scopeKey);
+        tabsPage = pushed instanceof Item ? pushed : null;
+    }
+    // The tab settings closed: take their tabs, or start over when they cannot be read.
+    onTabsPageChanged: {
+        if (tabsPage === null && alive && mailbox)
+            mailbox.startReloadTabs();
+    }
+
+    function openContacts() {
+        const component = optionalComponent("qrc:/qt/qml/Kestrim/Contacts/ContactsPage.qml");
+        if (component && nav)
+            nav.push(component, { services: services, nav: nav });
+    }
 
     objectName: "mailbox-page"
     color: Theme.surface
 
-    ColumnLayout {
+    Component.onCompleted: {
+        if (!scope || typeof scope.createMailbox !== "function")
+            return;
+        // Everything the view needs exists before `mailbox` is set, as that may show the view at once.
+        const made = scope.createMailbox(page);
+        listModel = scope.createMessageList(page, made);
+        composeHost = services.createComposeHost(page);
+        if (typeof services.createShellActions === "function")
+            shellActions = services.createShellActions(page);
+        mailbox = made;
+        mailbox.startMailbox();
+    }
+    Component.onDestruction: {
+        alive = false;
+        for (const holder of [mailbox, composeHost]) {
+            if (holder && typeof holder.close === "function")
+                holder.close();
+        }
+    }
+
+    onSessionExpiredChanged: {
+        if (sessionExpired)
+            services.auth.endSession();
+    }
+    onTabsPreferenceChanged: {
+        if (mailbox)
+            mailbox.startSetTabs(tabsPreference);
+    }
+
+    Connections {
+        target: page.shellActions
+        ignoreUnknownSignals: true
+        function onAction(kind) { page.startCompose(undefined); }
+    }
+
+    Loader {
+        id: stateLoader
         anchors.fill: parent
-        anchors.margins: 16
-        spacing: 16
-        RowLayout {
-            Layout.fillWidth: true
-            MailboxSwitcherButton {
-                spaces: page.accounts ? page.accounts.spaces : []
-                mailbox: page.scope ? page.scope.address : ""
-                compact: page.width < 840
-                onMailboxChosen: email => page.accounts.selectMailbox(email)
-                onManage: page.nav.openAccounts()
-            }
-            Item { Layout.fillWidth: true }
-            TonalButton {
-                objectName: "signOut"
-                text: "Sair"
-                icon.name: "logout"
-                onClicked: page.services.auth.signOut()
-            }
+        active: page.mailbox !== null && !page.ready
+        sourceComponent: page.mailbox && page.mailbox.passwordExpired ? passwordExpiredView : loadingView
+    }
+    Component {
+        id: loadingView
+        BrandLoading {
+            message: page.mailbox ? page.mailbox.error : ""
+            onRetry: page.mailbox.startMailbox()
         }
-        SpaceSwitcher {
-            Layout.preferredWidth: 320
-            spaces: page.accounts ? page.accounts.spaces : []
-            spaceId: page.accounts ? page.accounts.spaceId : ""
-            mailbox: page.accounts ? page.accounts.mailbox : ""
-            onSpaceChosen: id => page.accounts.selectSpace(id)
-            onMailboxChosen: email => page.accounts.selectMailbox(email)
+    }
+    Component {
+        id: passwordExpiredView
+        PasswordExpired {
+            address: page.address
+            onUpdatePassword: page.askPassword()
+            onRetry: page.mailbox.startMailbox()
         }
-        Label {
-            objectName: "mailbox-address"
-            text: page.scope ? page.scope.address : ""
-            textStyle: Theme.titleMedium
+    }
+
+    Loader {
+        id: viewLoader
+        objectName: "mailbox-view"
+        anchors.fill: parent
+        active: page.ready
+        sourceComponent: MailboxView {
+            mailbox: page.mailbox
+            model: page.listModel
+            scope: page.scope
+            accounts: page.accounts
+            nav: page.nav
+            services: page.services
+            snackHost: snacks
+            address: page.address
+            scopeKey: page.scopeKey
+            startCompose: page.startCompose
+            onPasswordRequested: page.askPassword()
+            onTabSettingsRequested: page.openTabSettings()
+            onContactsRequested: page.openContacts()
         }
-        Item { Layout.fillHeight: true }
+    }
+
+    Loader {
+        id: composeLayer
+        objectName: "compose-layer"
+        anchors.fill: parent
+        Component.onCompleted: {
+            const url = "qrc:/qt/qml/Kestrim/Compose/ComposeLayer.qml";
+            if (page.optionalComponent(url))
+                setSource(url, { host: page.composeHost, accounts: page.accounts, services: page.services,
+                                 nav: page.nav, snackHost: snacks, mailboxOpen: true });
+        }
+    }
+
+    SnackBarHost {
+        id: snacks
+        anchors.fill: parent
     }
 }

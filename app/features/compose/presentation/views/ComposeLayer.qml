@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Kestrim.Ui
+
+// Fills the mailbox screen and starts compose sessions: in the floating window when the main
+// window is wide enough and a mailbox is open, else on a full compose page. It also answers
+// the keys that start a new message there (c outside text fields, Ctrl+N).
+Item {
+    id: layer
+
+    /** The ComposeHostCubit of the mailbox screen. */
+    property var host: null
+    /** The AccountsCubit (the sender and the open space's mailboxes). */
+    property var accounts: null
+    /** The root services: createCompose, auth. */
+    property var services: null
+    /** The shell's navigation: push(component, properties, scopeKey), pop(page). */
+    property var nav: null
+    /** The mailbox screen's SnackBarHost. */
+    property var snackHost: null
+    property bool mailboxOpen: true
+    /** Width of the main window, which decides between the window and the page. */
+    property real mainWindowWidth: Window.window ? Window.window.width : width
+    /** Whether the new-message keys are answered (the mailbox screen turns them off while covered). */
+    property bool shortcutsEnabled: true
+    /** The keys shown in the tooltips of the new-message buttons. */
+    readonly property string newMessageKeys: "C, Ctrl+N"
+
+    readonly property alias window: composeWindow
+
+    /** @brief Starts composing `draft` (a Draft value, or undefined for a new message). */
+    function startCompose(draft) {
+        if (host && mailboxOpen && host.opensInWindow(mainWindowWidth)) {
+            const opened = draft === undefined || draft === null ? host.openNewMessage() : host.openDraft(draft)
+            if (!opened && snackHost)
+                snackHost.show(host.busyNotice, { duration: 4000 })
+            return null
+        }
+        if (!nav)
+            return null
+        return nav.push(pageComponent, {
+            draft: draft,
+            services: layer.services,
+            accounts: layer.accounts,
+            nav: layer.nav,
+            snackHost: layer.snackHost
+        })
+    }
+
+    Component {
+        id: pageComponent
+        ComposePage {}
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+N"]
+        enabled: layer.shortcutsEnabled && layer.visible
+        onActivated: layer.startCompose(undefined)
+    }
+    // Text fields take plain letters for themselves, so "c" only reaches here outside them.
+    Shortcut {
+        sequences: ["C"]
+        enabled: layer.shortcutsEnabled && layer.visible
+        onActivated: layer.startCompose(undefined)
+    }
+
+    ComposeWindow {
+        id: composeWindow
+        anchors.fill: parent
+        host: layer.host
+        services: layer.services
+        accounts: layer.accounts
+        snackHost: layer.snackHost
+    }
+}

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Kestrim.Ui
+
+// One compose session: makes its compose holder from the draft, shows the form, ends itself
+// after a send or a lost session, and asks before throwing away anything typed. The window and
+// the page both hold one; `closeRequested` is how it ends (close the window, leave the page).
+FocusScope {
+    id: session
+
+    /** The opening draft (a Draft value), or undefined for a new message. */
+    property var draft: undefined
+    /** The root services: createCompose(owner, draft, accounts), auth. */
+    property var services: null
+    /** The accounts holder, for the sender and the open space's mailboxes; may be null. */
+    property var accounts: null
+    /** Where "Mensagem enviada" goes; none skips it. */
+    property var snackHost: null
+    /** The session's ComposeCubit, made once when the session is built. */
+    property var compose: null
+    /** The form, once built. */
+    readonly property alias form: formLoader.item
+    readonly property bool confirming: discardDialog.visible
+
+    signal closeRequested()
+
+    /** @brief Ends the session, first asking when that would lose what was typed. */
+    function discard() {
+        if (!compose || ended)
+            return
+        if (compose.sending)
+            return
+        if (compose.needsDiscardConfirmation || (form && form.hasTypedRecipientText()))
+            discardDialog.open()
+        else
+            end()
+    }
+
+    /** @brief Gives the keyboard focus back to where it was in the form (after the form was hidden). */
+    function restoreFocus() {
+        if (form)
+            form.restoreFocus()
+    }
+
+    property bool ended: false
+    function end() {
+        if (ended)
+            return
+        ended = true
+        discardDialog.close()
+        closeRequested()
+    }
+
+    readonly property bool sent: compose ? compose.sent : false
+    readonly property bool unauthorized: compose ? compose.unauthorized : false
+    onSentChanged: {
+        if (!sent || unauthorized)
+            return
+        if (snackHost)
+            snackHost.show("Mensagem enviada", { duration: 4000 })
+        end()
+    }
+    onUnauthorizedChanged: {
+        if (!unauthorized)
+            return
+        const services = session.services
+        end()
+        if (services && services.auth)
+            services.auth.endSession()
+    }
+
+    Component.onCompleted: {
+        if (services)
+            compose = services.createCompose(session, draft, accounts)
+    }
+    Component.onDestruction: {
+        if (compose)
+            compose.close()
+    }
+
+    Loader {
+        id: formLoader
+        anchors.fill: parent
+        focus: true
+        active: session.compose !== null
+        sourceComponent: ComposeForm {
+            compose: session.compose
+            onDiscardRequested: session.discard()
+        }
+    }
+
+    Dialog {
+        id: discardDialog
+        objectName: "discard-dialog"
+        title: "Descartar esta mensagem?"
+        preferredWidth: 400
+
+        Label {
+            width: parent.width
+            text: "O que você escreveu será perdido."
+            textStyle: Theme.bodyMedium
+            color: Theme.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+
+        actions: [
+            TextButton {
+                objectName: "discard-keep"
+                text: "Continuar escrevendo"
+                onClicked: discardDialog.close()
+            },
+            FilledButton {
+                objectName: "discard-confirm"
+                text: "Descartar"
+                onClicked: session.end()
+            }
+        ]
+        onClosed: {
+            if (!session.ended)
+                session.restoreFocus()
+        }
+    }
+}

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Kestrim.Ui
+
+// "Abas da Entrada": the inbox tabs of the open mailbox and the senders that fill them. Works
+// through its own TabsSettingsCubit; when it is closed the mailbox screen reads the tabs again.
+Rectangle {
+    id: page
+    objectName: "tabsSettingsPage"
+
+    /** The MailScope of the open mailbox: address, createTabsSettings(owner). */
+    property var scope: null
+    /** The shell's navigation (pop). */
+    property var nav: null
+    /** The TabsSettingsCubit; made from the scope unless given. */
+    property var settings: null
+    /** Which cards are open, by tab id: cards are made again on every new state. */
+    property var expanded: ({})
+    /** The dialog opened last, while it is open. */
+    property var currentDialog: null
+
+    readonly property bool loaded: settings !== null && settings.hasConfig
+    property alias snackHost: snackHost
+
+    color: Theme.surface
+
+    // The result handler: waits for a holder operation and shows its failure, if the page is still there.
+    function show(request) {
+        const host = snackHost;
+        request.then(function (message) {
+            if (typeof message === "string" && message !== "" && host.visible !== undefined)
+                host.show(message);
+        });
+    }
+
+    function toggle(tabId) {
+        const next = Object.assign({}, expanded);
+        next[tabId] = !next[tabId];
+        expanded = next;
+    }
+
+    function openDialog(component, properties) {
+        const dialog = component.createObject(page, properties);
+        const host = page;
+        dialog.closed.connect(function () {
+            // A dialog also closes while it is destroyed with the page; then there is nothing to do.
+            if (dialog.visible === undefined)
+                return;
+            if (host.currentDialog === dialog)
+                host.currentDialog = null;
+            dialog.destroy();
+        });
+        page.currentDialog = dialog;
+        dialog.open();
+        return dialog;
+    }
+
+    function editTab(tab) {
+        const dialog = openDialog(tabDialog, { editing: tab || null });
+        dialog.saved.connect(saved => page.show(page.settings.requestSaveTab(saved)));
+    }
+
+    function confirmDelete(tab) {
+        const dialog = openDialog(deleteDialog, { tab: tab });
+        dialog.confirmed.connect(() => page.show(page.settings.requestDeleteTab(tab)));
+    }
+
+    Component.onCompleted: {
+        if (settings === null && scope !== null)
+            settings = scope.createTabsSettings(page);
+        if (settings !== null)
+            settings.requestLoad();
+    }
+    Component.onDestruction: {
+        if (settings !== null && settings.close !== undefined)
+            settings.close();
+    }
+
+    Component {
+        id: tabDialog
+        TabDialog {}
+    }
+    Component {
+        id: deleteDialog
+
+        Dialog {
+            id: confirm
+
+            property var tab: ({})
+            signal confirmed()
+
+            objectName: "delete-tab-dialog"
+            title: "Apagar a aba " + (tab.name || "") + "?"
+            preferredWidth: 400
+
+            Label {
+                width: parent.width
+                text: "As mensagens não são apagadas: voltam para as abas de sempre. Os remetentes desta aba deixam de ter regra."
+                textStyle: Theme.bodyMedium
+                color: Theme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+
+            actions: [
+                TextButton {
+                    objectName: "cancel-delete-tab"
+                    text: "Cancelar"
+                    onClicked: confirm.close()
+                },
+                FilledButton {
+                    objectName: "confirm-delete-tab"
+                    text: "Apagar"
+                    onClicked: {
+                        confirm.confirmed();
+                        confirm.close();
+                    }
+                }
+            ]
+        }
+    }
+
+    TopAppBar {
+        id: appBar
+        width: parent.width
+        leading: "back"
+        title: "Abas da Entrada"
+        subtitle: page.scope ? page.scope.address : ""
+        onLeadingClicked: if (page.nav) page.nav.pop(page)
+    }
+
+    Item {
+        id: body
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+
+        CircularProgress {
+            objectName: "tabsLoading"
+            anchors.centerIn: parent
+            visible: !page.loaded && page.settings !== null && page.settings.loading
+        }
+
+        Column {
+            objectName: "tabsFailed"
+            anchors.centerIn: parent
+            width: Math.min(400, parent.width - 48)
+            visible: !page.loaded && page.settings !== null && !page.settings.loading
+            spacing: 16
+
+            Label {
+                objectName: "tabsError"
+                width: parent.width
+                text: page.settings && page.settings.error !== "" ? page.settings.error
+                                                                  : "Não foi possível carregar as abas."
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textStyle: Theme.bodyLarge
+            }
+            OutlinedButton {
+                objectName: "retry-tabs"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Tentar de novo"
+                onClicked: page.settings.requestLoad()
+            }
+        }
+
+        Flickable {
+            id: scroller
+            visible: page.loaded
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: list.implicitHeight + 16 + 96
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: list
+                width: Math.min(720, scroller.width - 32)
+                x: (scroller.width - width) / 2
+                y: 16
+                spacing: 8
+
+                Label {
+                    width: parent.width
+                    bottomPadding: 8
+                    text: "Crie abas para separar o que importa (clientes, contas, escola...) e diga de quem são as mensagens de cada uma. Esconder uma aba padrão manda o que era dela para a Principal."
+                    textStyle: Theme.bodySmall
+                    color: Theme.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                }
+
+                Repeater {
+                    model: page.loaded ? page.settings.tabs : []
+
+                    delegate: TabCard {
+                        required property var modelData
+                        width: list.width
+                        tab: modelData
+                        rules: {
+                            page.settings.tabs; // read again on every new state
+                            return page.settings.rulesOf(modelData.id);
+                        }
+                        settings: page.settings
+                        show: page.show
+                        expanded: page.expanded[modelData.id] === true
+                        onExpandToggled: page.toggle(modelData.id)
+                        onEditRequested: (tab) => page.editTab(tab)
+                        onDeleteRequested: (tab) => page.confirmDelete(tab)
+                    }
+                }
+            }
+        }
+    }
+
+    Fab {
+        objectName: "new-tab"
+        visible: page.loaded
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        text: "Nova aba"
+        icon.name: "add"
+        onClicked: page.editTab(null)
+    }
+
+    SnackBarHost {
+        id: snackHost
+        objectName: "snackHost"
+        anchors.fill: parent
+        bottomMargin: 88
+    }
+}

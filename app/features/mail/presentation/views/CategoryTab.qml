@@ -1,0 +1,85 @@
+import QtQuick
+import Kestrim.Ui
+import Kestrim.Mail
+import QtQuick.Templates as T
+
+// One inbox tab: icon, name and unread count in the tab's colour, underlined when selected.
+T.AbstractButton {
+    id: tab
+
+    // The tab as a map: id, name, icon, color.
+    property var category: ({})
+    property int count: 0
+    property bool selected: false
+    readonly property color tint: MailRules.tabColor(category, Theme.primary)
+
+    objectName: "tab-" + category.id
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    leftPadding: 8
+    rightPadding: 8
+    implicitHeight: 48
+    Accessible.role: Accessible.PageTab
+    Accessible.name: count > 0 ? category.name + ", " + count + " não lidas" : category.name
+    Accessible.selected: selected
+
+    contentItem: Item {
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 6
+            // The name takes what room is left after the icon and the badge.
+            readonly property real room: parent.width - icon.width - spacing
+                                         - (badge.visible ? badge.width + spacing : 0)
+
+            Icon {
+                id: icon
+                anchors.verticalCenter: parent.verticalCenter
+                name: MailRules.categoryIcon(tab.category)
+                size: 18
+                color: tab.selected ? tab.tint : Theme.onSurfaceVariant
+            }
+            Text {
+                objectName: "tab-name"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, Math.min(implicitWidth, content.room))
+                text: tab.category.name
+                font.family: Theme.bodyMedium.family
+                font.pixelSize: Theme.bodyMedium.pixelSize
+                font.weight: tab.selected || tab.count > 0 ? 600 : Font.Normal
+                color: tab.selected ? tab.tint : Theme.onSurface
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            CountBadge {
+                id: badge
+                objectName: "tab-badge"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: tab.count > 0
+                count: tab.count
+                fill: tab.tint
+            }
+        }
+    }
+
+    background: Item {
+        StateLayer {
+            anchors.fill: parent
+            baseColor: tab.tint
+            hovered: tab.hovered
+            pressed: tab.down
+            focused: tab.visualFocus
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 3
+            color: tab.selected ? tab.tint : "transparent"
+        }
+    }
+
+    ToolTip {
+        text: tab.category.name
+        visible: tab.hovered && !tab.down
+    }
+}

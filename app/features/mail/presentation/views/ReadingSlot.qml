@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+
+// The message view of the reading area, made anew for every message ("read:" and the uid), so
+// no state of one message carries over to the next. Closing or going back clears the selection.
+Loader {
+    id: slot
+
+    property var mailbox: null
+    property var scope: null
+    property var snackHost: null
+    property var startCompose: null
+    property bool showBack: false
+    readonly property string key: active && mailbox && mailbox.selectedUid !== undefined && mailbox.selectedUid !== null
+                                  ? "read:" + mailbox.selectedUid : ""
+
+    function viewUrl() {
+        const url = "qrc:/qt/qml/Kestrim/Mail/MessageView.qml";
+        return Qt.createComponent(url).status === Component.Ready ? url
+                                                                   : "qrc:/qt/qml/Kestrim/Mail/MessageViewStandIn.qml";
+    }
+    function reload() {
+        if (key === "") {
+            source = "";
+            return;
+        }
+        setSource(viewUrl(), {
+            scope: scope, mailbox: mailbox, folder: mailbox.selectedFolder, uid: mailbox.selectedUid,
+            snackHost: snackHost, startCompose: startCompose, showBack: showBack
+        });
+    }
+
+    objectName: "message-slot"
+    onKeyChanged: reload()
+    Component.onCompleted: reload()
+
+    Binding {
+        target: slot.item
+        when: slot.item !== null
+        property: "showBack"
+        value: slot.showBack
+    }
+    Connections {
+        target: slot.item
+        ignoreUnknownSignals: true
+        function onBack() { slot.mailbox.clearSelection(); }
+        function onCloseRequested() { slot.mailbox.clearSelection(); }
+    }
+}

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Journeys through the compose window against the local service's demo account: a new message with
+// a file sent to another mailbox and seen arriving, a reply to a received message, and a send the
+// service refuses, which keeps the draft. Also prints how fast the window opens and how typing in a
+// long body keeps up.
+#include "window_harness.h"
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+const QString gmail = QStringLiteral("anasouza.rj@gmail.com");
+
+bool showsSubject(WindowHarness &h, const QString &subject)
+{
+    return h.waitFor([&] {
+        const QList<QQuickItem *> found = h.items(QStringLiteral("subject"));
+        return std::any_of(found.cbegin(), found.cend(), [&](QQuickItem *i) { return i->property("text").toString() == subject; });
+    }, QStringLiteral("a list row with the subject \"%1\"").arg(subject));
+}
+
+QQuickItem *rowWithSubject(WindowHarness &h, const QString &subject)
+{
+    for (QQuickItem *i : h.items(QStringLiteral("subject"))) {
+        if (i->property("text").toString() == subject)
+            return i;
+    }
+    return nullptr;
+}
+
+void clickItem(WindowHarness &h, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+bool hasFocus(WindowHarness &h, const QString &name)
+{
+    QQuickItem *focused = h.window()->activeFocusItem();
+    return focused && focused->objectName() == name;
+}
+
+// Waits for the next frame the window puts on screen; its time since `clock` started, or -1.
+qint64 nextFrame(WindowHarness &h, const QElapsedTimer &clock)
+{
+    qint64 at = -1;
+    const QMetaObject::Connection c = QObject::connect(h.window(), &QQuickWindow::frameSwapped, h.window(), [&] {
+        if (at < 0)
+            at = clock.elapsed();
+    });
+    h.window()->update();
+    h.waitFor([&] { return at >= 0; }, QStringLiteral("a frame"));
+    QObject::disconnect(c);
+    return at;
+}
+
+bool sentAndClosed(WindowHarness &h)
+{
+    return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == QStringLiteral("Mensagem enviada"); },
+                     QStringLiteral("the notice \"Mensagem enviada\""))
+        && h.waitForGone(QStringLiteral("compose-window"));
+}
+
+} // namespace
+
+class TestE2ECompose : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newMessageWithAFileArrivesInTheOtherMailbox()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
+
+        // "Escrever" to the first frame with the cursor in "Para".
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(h.click(QStringLiteral("menu-compose")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+        const qint64 opened = nextFrame(h, clock);
+        QVERIFY(opened >= 0);
+        qInfo("compose: \"Escrever\" to the first frame with the cursor in \"Para\": %lld ms", opened);
+        QVERIFY(h.item(QStringLiteral("compose-window")));
+
+        // One recipient in another mailbox of the account, one in the open mailbox (seen live).
+        QVERIFY(h.typeText(QStringLiteral("recipient-to"), gmail + QStringLiteral(",") + h.demoEmail()));
+        QVERIFY(h.typeText(QStringLiteral("compose-subject"), QStringLiteral("Planta revisada")));
+        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("recipient-chip")).size() == 2; }, QStringLiteral("two recipient chips")));
+        QVERIFY(h.typeText(QStringLiteral("compose-body"), QStringLiteral("Segue a planta com as medidas novas.")));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("medidas.txt"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1536, 'x'));
+        }
+        h.setPickedFiles({path});
+        QVERIFY(h.click(QStringLiteral("compose-attach")));
+        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("attachment")) == QStringLiteral("medidas.txt (2 KB)"); },
+                          QStringLiteral("the file's chip")));
+
+        QVERIFY(h.click(QStringLiteral("compose-send")));
+        QVERIFY(sentAndClosed(h));
+        // The open mailbox was among the recipients: its list shows the message without a reload.
+        QVERIFY(showsSubject(h, QStringLiteral("Planta revisada")));
+
+        QVERIFY(h.click(QStringLiteral("current-space")));
+        QVERIFY(h.click(QStringLiteral("switch-") + gmail));
+        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + gmail));
+        QVERIFY(showsSubject(h, QStringLiteral("Planta revisada")));
+    }
+
+    void replyOpensOnTheQuotedDraftAndSends()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
+        QVERIFY(h.deliverMail(h.demoEmail(), gmail, QStringLiteral("Reunião de sexta"), QStringLiteral("Podemos às dez?")) > 0);
+        QVERIFY(showsSubject(h, QStringLiteral("Reunião de sexta")));
+        clickItem(h, rowWithSubject(h, QStringLiteral("Reunião de sexta")));
+        QVERIFY(h.click(QStringLiteral("reply")));
+
+        QVERIFY(h.waitForItem(QStringLiteral("compose-window")));
+        // The cursor waits above the quotation, in the body.
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("compose-body")); }, QStringLiteral("the focus in the body")));
+        QQuickItem *body = h.item(QStringLiteral("compose-body"));
+        QCOMPARE(body->property("cursorPosition").toInt(), 0);
+        QVERIFY(body->property("text").toString().contains(QStringLiteral("> Podemos às dez?")));
+        QCOMPARE(h.text(QStringLiteral("compose-subject")), QStringLiteral("Re: Reunião de sexta"));
+        QCOMPARE(h.items(QStringLiteral("recipient-chip")).size(), 1);
+
+        QVERIFY(h.typeText(QStringLiteral("compose-body"), QStringLiteral("Pode ser.")));
+        QVERIFY(body->property("text").toString().startsWith(QStringLiteral("Pode ser.\n\n")));
+        // Ctrl+Enter sends from the body.
+        h.key(Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(sentAndClosed(h));
+
+        QVERIFY(h.click(QStringLiteral("current-space")));
+        QVERIFY(h.click(QStringLiteral("switch-") + gmail));
+        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + gmail));
+        QVERIFY(showsSubject(h, QStringLiteral("Re: Reunião de sexta")));
+    }
+
+    void aRefusedSendKeepsTheDraftAndShowsWhy()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
+
+        QVERIFY(h.click(QStringLiteral("menu-compose")));
+        // An address the client accepts and the service does not (its domain starts with a dot).
+        const QString odd = QStringLiteral("joao@.exemplo.com.br");
+        QVERIFY(h.typeText(QStringLiteral("recipient-to"), odd + QStringLiteral(",")));
+        QVERIFY(h.typeText(QStringLiteral("compose-subject"), QStringLiteral("Orçamento")));
+        QVERIFY(h.typeText(QStringLiteral("compose-body"), QStringLiteral("Valores em anexo.")));
+        QVERIFY(h.click(QStringLiteral("compose-send")));
+        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("compose-error-text")) == QStringLiteral("Endereço inválido: ") + odd; },
+                          QStringLiteral("the service's refusal above the buttons")));
+        // Nothing typed is gone, and the message can be sent again.
+        QVERIFY(h.item(QStringLiteral("compose-window")));
+        QCOMPARE(h.text(QStringLiteral("compose-subject")), QStringLiteral("Orçamento"));
+        QCOMPARE(h.text(QStringLiteral("compose-body")), QStringLiteral("Valores em anexo."));
+        QCOMPARE(h.items(QStringLiteral("recipient-chip")).size(), 1);
+        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("compose-send"), "enabled").toBool(); }, QStringLiteral("\"Enviar\" enabled again")));
+
+        // Closing now asks before anything is lost.
+        QVERIFY(h.click(QStringLiteral("compose-close")));
+        QVERIFY(h.waitForItem(QStringLiteral("discard-dialog")));
+        QVERIFY(h.click(QStringLiteral("discard-keep")));
+        QVERIFY(h.waitForGone(QStringLiteral("discard-dialog")));
+        QVERIFY(h.item(QStringLiteral("compose-window")));
+    }
+
+    void typingInALongBodyKeepsUp()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(h.click(QStringLiteral("menu-compose")));
+        QQuickItem *body = h.waitForItem(QStringLiteral("compose-body"));
+        QVERIFY(body);
+        QStringList lines;
+        for (int i = 0; i < 5000; ++i)
+            lines.append(QStringLiteral("Linha %1 do corpo, com texto bastante para ocupar a largura da janela.").arg(i));
+        body->setProperty("text", lines.join(QLatin1Char('\n')));
+        body->forceActiveFocus();
+        body->setProperty("cursorPosition", body->property("length").toInt() / 2);
+        const int before = body->property("length").toInt();
+        QElapsedTimer clock;
+        clock.start();
+        nextFrame(h, clock);
+
+        QList<qint64> times;
+        for (int i = 0; i < 40; ++i) {
+            clock.restart();
+            QTest::sendKeyEvent(QTest::Click, h.window(), Qt::Key_A, QStringLiteral("a"), Qt::NoModifier);
+            times.append(nextFrame(h, clock));
+        }
+        QCOMPARE(body->property("length").toInt(), before + 40);
+        std::sort(times.begin(), times.end());
+        qInfo("compose: keystroke to frame in a 5,000-line body: median %lld ms, 90th percentile %lld ms, worst %lld ms",
+              times.at(times.size() / 2), times.at(times.size() * 9 / 10), times.last());
+        QVERIFY2(times.at(times.size() / 2) < 100, "typing in a long body lags");
+    }
+};
+
+KESTRIM_E2E_MAIN(TestE2ECompose)
+#include "tst_e2e_compose.moc"

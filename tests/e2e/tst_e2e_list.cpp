@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Journeys through the message list of the real window against the local service: checking rows and
+// archiving them, new mail arriving on top of the open inbox, the inbox tabs and their counts, and
+// the list driven from the keyboard.
+#include "window_harness.h"
+
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (wanted(item))
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, wanted, out);
+}
+
+/** @brief The message rows inside the window, top to bottom. */
+QList<QQuickItem *> rows(const WindowHarness &h)
+{
+    QList<QQuickItem *> found;
+    const QRectF window(QPointF(0, 0), QSizeF(h.window()->size()));
+    collect(h.window()->contentItem(), [&](QQuickItem *item) {
+        if (!item->objectName().startsWith(QLatin1String("msg-")))
+            return false;
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(window);
+    }, found);
+    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return found;
+}
+
+QStringList subjects(const WindowHarness &h)
+{
+    QStringList out;
+    for (QQuickItem *row : rows(h))
+        out.append(row->property("subjectText").toString());
+    return out;
+}
+
+QString firstSubject(const WindowHarness &h)
+{
+    const QStringList all = subjects(h);
+    return all.isEmpty() ? QString() : all.first();
+}
+
+QVariant holder(const WindowHarness &h, const char *name)
+{
+    QObject *mailbox = h.property(QStringLiteral("mailbox-page"), "mailbox").value<QObject *>();
+    return mailbox ? mailbox->property(name) : QVariant();
+}
+
+bool waitForInbox(WindowHarness &h)
+{
+    return h.waitFor([&] {
+        return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("inbox") && !rows(h).isEmpty();
+    }, QStringLiteral("inbox rows"));
+}
+
+bool waitForSnack(const WindowHarness &h, const QString &text)
+{
+    return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == text; }, QStringLiteral("the snack ") + text);
+}
+
+/** @brief The folder menu's entry with this label; empty when not shown. */
+QString folderEntry(const WindowHarness &h, const QString &label)
+{
+    QList<QQuickItem *> found;
+    collect(h.window()->contentItem(), [&](QQuickItem *item) {
+        return item->objectName().startsWith(QLatin1String("folder-")) && item->property("label").toString() == label;
+    }, found);
+    return found.isEmpty() ? QString() : found.first()->objectName();
+}
+
+int tabCount(const WindowHarness &h, const QString &id)
+{
+    return h.property(QStringLiteral("tab-") + id, "count").toInt();
+}
+
+} // namespace
+
+class TestE2EList : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void checkThreeAndArchive()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(waitForInbox(h));
+
+        const QList<QQuickItem *> shown = rows(h);
+        QVERIFY(shown.size() >= 3);
+        QStringList archived;
+        QStringList keys;
+        for (int i = 0; i < 3; ++i) {
+            archived.append(shown.at(i)->property("subjectText").toString());
+            keys.append(shown.at(i)->objectName());
+            QVERIFY(h.click(QStringLiteral("check-") + shown.at(i)->property("uid").toString()));
+        }
+        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("checked-count")) == QStringLiteral("3"); },
+                          QStringLiteral("three checked")));
+        QVERIFY(h.click(QStringLiteral("action-archive")));
+        QVERIFY(h.waitFor([&] {
+            return std::none_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return h.item(key) != nullptr; });
+        }, QStringLiteral("the archived rows gone")));
+        QVERIFY(waitForSnack(h, QStringLiteral("3 mensagens arquivadas")));
+        QVERIFY(!h.item(QStringLiteral("checked-count")));
+
+        const QString archive = folderEntry(h, QStringLiteral("Arquivo"));
+        QVERIFY(!archive.isEmpty());
+        QVERIFY(h.click(archive));
+        QVERIFY(h.waitFor([&] {
+            const QStringList listed = subjects(h);
+            return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("archive")
+                && std::all_of(archived.cbegin(), archived.cend(), [&](const QString &s) { return listed.contains(s); });
+        }, QStringLiteral("the archive holding ") + archived.join(QStringLiteral(", "))));
+    }
+
+    void newMailAppearsOnTop()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(waitForInbox(h));
+        const int before = int(holder(h, "total").toLongLong());
+
+        const QString subject = QStringLiteral("Chegou agora, sem atualizar");
+        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), subject, QStringLiteral("Olá")) > 0);
+        QVERIFY(h.waitFor([&] { return firstSubject(h) == subject; }, QStringLiteral("the delivered message on top")));
+        QCOMPARE(int(holder(h, "total").toLongLong()), before + 1);
+        // Unread: its row is bold.
+        QQuickItem *top = rows(h).first();
+        QVERIFY(!top->property("seen").toBool());
+    }
+
+    void tabsSwitchAndCount()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(waitForInbox(h));
+        QVERIFY(h.waitForItem(QStringLiteral("category-tabs")));
+        QVERIFY(h.property(QStringLiteral("tab-primary"), "selected").toBool());
+
+        // The badges show the holder's unread counts per tab.
+        const QVariantMap counts = holder(h, "categoryCounts").toMap();
+        const int promotions = counts.value(QStringLiteral("promotions")).toMap().value(QStringLiteral("unseen")).toInt();
+        QCOMPARE(tabCount(h, QStringLiteral("promotions")), promotions);
+
+        // Mail for another tab raises that tab's count while the first tab stays open.
+        const QString subject = QStringLiteral("Oferta da semana");
+        QVERIFY(h.devPost(QStringLiteral("/dev/deliver"),
+                          {{QStringLiteral("mailbox"), h.demoEmail()},
+                           {QStringLiteral("from"), QStringLiteral("ofertas@loja.com.br")},
+                           {QStringLiteral("subject"), subject},
+                           {QStringLiteral("text"), QStringLiteral("Descontos")},
+                           {QStringLiteral("category"), QStringLiteral("promotions")}}));
+        QVERIFY(h.waitFor([&] { return tabCount(h, QStringLiteral("promotions")) == promotions + 1; },
+                          QStringLiteral("the promotions count raised")));
+        QVERIFY(!subjects(h).contains(subject));
+
+        QVERIFY(h.click(QStringLiteral("tab-promotions")));
+        QVERIFY(h.waitFor([&] {
+            return holder(h, "category").toMap().value(QStringLiteral("id")) == QStringLiteral("promotions")
+                && firstSubject(h) == subject;
+        }, QStringLiteral("the promotions tab open with the new offer on top")));
+        QVERIFY(h.property(QStringLiteral("tab-promotions"), "selected").toBool());
+        QVERIFY(!h.property(QStringLiteral("tab-primary"), "selected").toBool());
+    }
+
+    void keyboardChecksArchivesAndStars()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(waitForInbox(h));
+
+        // Checking a row with the mouse gives the list the keyboard; Escape unchecks.
+        const QList<QQuickItem *> shown = rows(h);
+        QVERIFY(shown.size() >= 3);
+        const QString first = shown.at(0)->objectName();
+        QVERIFY(h.click(QStringLiteral("check-") + shown.at(0)->property("uid").toString()));
+        QVERIFY(h.waitForItem(QStringLiteral("checked-count")));
+        h.key(Qt::Key_Escape);
+        QVERIFY(h.waitForGone(QStringLiteral("checked-count")));
+
+        // x checks the current row and e archives the checked rows.
+        h.key(Qt::Key_X);
+        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("checked-count")) == QStringLiteral("1"); },
+                          QStringLiteral("one checked")));
+        h.key(Qt::Key_E);
+        QVERIFY(h.waitForGone(first));
+        QVERIFY(waitForSnack(h, QStringLiteral("Mensagem arquivada")));
+
+        // j moves to the next row and s stars or unstars it.
+        h.key(Qt::Key_J);
+        QQuickItem *current = nullptr;
+        QVERIFY(h.waitFor([&] {
+            for (QQuickItem *row : rows(h)) {
+                if (row->property("current").toBool())
+                    current = row;
+            }
+            return current != nullptr;
+        }, QStringLiteral("a current row")));
+        const QString name = current->objectName();
+        const bool starred = current->property("flagged").toBool();
+        h.key(Qt::Key_S);
+        QVERIFY(waitForSnack(h, starred ? QStringLiteral("Mensagem sem estrela") : QStringLiteral("Mensagem com estrela")));
+        QVERIFY(h.waitFor([&] { return h.property(name, "flagged").toBool() == !starred; }, QStringLiteral("the star changed")));
+    }
+};
+
+KESTRIM_E2E_MAIN(TestE2EList)
+#include "tst_e2e_list.moc"

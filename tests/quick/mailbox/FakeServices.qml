@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+
+// Stands in for the application root the mailbox screen is given: the three view preferences,
+// the sign-in holder, the compose host and shell-actions factories.
+QtObject {
+    id: services
+
+    property var calls: []
+    function record(name, args) {
+        calls = calls.concat([[name].concat(args || [])]);
+    }
+
+    property QtObject menu: QtObject {
+        property bool value: true
+        function toggle() { value = !value; }
+    }
+    property QtObject readingPane: QtObject {
+        property bool value: false
+        function toggle() { value = !value; }
+    }
+    property QtObject inboxTabs: QtObject {
+        property bool value: true
+        function set(v) { value = v; }
+    }
+    property QtObject auth: QtObject {
+        function signOut() { services.record("signOut"); }
+        function endSession() { services.record("endSession"); }
+    }
+    property QtObject composeHost: QtObject {
+        function openNewMessage() { services.record("newMessage"); return true; }
+        function openDraft(draft) { services.record("draft", [draft]); return true; }
+        function close() { services.record("closeComposeHost"); }
+    }
+    property QtObject shellActions: QtObject {
+        signal action(string kind)
+    }
+    function createComposeHost(owner) { return composeHost; }
+    function createShellActions(owner) { return shellActions; }
+}

@@ -220,14 +220,16 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t *faceName,
     font.setOverline(decoration & litehtml::font_decoration_overline);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     auto *f = new HtmlFont(font);
-    f->ascent = static_cast<int>(std::ceil(f->metrics.ascent()));
-    f->descent = static_cast<int>(std::ceil(f->metrics.descent()));
+    // One pixel is how a zero size reaches us (see prepareHtml): such text takes no room.
+    f->empty = size <= 1;
+    f->ascent = f->empty ? 0 : static_cast<int>(std::ceil(f->metrics.ascent()));
+    f->descent = f->empty ? 0 : static_cast<int>(std::ceil(f->metrics.descent()));
     f->decoration = decoration;
     if (fm) {
         fm->ascent = f->ascent;
         fm->descent = f->descent;
         fm->height = f->ascent + f->descent;
-        fm->x_height = std::max(1, qRound(f->metrics.xHeight()));
+        fm->x_height = f->empty ? 0 : std::max(1, qRound(f->metrics.xHeight()));
         // Spaces are painted only where a line is drawn through them.
         fm->draw_spaces = decoration != 0;
     }
@@ -242,7 +244,7 @@ void HtmlContainer::delete_font(litehtml::uint_ptr hFont)
 int HtmlContainer::text_width(const litehtml::tchar_t *text, litehtml::uint_ptr hFont)
 {
     auto *f = reinterpret_cast<HtmlFont *>(hFont);
-    if (!f || !text)
+    if (!f || !text || f->empty)
         return 0;
     const QByteArray key = QByteArray::fromRawData(text, static_cast<qsizetype>(std::strlen(text)));
     const auto it = f->widths.constFind(key);
@@ -261,7 +263,7 @@ void HtmlContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t *t
 {
     QPainter *p = painterOf(hdc);
     const HtmlFont *f = font(hFont);
-    if (!p || !f || !text || color.alpha == 0)
+    if (!p || !f || !text || color.alpha == 0 || f->empty)
         return;
     const bool saved = beginClip(p);
     p->setFont(f->font);

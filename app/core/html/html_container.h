@@ -36,6 +36,8 @@ struct HtmlFont
     int ascent = 0;
     int descent = 0;
     unsigned decoration = 0;
+    /** font-size 0 (or 1 px): text takes no room and is not drawn (mail closes the gaps between columns so). */
+    bool empty = false;
     QHash<QByteArray, int> widths; // word widths, measured once
 };
 

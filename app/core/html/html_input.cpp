@@ -6,6 +6,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -314,6 +315,53 @@ private:
     bool m_dropped = false;
 };
 
+// "font-size: 0", as mail writes it to close the gaps between inline-block columns, never reaches the
+// container: the layout engine takes a zero size as "the default size". One pixel does reach it,
+// and the container lays text of that size out as taking no room (a 1 px text is never legible).
+std::string zeroFontSizeAsOnePixel(std::string_view css)
+{
+    std::string out;
+    out.reserve(css.size() + 8);
+    size_t i = 0;
+    while (i < css.size()) {
+        const size_t at = findCaseless(css, "font-size", i);
+        if (at == std::string_view::npos) {
+            out.append(css.substr(i));
+            break;
+        }
+        size_t p = at + 9;
+        while (p < css.size() && isSpace(css[p]))
+            ++p;
+        if (p >= css.size() || css[p] != ':') {
+            out.append(css.substr(i, p - i));
+            i = p;
+            continue;
+        }
+        ++p;
+        while (p < css.size() && isSpace(css[p]))
+            ++p;
+        // A zero: "0", "0.0", with or without a unit.
+        size_t end = p;
+        bool digits = false;
+        while (end < css.size() && (css[end] == '0' || css[end] == '.')) {
+            digits = digits || css[end] == '0';
+            ++end;
+        }
+        const bool numberEnds = end >= css.size() || !std::isdigit(static_cast<unsigned char>(css[end]));
+        size_t unitEnd = end;
+        while (unitEnd < css.size() && (std::isalpha(static_cast<unsigned char>(css[unitEnd])) || css[unitEnd] == '%'))
+            ++unitEnd;
+        if (digits && numberEnds) {
+            out.append(css.substr(i, p - i)).append("1px");
+            i = unitEnd;
+        } else {
+            out.append(css.substr(i, p - i));
+            i = p;
+        }
+    }
+    return out;
+}
+
 // Serialises the parsed tree back to HTML within the limits. Walks with an explicit stack so deep
 // trees cannot exhaust the call stack here.
 class Serializer
@@ -432,6 +480,7 @@ public:
                 openTag(name, el, extra);
                 if (name == "table") {
                     m_tables.push_back({});
+                    m_tables.back().cellPadding = std::clamp(attrInt(el, "cellpadding", -1), -1, 256);
                     frame.table = true;
                     ++m_tableDepth;
                 }
@@ -489,6 +538,8 @@ private:
         long long rows = 0;
         long long maxCols = 0;
         long long cols = 0;
+        /** The table's `cellpadding` in pixels; -1 when not given. */
+        int cellPadding = -1;
     };
 
     // Containers whose whitespace collapses away when it sits between blocks.
@@ -639,7 +690,10 @@ private:
     {
         m_out.append("<").append(name);
         const bool cell = !extra.empty();
-        const std::string background = backgroundStyle(name, el);
+        // The table's cellpadding, which the layout engine does not read, as the cell's padding.
+        std::string background = backgroundStyle(name, el);
+        if ((name == "td" || name == "th") && !m_tables.empty() && m_tables.back().cellPadding >= 0)
+            background.insert(0, "padding:" + std::to_string(m_tables.back().cellPadding) + "px;");
         bool styled = false;
         for (unsigned i = 0; i < el.attributes.length; ++i) {
             const auto *a = static_cast<const GumboAttribute *>(el.attributes.data[i]);
@@ -650,13 +704,16 @@ private:
             if (!background.empty() && std::strcmp(a->name, "style") == 0) {
                 m_out.append(" style=\"");
                 escape(background, true);
-                escape(a->value ? std::string_view(a->value) : std::string_view(), true);
+                escape(zeroFontSizeAsOnePixel(a->value ? std::string_view(a->value) : std::string_view()), true);
                 m_out.append("\"");
                 styled = true;
                 continue;
             }
             m_out.append(" ").append(a->name).append("=\"");
-            escape(a->value ? std::string_view(a->value) : std::string_view(), true);
+            if (std::strcmp(a->name, "style") == 0 && a->value)
+                escape(zeroFontSizeAsOnePixel(a->value), true);
+            else
+                escape(a->value ? std::string_view(a->value) : std::string_view(), true);
             m_out.append("\"");
         }
         if (!background.empty() && !styled) {
@@ -673,7 +730,9 @@ private:
         if (!t)
             return;
         if (m_styleParent && m_limits.pruneStyles)
-            m_out.append(pruneStylesheet(t, m_names));
+            m_out.append(zeroFontSizeAsOnePixel(pruneStylesheet(t, m_names)));
+        else if (m_styleParent)
+            m_out.append(zeroFontSizeAsOnePixel(t));
         else if (m_rawParent)
             m_out.append(t);
         else

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void oversizedBodyIsCutAndStillShown();
     void presentationalAttributes();
     void whitespaceBetweenBlocksIsDroppedButNotBetweenWords();
+    void inlineBlockColumnsSitSideBySideWhenTheyFit();
+    void cellPaddingAttribute();
 };
 
 void TestHtmlDocument::corpusRendersWithoutRemoteRequests_data()
@@ -462,6 +464,61 @@ void TestHtmlDocument::whitespaceBetweenBlocksIsDroppedButNotBetweenWords()
     QVERIFY2(text.contains(QStringLiteral("um dois")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("tres quatro")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("cinco")) && text.contains(QStringLiteral("seis")), qPrintable(text));
+}
+
+void TestHtmlDocument::inlineBlockColumnsSitSideBySideWhenTheyFit()
+{
+    // Responsive mail: columns are inline blocks in a cell whose font-size 0 closes the gaps
+    // between them, inside tables with cellpadding 0; they stack only when the width is too small.
+    const QString html = QStringLiteral(
+        "<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr><td align=\"center\">"
+        "<table style=\"width:100%; max-width:600px\" cellpadding=\"0\" cellspacing=\"0\"><tr><td style=\"font-size:0; text-align:center\">\n"
+        "  <div style=\"display:inline-block; width:100%; max-width:300px; vertical-align:top\">"
+        "<table width=\"100%\" cellpadding=\"0\"><tr><td style=\"font-size:14px\">Esquerda</td></tr></table></div>\n"
+        "  <div style=\"display:inline-block; width:100%; max-width:300px; vertical-align:top\">"
+        "<table width=\"100%\" cellpadding=\"0\"><tr><td style=\"font-size:14px\">Direita</td></tr></table></div>\n"
+        "</td></tr></table></td></tr></table>"
+        "<table width=\"600\" cellpadding=\"0\" cellspacing=\"0\"><tr><td style=\"font-size:0px\">\n"
+        "<div style=\"display:inline-block; width:200px; font-size:14px\">Um</div>\n"
+        "<div style=\"display:inline-block; width:200px; font-size:14px\">Dois</div>\n"
+        "<div style=\"display:inline-block; width:200px; font-size:14px\">Tres</div>\n"
+        "</td></tr></table>");
+    HtmlDocument doc;
+    doc.setHtml(html);
+    doc.layout(700);
+    auto left = centerOf(doc, QStringLiteral("Esquerda"));
+    auto right = centerOf(doc, QStringLiteral("Direita"));
+    QVERIFY(left && right);
+    QCOMPARE(left->y(), right->y());
+    QVERIFY(right->x() - left->x() > 250);
+    const auto one = centerOf(doc, QStringLiteral("Um"));
+    const auto three = centerOf(doc, QStringLiteral("Tres"));
+    QVERIFY(one && three);
+    QCOMPARE(one->y(), three->y());
+    QVERIFY2(std::abs((three->x() - one->x()) - 400) < 4, qPrintable(QString::number(three->x() - one->x())));
+
+    // Too narrow for two columns of 300: they stack, one under the other.
+    doc.layout(400);
+    left = centerOf(doc, QStringLiteral("Esquerda"));
+    right = centerOf(doc, QStringLiteral("Direita"));
+    QVERIFY(left && right);
+    QVERIFY(right->y() > left->y());
+}
+
+void TestHtmlDocument::cellPaddingAttribute()
+{
+    HtmlDocument doc;
+    doc.setHtml(QStringLiteral("<body style=\"margin:0\"><table cellspacing=\"0\" cellpadding=\"0\"><tr><td>zero</td></tr></table>"
+                               "<table cellspacing=\"0\" cellpadding=\"12\"><tr><td>doze</td></tr></table>"
+                               "<table cellspacing=\"0\"><tr><td>um</td></tr></table></body>"));
+    doc.layout(600);
+    QCOMPARE(doc.textRuns().front().rect.left(), 0.0);
+    for (const HtmlTextRun &run : doc.textRuns()) {
+        if (run.text == QLatin1String("doze"))
+            QCOMPARE(run.rect.left(), 12.0);
+        if (run.text == QLatin1String("um"))
+            QCOMPARE(run.rect.left(), 1.0); // no attribute: the usual 1 px
+    }
 }
 
 void TestHtmlDocument::presentationalAttributes()

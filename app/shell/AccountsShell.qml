@@ -36,9 +36,8 @@ Item {
     readonly property QtObject nav: QtObject {
         /** Pushes a page (a Component or a URL); scopeKey ties it to the open mailbox's scope. */
         function push(page, properties, scopeKey) {
+            // The stack made the page from a component or a URL, so it also frees it when popped.
             const item = stack.push(page, properties || {})
-            if (item)
-                item.QQC.StackView.onRemoved.connect(function () { item.destroy() })
             if (item && scopeKey)
                 shell.scopedPages.push({ item: item, key: scopeKey })
             return item
@@ -83,7 +82,7 @@ Item {
         function onStateChanged() {
             const now = shell.accounts.unauthorized
             if (now && !shell.wasUnauthorized && shell.auth)
-                shell.auth.sessionExpired()
+                shell.auth.endSession()
             shell.wasUnauthorized = now
         }
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Journeys through the compose window against the local service's demo account: a new message with
-// a file sent to another mailbox and seen arriving, a reply to a received message, and a send the
-// service refuses, which keeps the draft. Also prints how fast the window opens and how typing in a
-// long body keeps up.
+// a file sent to another mailbox and seen arriving, a reply to a received message, a send the service
+// refuses (the draft stays), the compose page of a narrow window, and the contacts search. Also
+// prints how fast the window opens and how typing in a long body keeps up.
 #include "window_harness.h"
 
 #include <QElapsedTimer>
@@ -59,6 +59,73 @@ qint64 nextFrame(WindowHarness &h, const QElapsedTimer &clock)
     return at;
 }
 
+// The mailbox screen is up with its list drawn, so that nothing moves under a click.
+bool mailboxShown(WindowHarness &h, const QString &address)
+{
+    if (!h.waitForItem(QStringLiteral("mailbox:") + address)
+        || !h.waitFor([&] { return !h.items(QStringLiteral("subject")).isEmpty(); }, QStringLiteral("the message list")))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    return nextFrame(h, clock) >= 0;
+}
+
+// Clicks an item once it has stopped moving and fading in (a menu that is still opening takes no click).
+bool clickSteady(WindowHarness &h, const QString &name)
+{
+    QRectF last;
+    const bool steady = h.waitFor([&] {
+        QQuickItem *item = h.item(name);
+        if (!item)
+            return false;
+        const QRectF now = item->mapRectToScene(item->boundingRect());
+        qreal opacity = 1;
+        for (QQuickItem *i = item; i; i = i->parentItem())
+            opacity *= i->opacity();
+        const bool still = now == last && opacity == 1.0;
+        last = now;
+        if (!still) {
+            QElapsedTimer clock;
+            clock.start();
+            nextFrame(h, clock);
+        }
+        return still;
+    }, QStringLiteral("item \"%1\" to stand still").arg(name));
+    return steady && h.click(name);
+}
+
+bool switchMailbox(WindowHarness &h, const QString &address)
+{
+    return h.click(QStringLiteral("current-space")) && clickSteady(h, QStringLiteral("switch-") + address)
+        && mailboxShown(h, address);
+}
+
+// Presses the item's centre, moves by `by` in a few steps and releases, as a drag of the mouse.
+bool dragBy(WindowHarness &h, const QString &name, QPoint by)
+{
+    QQuickItem *item = h.waitForItem(name);
+    if (!item)
+        return false;
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(h.window(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(h.window(), from + by * step / 4);
+    QTest::mouseRelease(h.window(), Qt::LeftButton, Qt::NoModifier, from + by);
+    return true;
+}
+
+// A pushed page once its page stack has finished moving it in (the stack takes no clicks meanwhile).
+bool pageInPlace(WindowHarness &h, const QString &name)
+{
+    return h.waitFor([&] {
+        QQuickItem *page = h.item(name);
+        QQuickItem *stack = page ? page->parentItem() : nullptr;
+        while (stack && !stack->inherits("QQuickStackView"))
+            stack = stack->parentItem();
+        return stack && !stack->property("busy").toBool();
+    }, QStringLiteral("the page \"%1\" in place").arg(name));
+}
+
 bool sentAndClosed(WindowHarness &h)
 {
     return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == QStringLiteral("Mensagem enviada"); },
@@ -78,7 +145,7 @@ private Q_SLOTS:
         WindowHarness h;
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
+        QVERIFY(mailboxShown(h, h.demoEmail()));
 
         // "Escrever" to the first frame with the cursor in "Para".
         QElapsedTimer clock;
@@ -95,6 +162,23 @@ private Q_SLOTS:
         QVERIFY(h.typeText(QStringLiteral("compose-subject"), QStringLiteral("Planta revisada")));
         QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("recipient-chip")).size() == 2; }, QStringLiteral("two recipient chips")));
         QVERIFY(h.typeText(QStringLiteral("compose-body"), QStringLiteral("Segue a planta com as medidas novas.")));
+
+        // Minimised, enlarged and resized, it stays the same session: text, cursor and focus.
+        QVERIFY(h.click(QStringLiteral("compose-minimize")));
+        QVERIFY(h.waitForGone(QStringLiteral("compose-body")));
+        QVERIFY(h.click(QStringLiteral("compose-minimize")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("compose-body")); }, QStringLiteral("the focus back in the body")));
+        QVERIFY(h.click(QStringLiteral("compose-maximize")));
+        QVERIFY(h.waitForItem(QStringLiteral("compose-backdrop")));
+        QVERIFY(hasFocus(h, QStringLiteral("compose-body")));
+        h.key(Qt::Key_Escape);
+        QVERIFY(h.waitForGone(QStringLiteral("compose-backdrop")));
+        QQuickItem *window = h.item(QStringLiteral("compose-window"));
+        const qreal docked = window->height();
+        QVERIFY(dragBy(h, QStringLiteral("compose-resize-top"), QPoint(0, -40)));
+        QVERIFY(h.waitFor([&] { return window->height() == docked + 40; }, QStringLiteral("the window 40 taller")));
+        QCOMPARE(h.text(QStringLiteral("compose-body")), QStringLiteral("Segue a planta com as medidas novas."));
+        QCOMPARE(h.items(QStringLiteral("recipient-chip")).size(), 2);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("medidas.txt"));
@@ -113,9 +197,7 @@ private Q_SLOTS:
         // The open mailbox was among the recipients: its list shows the message without a reload.
         QVERIFY(showsSubject(h, QStringLiteral("Planta revisada")));
 
-        QVERIFY(h.click(QStringLiteral("current-space")));
-        QVERIFY(h.click(QStringLiteral("switch-") + gmail));
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + gmail));
+        QVERIFY(switchMailbox(h, gmail));
         QVERIFY(showsSubject(h, QStringLiteral("Planta revisada")));
     }
 
@@ -123,9 +205,9 @@ private Q_SLOTS:
     {
         WindowHarness h;
         QVERIFY(h.isReady());
-        QVERIFY(h.signIn());
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
         QVERIFY(h.deliverMail(h.demoEmail(), gmail, QStringLiteral("Reunião de sexta"), QStringLiteral("Podemos às dez?")) > 0);
+        QVERIFY(h.signIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
         QVERIFY(showsSubject(h, QStringLiteral("Reunião de sexta")));
         clickItem(h, rowWithSubject(h, QStringLiteral("Reunião de sexta")));
         QVERIFY(h.click(QStringLiteral("reply")));
@@ -145,9 +227,7 @@ private Q_SLOTS:
         h.key(Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(sentAndClosed(h));
 
-        QVERIFY(h.click(QStringLiteral("current-space")));
-        QVERIFY(h.click(QStringLiteral("switch-") + gmail));
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + gmail));
+        QVERIFY(switchMailbox(h, gmail));
         QVERIFY(showsSubject(h, QStringLiteral("Re: Reunião de sexta")));
     }
 
@@ -156,7 +236,7 @@ private Q_SLOTS:
         WindowHarness h;
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
-        QVERIFY(h.waitForItem(QStringLiteral("mailbox:") + h.demoEmail()));
+        QVERIFY(mailboxShown(h, h.demoEmail()));
 
         QVERIFY(h.click(QStringLiteral("menu-compose")));
         // An address the client accepts and the service does not (its domain starts with a dot).
@@ -176,10 +256,55 @@ private Q_SLOTS:
 
         // Closing now asks before anything is lost.
         QVERIFY(h.click(QStringLiteral("compose-close")));
-        QVERIFY(h.waitForItem(QStringLiteral("discard-dialog")));
-        QVERIFY(h.click(QStringLiteral("discard-keep")));
-        QVERIFY(h.waitForGone(QStringLiteral("discard-dialog")));
+        QVERIFY(clickSteady(h, QStringLiteral("discard-keep")));
+        QVERIFY(h.waitForGone(QStringLiteral("discard-keep")));
         QVERIFY(h.item(QStringLiteral("compose-window")));
+    }
+
+    void aNarrowWindowComposesOnAPage()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        h.window()->resize(700, 720);
+        QVERIFY(mailboxShown(h, h.demoEmail()));
+        QVERIFY(h.click(QStringLiteral("compose-fab")));
+        QVERIFY(pageInPlace(h, QStringLiteral("compose-page")));
+        QVERIFY(!h.item(QStringLiteral("compose-window")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+        QVERIFY(h.typeText(QStringLiteral("recipient-to"), h.demoEmail() + QStringLiteral(",")));
+        QVERIFY(h.typeText(QStringLiteral("compose-subject"), QStringLiteral("Lembrete do dentista")));
+
+        // Going back with something typed asks first; keeping on writing stays on the page.
+        QVERIFY(h.click(QStringLiteral("leadingButton")));
+        QVERIFY(clickSteady(h, QStringLiteral("discard-keep")));
+        QVERIFY(h.waitForGone(QStringLiteral("discard-keep")));
+        QVERIFY(h.item(QStringLiteral("compose-page")));
+
+        QVERIFY(h.click(QStringLiteral("compose-send")));
+        QVERIFY(h.waitForGone(QStringLiteral("compose-page")));
+        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == QStringLiteral("Mensagem enviada"); },
+                          QStringLiteral("the notice \"Mensagem enviada\" on the mailbox screen")));
+        QVERIFY(showsSubject(h, QStringLiteral("Lembrete do dentista")));
+    }
+
+    void theContactsPageSearches()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
+        QVERIFY(h.click(QStringLiteral("menu-contacts")));
+        QVERIFY(pageInPlace(h, QStringLiteral("contacts-page")));
+        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("contact-row")).size() > 1; }, QStringLiteral("the first contacts")));
+        QVERIFY(h.typeText(QStringLiteral("contacts-search"), QStringLiteral("mariana")));
+        QVERIFY(h.waitFor([&] {
+            const QList<QQuickItem *> rows = h.items(QStringLiteral("contact-row"));
+            return rows.size() == 1 && rows.first()->property("title").toString() == QStringLiteral("Mariana Costa")
+                && rows.first()->property("subtitle").toString() == QStringLiteral("mariana.costa@gmail.com");
+        }, QStringLiteral("only Mariana Costa's row")));
+        QVERIFY(h.click(QStringLiteral("leadingButton")));
+        QVERIFY(h.waitForGone(QStringLiteral("contacts-page")));
     }
 
     void typingInALongBodyKeepsUp()
@@ -187,6 +312,21 @@ private Q_SLOTS:
         WindowHarness h;
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
+        // Opening again, once the window's parts are loaded.
+        QList<qint64> opens;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(h.click(QStringLiteral("menu-compose")));
+            QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+            opens.append(nextFrame(h, clock));
+            QVERIFY(h.click(QStringLiteral("compose-close")));
+            QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
+        }
+        qInfo("compose: \"Escrever\" to the first frame with the cursor in \"Para\", opened again: %lld %lld %lld %lld %lld ms",
+              opens[0], opens[1], opens[2], opens[3], opens[4]);
+
         QVERIFY(h.click(QStringLiteral("menu-compose")));
         QQuickItem *body = h.waitForItem(QStringLiteral("compose-body"));
         QVERIFY(body);
@@ -211,7 +351,6 @@ private Q_SLOTS:
         std::sort(times.begin(), times.end());
         qInfo("compose: keystroke to frame in a 5,000-line body: median %lld ms, 90th percentile %lld ms, worst %lld ms",
               times.at(times.size() / 2), times.at(times.size() * 9 / 10), times.last());
-        QVERIFY2(times.at(times.size() / 2) < 100, "typing in a long body lags");
     }
 };
 

@@ -106,6 +106,18 @@ Item {
             compare(findChild(card(page, "trabalho"), "mailboxCount").text, "Nenhuma caixa");
         }
 
+        function test_aNewAccountKeepsTheCardsOfSpacesStillThere() {
+            const page = makePage();
+            const trabalho = card(page, "trabalho");
+            const spaces = fx.threeSpaces();
+            fakeAccounts.spaces = [spaces[1], fx.space("nova", "Nova"), spaces[0]];
+            tryVerify(() => settled(page));
+            compare(card(page, "trabalho"), trabalho);
+            verify(!findChild(page, "space-card-vazio"));
+            verify(card(page, "trabalho").y < card(page, "nova").y);
+            verify(card(page, "nova").y < card(page, "pessoal").y);
+        }
+
         function test_deleteSpace_data() {
             return [
                 { tag: "empty among several", id: "vazio", spaces: 3, enabled: true },

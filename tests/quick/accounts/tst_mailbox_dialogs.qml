@@ -236,7 +236,8 @@ Item {
             verify(!inDialog(dialog, "password-submit").enabled);
             verify(!inDialog(dialog, "password-cancel").enabled);
             fakeAccounts.answer(0, "Senha incorreta para esta caixa.");
-            compare(inDialog(dialog, "password-error").text, "Senha incorreta para esta caixa.");
+            compare(inDialog(dialog, "mailbox-password").errorText, "Senha incorreta para esta caixa.");
+            compare(inDialog(dialog, "mailbox-password").text, "nova senha");
             verify(inDialog(dialog, "password-submit").enabled);
             compare(findChild(inDialog(dialog, "mailbox-password"), "revealButton").tooltip, "Mostrar senha");
             mouseClick(inDialog(dialog, "password-submit"));

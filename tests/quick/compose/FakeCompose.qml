@@ -64,9 +64,12 @@ QtObject {
     }
     function addRecipientTo(kind, name, email) {
         _record("addRecipientTo", [kind, name, email])
+        // Changed in place, as a list read from the real holder stays tied to it.
         const list = fake[kind + "Recipients"]
-        if (!list.some(a => a.email.toLowerCase() === email.toLowerCase()))
-            fake[kind + "Recipients"] = list.concat([{ name: name, email: email }])
+        if (!list.some(a => a.email.toLowerCase() === email.toLowerCase())) {
+            list.push({ name: name, email: email })
+            fake[kind + "RecipientsChanged"]()
+        }
         fake["pending" + _suffix(kind)] = ""
         error = ""
     }

@@ -70,6 +70,23 @@ Item {
             compare(input.activeFocus, data.finish !== "subject")
         }
 
+        function test_secondAddressCommittedWhenLeaving() {
+            const form = makeForm()
+            typeText("a@x.com,b@x.com")
+            mouseClick(form.subjectInput)
+            compare(form.compose.toRecipients.length, 2)
+            tryVerify(() => findChildren(form, "recipient-chip").length === 2)
+        }
+
+        function findChildren(item, name) {
+            let found = []
+            if (item.objectName === name)
+                found.push(item)
+            for (const child of Array.from(item.children))
+                found = found.concat(findChildren(child, name))
+            return found
+        }
+
         function test_invalidPieceStaysWithoutItsSeparator() {
             const form = makeForm()
             const input = to(form)
@@ -105,6 +122,16 @@ Item {
             compare(form.compose.toRecipients.map(a => a.email), ["ana@x.com"])
             keyClick(Qt.Key_Backspace)
             compare(form.compose.toRecipients.length, 0)
+        }
+
+        function test_chipReachedByTabAndRemovedByKey() {
+            const form = makeForm({ toRecipients: [{ name: "Ana", email: "ana@x.com" }] })
+            const chip = findChild(form, "recipient-chip")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(chip.activeFocus)
+            keyClick(Qt.Key_Delete)
+            compare(form.compose.toRecipients.length, 0)
+            verify(to(form).activeFocus)
         }
 
         function test_chipShowsNameOrEmailAndRemoves() {

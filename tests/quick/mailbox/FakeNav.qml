@@ -9,10 +9,12 @@ QtObject {
     property var pushes: []
     property int accountsOpened: 0
 
-    function push(component, properties, scopeKey) {
-        const page = component.createObject(host, properties);
-        pushes = pushes.concat([{ page: page, properties: properties, scopeKey: scopeKey }]);
-        return page;
+    // `page` is a Component or a file, as the shell's navigation takes them.
+    function push(page, properties, scopeKey) {
+        const component = typeof page.createObject === "function" ? page : Qt.createComponent(page);
+        const made = component.createObject(host, properties);
+        pushes = pushes.concat([{ source: page, page: made, properties: properties, scopeKey: scopeKey }]);
+        return made;
     }
     function pop(page) {
         page.destroy();

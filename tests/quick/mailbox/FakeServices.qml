@@ -28,8 +28,6 @@ QtObject {
         function endSession() { services.record("endSession"); }
     }
     property QtObject composeHost: QtObject {
-        function openNewMessage() { services.record("newMessage"); return true; }
-        function openDraft(draft) { services.record("draft", [draft]); return true; }
         function close() { services.record("closeComposeHost"); }
     }
     property QtObject shellActions: QtObject {

@@ -48,6 +48,9 @@ Item {
 
     MailboxPage {
         anchors.fill: parent
+        listPaneSource: Qt.resolvedUrl("FakeListPane.qml")
+        messageViewSource: Qt.resolvedUrl("FakeMessageView.qml")
+        composeLayerSource: Qt.resolvedUrl("FakeComposeLayer.qml")
         scope: fakeScope
         nav: fakeNav
         services: fakeServices

@@ -48,10 +48,6 @@ Item {
         }
     }
 
-    Component {
-        id: standInPage
-        Item {}
-    }
     QtObject {
         id: fakeAccounts
         property bool hasAccount: false
@@ -64,6 +60,12 @@ Item {
         id: pageComponent
         MailboxPage {
             anchors.fill: parent
+            listPaneSource: Qt.resolvedUrl("FakeListPane.qml")
+            messageViewSource: Qt.resolvedUrl("FakeMessageView.qml")
+            messagePageSource: Qt.resolvedUrl("FakeMessagePage.qml")
+            tabsSettingsSource: Qt.resolvedUrl("FakeTabsSettingsPage.qml")
+            contactsSource: Qt.resolvedUrl("FakeTabsSettingsPage.qml")
+            composeLayerSource: Qt.resolvedUrl("FakeComposeLayer.qml")
             scope: fakeScope
             nav: fakeNav
             services: fakeServices
@@ -98,6 +100,12 @@ Item {
         function row(page, key) {
             tryVerify(() => findChild(page.view, key) !== null);
             return findChild(page.view, key);
+        }
+        // What the compose layer was asked to start, once it is made (it is made asynchronously).
+        function composeStarts(page) {
+            const slot = findChild(page, "compose-slot");
+            tryVerify(() => slot.item !== null && slot.item.started.length > 0);
+            return slot.item.started;
         }
         function visibleChild(item, name) {
             const child = findChild(item, name);
@@ -282,7 +290,7 @@ Item {
             mouseClick(findChild(page.view, "signOut"));
             compare(fakeServices.calls, [["signOut"]]);
             mouseClick(findChild(page.view, "menu-compose"));
-            compare(fakeServices.calls[1], ["newMessage"]);
+            compare(composeStarts(page), ["new"]);
         }
 
         function test_loadingAndPasswordExpiredBeforeReady() {
@@ -322,20 +330,28 @@ Item {
             fakeServices.inboxTabs.value = false;
             compare(mailbox.calls[mailbox.calls.length - 1], ["setTabs", false]);
 
-            fakeServices.shellActions.action("compose");
-            compare(fakeServices.calls[1], ["newMessage"]);
+            fakeServices.shellActions.action(1);
+            compare(composeStarts(page), ["new"]);
 
             page.destroy();
             tryVerify(() => mailbox.count("close") === 1);
-            compare(fakeServices.calls[2], ["closeComposeHost"]);
+            compare(fakeServices.calls[1], ["closeComposeHost"]);
         }
 
-        function test_tabSettingsClosingReloadsTheTabs() {
+        function test_pushedPages() {
             const page = makePage(1000);
-            const settings = createTemporaryObject(standInPage, root);
-            page.tabsPage = settings;
+            mouseClick(findChild(page.view, "menu-contacts"));
+            compare(fakeNav.pushes.length, 1);
+            compare(fakeNav.pushes[0].properties.services, fakeServices);
+            compare(fakeNav.pushes[0].properties.nav, fakeNav);
+
+            // The tab settings belong to this mailbox; when they close, the tabs are read again.
+            findChild(page.view, "list-pane").item.openTabSettings();
+            compare(fakeNav.pushes.length, 2);
+            compare(fakeNav.pushes[1].scopeKey, "repo:ana.souza@kestrim.com.br");
+            compare(fakeNav.pushes[1].properties.scope, fakeScope);
             compare(root.mailbox.count("reloadTabs"), 0);
-            settings.destroy();
+            fakeNav.pop(fakeNav.pushes[1].page);
             tryCompare(root.mailbox, "calls", root.mailbox.calls.concat([["reloadTabs"]]));
         }
 
@@ -367,7 +383,7 @@ Item {
             const fab = findChild(page.view, "compose-fab");
             compare(fab.text, "Escrever");
             mouseClick(fab);
-            compare(fakeServices.calls, [["newMessage"]]);
+            compare(composeStarts(page), ["new"]);
         }
     }
 }

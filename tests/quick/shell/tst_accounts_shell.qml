@@ -42,7 +42,7 @@ Item {
         property var scopes: []
         property int expired: 0
         readonly property QtObject auth: QtObject {
-            function sessionExpired() { fakeServices.expired += 1 }
+            function endSession() { fakeServices.expired += 1 }
             function signOut() {}
         }
         function createAccounts(owner, email) {

@@ -154,6 +154,39 @@ Item {
             verify(!item(page, "tab-body-primary").visible);
         }
 
+        function test_newStatesKeepTheCardsAndFollowTheOrder() {
+            const page = makePage(true);
+            const clientes = item(page, "tab-card-t1");
+            const field = item(page, "add-sender-t1");
+            mouseClick(item(page, "tab-row-t1"));
+            field.input.forceActiveFocus();
+            fakeSettings.load([fakeSettings.custom("t2", "Escola", "school"), fakeSettings.custom("t1", "Clientes", "work")]);
+            tryVerify(() => settled(page));
+            // The same card, still focused where the user was typing.
+            compare(item(page, "tab-card-t1"), clientes);
+            verify(field.input.activeFocus);
+            verify(item(page, "tab-card-t2").y < clientes.y);
+            fakeSettings.load([fakeSettings.custom("t1", "Clientes", "work")]);
+            verify(!findChild(page, "tab-card-t2"));
+            compare(item(page, "tab-card-t1"), clientes);
+        }
+
+        function test_openingACardNearTheBottomScrollsItIntoView() {
+            const many = [];
+            for (let i = 0; i < 12; ++i)
+                many.push(fakeSettings.custom("c" + i, "Aba " + i, "label"));
+            fakeSettings.load(many, []);
+            const page = makePage(false);
+            tryVerify(() => settled(page));
+            const scroller = findChild(page, "tabsScroller");
+            const card = item(page, "tab-card-c11");
+            card.expandToggled();
+            tryVerify(() => {
+                const bottom = card.mapToItem(scroller, 0, card.height).y;
+                return bottom <= scroller.height && bottom > 0;
+            });
+        }
+
         function test_emptyTabExplainsRules() {
             const page = makePage(true);
             fakeSettings.load(undefined, []);

@@ -38,7 +38,7 @@ Item {
     }
     QtObject {
         id: fakeServices
-        readonly property QtObject auth: QtObject { function sessionExpired() {} function signOut() {} }
+        readonly property QtObject auth: QtObject { function endSession() {} function signOut() {} }
         function createAccounts(owner, email) { return accounts }
         function createNewMailListener(owner, accounts) { return null }
         function createMailScope(owner, address) { return { address: address } }

@@ -1101,6 +1101,54 @@ private Q_SLOTS:
         QCOMPARE(s.viewPage, before.viewPage);
     }
 
+    void aLiveUpdateReadBeforeAnActionDoesNotUndoIt()
+    {
+        const QList<MessageSummary> all = mails(1000, 120);
+        QVERIFY(openInbox(all, 1));
+        repo->feeds.first().add(FolderChanged{kInbox});
+        repo->next(QStringLiteral("folders"))->answer(standardFolders());
+        const auto stale = repo->next(QStringLiteral("messages")); // read before the archive below
+
+        auto task = cubit->apply(MailAction::archive, std::nullopt, QList<qint64>{1000});
+        QVERIFY(!uidsOf(state().messages).contains(1000));
+        stale->answer(pageOf(all, 1)); // still lists 1000
+        QVERIFY(!uidsOf(state().messages).contains(1000));
+
+        repo->next(QStringLiteral("apply"))->answer();
+        QCOMPARE(awaitTask(std::move(task)), std::nullopt);
+        // The update is read again once the archive is done; every answer now reflects it.
+        const QList<MessageSummary> after = without(all, {1000});
+        for (int round = 0; round < 5 && repo->log.waitingCount() > 0; ++round) {
+            while (const auto call = repo->log.waiting(QStringLiteral("folders")))
+                call->answer(standardFolders(after.size(), 4));
+            while (const auto call = repo->log.waiting(QStringLiteral("messages")))
+                call->answer(pageOf(after, call->page));
+        }
+        QCOMPARE(repo->log.waitingCount(), 0);
+        QVERIFY(!uidsOf(state().messages).contains(1000));
+        QCOMPARE(uidsOf(state().messages), uidsOf(after.mid(0, 50)));
+    }
+
+    void aLiveUpdateAnsweredAfterAFinishedActionIsReadAgain()
+    {
+        const QList<MessageSummary> all = mails(1000, 120);
+        QVERIFY(openInbox(all, 1));
+        repo->feeds.first().add(FolderChanged{kInbox});
+        repo->next(QStringLiteral("folders"))->answer(standardFolders());
+        const auto stale = repo->next(QStringLiteral("messages"));
+
+        auto task = cubit->apply(MailAction::flag, std::nullopt, QList<qint64>{999});
+        repo->next(QStringLiteral("apply"))->answer();
+        QCOMPARE(awaitTask(std::move(task)), std::nullopt);
+        QVERIFY(state().messages.at(1).flagged);
+        stale->answer(pageOf(all, 1)); // shows 999 without its star
+        QVERIFY(state().messages.at(1).flagged);
+        // It is asked again rather than applied.
+        while (const auto call = repo->log.waiting(QStringLiteral("folders")))
+            call->answer(standardFolders());
+        QVERIFY(repo->log.waiting(QStringLiteral("messages")));
+    }
+
     void changeAnswerAfterASearchStartedIsDropped()
     {
         QVERIFY(openInbox(mails(1000, 120)));

@@ -189,12 +189,14 @@ Rectangle {
             }
 
             Repeater {
-                model: page.spaces
+                model: KeyedList {
+                    source: page.spaces
+                }
 
                 delegate: SpaceCard {
-                    required property var modelData
+                    required property string key
                     Layout.fillWidth: true
-                    space: modelData
+                    space: page.spaces.find(s => s.id === key) || ({})
                     spaces: page.spaces
                     onEditRequested: (space) => page.editSpace(space)
                     onDeleteRequested: (spaceId) => page.report(page.accounts.requestDeleteSpace(spaceId))

@@ -53,15 +53,9 @@ Dialog {
         revealTooltip: "Mostrar senha"
         concealTooltip: "Ocultar senha"
         inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+        // The refusal sits under the field, in the error colour; the text stays for another try.
+        errorText: dialog.error
         onAccepted: dialog.submit()
-    }
-    Label {
-        objectName: "password-error"
-        visible: dialog.error !== ""
-        width: parent.width
-        text: dialog.error
-        color: Theme.error
-        wrapMode: Text.Wrap
     }
 
     actions: [

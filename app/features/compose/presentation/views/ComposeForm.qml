@@ -51,7 +51,8 @@ FocusScope {
     property var _files: []
     readonly property var _holderFiles: compose ? compose.attachments : []
     on_HolderFilesChanged: {
-        const next = _holderFiles || []
+        // A plain copy: a list read from the holder may stay tied to it and change under us.
+        const next = Array.from(_holderFiles || [], f => ({ filename: f.filename, sizeLabel: f.sizeLabel }))
         if (JSON.stringify(next) !== JSON.stringify(_files))
             _files = next
     }

@@ -43,16 +43,22 @@ FocusScope {
         input.forceActiveFocus()
     }
 
+    // The input takes the holder's pending text; that is no edit to report back.
+    property bool _syncing: false
     function _syncInput() {
         const pending = compose ? compose["pending" + _suffix] : ""
         if (input.text !== pending) {
+            _syncing = true
             input.text = pending
             input.cursorPosition = input.text.length
+            _syncing = false
+            suggestions = []
         }
     }
 
     on_HolderRecipientsChanged: {
-        const next = _holderRecipients || []
+        // A plain copy: a list read from the holder may stay tied to it and change under us.
+        const next = Array.from(_holderRecipients || [], a => ({ name: a.name, email: a.email }))
         if (JSON.stringify(next) !== JSON.stringify(recipients))
             recipients = next
     }
@@ -99,9 +105,18 @@ FocusScope {
                         compact: true
                         text: parent.address.name !== "" ? parent.address.name : parent.address.email
                         tooltip: parent.address.email
-                        focusPolicy: Qt.NoFocus
+                        // Reached by Tab, not by clicks, which leave the cursor in the input.
+                        focusPolicy: Qt.TabFocus
                         Accessible.name: text + ", " + parent.address.email
                         onRemoveClicked: field.compose.removeRecipientFrom(field.kind, parent.address.name, parent.address.email)
+                        Keys.onPressed: (event) => {
+                            if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete) {
+                                event.accepted = true
+                                // Focus first: removing the recipient takes this chip away.
+                                input.forceActiveFocus()
+                                removeClicked()
+                            }
+                        }
                     }
                 }
             }
@@ -133,7 +148,7 @@ FocusScope {
                 }
 
                 onTextChanged: {
-                    if (!field.compose)
+                    if (!field.compose || field._syncing)
                         return
                     field.compose.changePending(field.kind, text)
                     if (text.indexOf(",") >= 0 || text.indexOf(";") >= 0) {

@@ -15,6 +15,15 @@ Rectangle {
     property var nav: null
     property var services: null
 
+    // The screens this one places, by file; screen tests put stand-ins in their place.
+    property url listPaneSource: "qrc:/qt/qml/Kestrim/Mail/ListPane.qml"
+    property url messageViewSource: "qrc:/qt/qml/Kestrim/Mail/MessageView.qml"
+    property url messagePageSource: "qrc:/qt/qml/Kestrim/Mail/MessagePage.qml"
+    property url tabsSettingsSource: "qrc:/qt/qml/Kestrim/Mail/TabsSettingsPage.qml"
+    property url contactsSource: "qrc:/qt/qml/Kestrim/Contacts/ContactsPage.qml"
+    property url passwordDialogSource: "qrc:/qt/qml/Kestrim/Accounts/PasswordDialog.qml"
+    property url composeLayerSource: "qrc:/qt/qml/Kestrim/Compose/ComposeLayer.qml"
+
     property var mailbox: null
     property var listModel: null
     property var composeHost: null
@@ -36,33 +45,19 @@ Rectangle {
     property var passwordDialog: null
     property bool alive: true
 
-    function optionalComponent(url) {
-        const component = Qt.createComponent(url);
-        return component.status === Component.Ready ? component : null;
-    }
-
     // A new message (no draft) or the given draft, in the floating window or on a page.
     function startCompose(draft) {
-        if (composeLayer.item) {
+        if (composeLayer.item)
             composeLayer.item.startCompose(draft);
-            return;
-        }
-        if (!composeHost)
-            return;
-        if (draft === undefined || draft === null)
-            composeHost.openNewMessage();
         else
-            composeHost.openDraft(draft);
+            composeLayer.pending = composeLayer.pending.concat([draft]);
     }
 
     // Asks for the mailbox's new password; afterwards opens the mailbox again.
     function askPassword() {
         if (!accounts)
             return;
-        const component = optionalComponent("qrc:/qt/qml/Kestrim/Accounts/PasswordDialog.qml")
-                          || optionalComponent("qrc:/qt/qml/Kestrim/Mail/PasswordDialogStandIn.qml");
-        if (!component)
-            return;
+        const component = Qt.createComponent(passwordDialogSource);
         const dialog = component.createObject(page, { accounts: accounts, email: address });
         if (!dialog)
             return;
@@ -78,10 +73,7 @@ Rectangle {
     }
 
     function openTabSettings() {
-        const component = optionalComponent("qrc:/qt/qml/Kestrim/Mail/TabsSettingsPage.qml");
-        if (!component || !nav)
-            return;
-        const pushed = nav.push(component, { scope: scope, nav: nav }, scopeKey);
+        const pushed = nav.push(tabsSettingsSource, { scope: scope, nav: nav }, scopeKey);
         tabsPage = pushed instanceof Item ? pushed : null;
     }
     // The tab settings closed: take their tabs, or start over when they cannot be read.
@@ -91,9 +83,7 @@ Rectangle {
     }
 
     function openContacts() {
-        const component = optionalComponent("qrc:/qt/qml/Kestrim/Contacts/ContactsPage.qml");
-        if (component && nav)
-            nav.push(component, { services: services, nav: nav });
+        nav.push(contactsSource, { services: services, nav: nav });
     }
 
     objectName: "mailbox-page"
@@ -171,6 +161,9 @@ Rectangle {
             snackHost: snacks
             address: page.address
             scopeKey: page.scopeKey
+            listPaneSource: page.listPaneSource
+            messageViewSource: page.messageViewSource
+            messagePageSource: page.messagePageSource
             startCompose: page.startCompose
             onPasswordRequested: page.askPassword()
             onTabSettingsRequested: page.openTabSettings()
@@ -180,14 +173,21 @@ Rectangle {
 
     Loader {
         id: composeLayer
-        objectName: "compose-layer"
+        objectName: "compose-slot"
+        // Made beside the first rows rather than before them; a message asked for meanwhile waits.
+        property var pending: []
+        asynchronous: true
         anchors.fill: parent
-        Component.onCompleted: {
-            const url = "qrc:/qt/qml/Kestrim/Compose/ComposeLayer.qml";
-            if (page.optionalComponent(url))
-                setSource(url, { host: page.composeHost, accounts: page.accounts, services: page.services,
-                                 nav: page.nav, snackHost: snacks, mailboxOpen: true });
+        onLoaded: {
+            const drafts = pending;
+            pending = [];
+            for (const draft of drafts)
+                item.startCompose(draft);
         }
+        Component.onCompleted: setSource(page.composeLayerSource, {
+            host: page.composeHost, accounts: page.accounts, services: page.services, nav: page.nav,
+            snackHost: snacks, mailboxOpen: true
+        })
     }
 
     SnackBarHost {

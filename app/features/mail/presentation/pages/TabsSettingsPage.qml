@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import Kestrim.Ui
+import Kestrim.Accounts
 
 // "Abas da Entrada": the inbox tabs of the open mailbox and the senders that fill them. Works
 // through its own TabsSettingsCubit; when it is closed the mailbox screen reads the tabs again.
@@ -20,6 +21,9 @@ Rectangle {
     property var currentDialog: null
 
     readonly property bool loaded: settings !== null && settings.hasConfig
+    readonly property var tabs: loaded ? settings.tabs : []
+    /** The card just opened, kept in view while it grows. */
+    property string revealing: ""
     property alias snackHost: snackHost
 
     color: Theme.surface
@@ -33,10 +37,25 @@ Rectangle {
         });
     }
 
-    function toggle(tabId) {
+    function toggle(tabId, card) {
         const next = Object.assign({}, expanded);
         next[tabId] = !next[tabId];
         expanded = next;
+        revealing = next[tabId] ? tabId : "";
+    }
+
+    // Scrolls just enough to show the whole card (an opened card near the bottom grows out of view).
+    function reveal(card) {
+        const bottom = card.mapToItem(list, 0, card.height).y + list.y + 16;
+        const top = card.mapToItem(list, 0, 0).y + list.y;
+        const view = scroller.height;
+        let y = scroller.contentY;
+        if (bottom > y + view)
+            y = bottom - view;
+        if (top < y)
+            y = top;
+        // The content height catches up on the next layout pass; the card's own edges are what count.
+        scroller.contentY = Math.max(0, y);
     }
 
     function openDialog(component, properties) {
@@ -166,6 +185,7 @@ Rectangle {
 
         Flickable {
             id: scroller
+            objectName: "tabsScroller"
             visible: page.loaded
             anchors.fill: parent
             contentWidth: width
@@ -190,20 +210,23 @@ Rectangle {
                 }
 
                 Repeater {
-                    model: page.loaded ? page.settings.tabs : []
+                    model: KeyedList {
+                        source: page.tabs
+                    }
 
                     delegate: TabCard {
-                        required property var modelData
+                        required property string key
                         width: list.width
-                        tab: modelData
+                        tab: page.tabs.find(t => t.id === key) || ({})
                         rules: {
-                            page.settings.tabs; // read again on every new state
-                            return page.settings.rulesOf(modelData.id);
+                            page.tabs; // read again on every new state
+                            return page.settings.rulesOf(key);
                         }
                         settings: page.settings
                         show: page.show
-                        expanded: page.expanded[modelData.id] === true
-                        onExpandToggled: page.toggle(modelData.id)
+                        expanded: page.expanded[key] === true
+                        onExpandToggled: page.toggle(key, this)
+                        onHeightChanged: if (page.revealing === key) page.reveal(this)
                         onEditRequested: (tab) => page.editTab(tab)
                         onDeleteRequested: (tab) => page.confirmDelete(tab)
                     }

@@ -491,6 +491,7 @@ QCoro::Task<std::optional<QString>> MailboxCubit::apply(MailAction action, std::
     const MailboxState noted = state();
     const quint64 generation = m_generation;
     emitState(optimisticState(noted, action, wanted));
+    beginLocalChange();
 
     const std::shared_ptr<MailRepository> repository = m_repository;
     for (qsizetype i = 0; i < groupFolders.size(); ++i) {
@@ -502,13 +503,16 @@ QCoro::Task<std::optional<QString>> MailboxCubit::apply(MailAction action, std::
         }
         if (failed) {
             // Groups already sent stay applied on the service; the next load shows them.
-            if (alive)
+            if (alive) {
                 restore(noted, generation);
+                endLocalChange();
+            }
             co_return std::optional<QString>(failed->message);
         }
         if (!alive)
             co_return std::nullopt; // the mailbox closed: send nothing more from it
     }
+    endLocalChange();
     afterAction(action); // not awaited: the caller's confirmation shows before the reload
     co_return std::nullopt;
 }
@@ -560,6 +564,7 @@ QCoro::Task<> MailboxCubit::afterAction(MailAction action)
         co_return;
     const QString folder = state().current->name;
     const quint64 generation = m_generation;
+    const quint64 changes = m_localChanges;
     try {
         const QList<Folder> folders = co_await m_repository->folders();
         if (!alive)
@@ -577,6 +582,9 @@ QCoro::Task<> MailboxCubit::afterAction(MailAction action)
         for (int page = 1; page <= pages; ++page) {
             PagedMessages answer = co_await m_repository->messages(folder, category, page, kMailPageSize, query);
             if (!alive || generation != m_generation)
+                co_return;
+            // Another action changed the rows meanwhile: its own reload brings the list up to date.
+            if (changes != m_localChanges)
                 co_return;
             appendNew(collected, answer.messages);
             last = std::move(answer);
@@ -625,6 +633,21 @@ void MailboxCubit::handleEvent(const MailEvent &event)
         emitState(state().copyWith({.passwordExpired = true}));
 }
 
+void MailboxCubit::beginLocalChange()
+{
+    ++m_localChanges;
+    ++m_localChangesRunning;
+}
+
+void MailboxCubit::endLocalChange()
+{
+    ++m_localChanges;
+    if (--m_localChangesRunning > 0 || !m_syncAfterChanges)
+        return;
+    const QString folder = *std::exchange(m_syncAfterChanges, std::nullopt);
+    sync(folder);
+}
+
 QCoro::Task<> MailboxCubit::sync(QString folder)
 {
     AliveGuard alive(this);
@@ -647,10 +670,20 @@ QCoro::Task<> MailboxCubit::sync(QString folder)
         }
         if (current && current->name == folder && !state().query) {
             const quint64 generation = m_generation;
+            const quint64 changes = m_localChanges;
             const PagedMessages answer =
                 co_await m_repository->messages(current->name, state().category, 1, kMailPageSize, std::nullopt);
             if (!alive || generation != m_generation)
                 co_return;
+            // A page read while messages were being changed here may still show them as they were
+            // (archived rows coming back, stars undone): read it again once the changes are done.
+            if (changes != m_localChanges || m_localChangesRunning > 0) {
+                if (m_localChangesRunning > 0)
+                    m_syncAfterChanges = folder;
+                else
+                    sync(folder);
+                co_return;
+            }
             // New mail on top, the new first page replacing its old rows, older loaded rows kept below.
             QSet<qint64> fresh;
             std::optional<qint64> lowest;

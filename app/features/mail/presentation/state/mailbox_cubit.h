@@ -196,4 +196,12 @@ private:
     /** Bumped by every start, so an older start that is still waiting stops. */
     quint64 m_startEpoch = 0;
     QHash<quint64, int> m_busy;
+    /** @brief An optimistic change of listed messages starts or ends (ended: applied or undone). */
+    void beginLocalChange();
+    void endLocalChange();
+    /** Bumped whenever listed messages change here ahead of the service; answers asked before are stale. */
+    quint64 m_localChanges = 0;
+    int m_localChangesRunning = 0;
+    /** A live update that came while changes were running, to read again once they are done. */
+    std::optional<QString> m_syncAfterChanges;
 };

@@ -22,6 +22,10 @@ Item {
     property string scopeKey: "repo:" + address
     // Starts a new message (no draft) or the given draft.
     property var startCompose: function (draft) {}
+    // The screens placed here, by file.
+    property url listPaneSource: "qrc:/qt/qml/Kestrim/Mail/ListPane.qml"
+    property url messageViewSource: "qrc:/qt/qml/Kestrim/Mail/MessageView.qml"
+    property url messagePageSource: "qrc:/qt/qml/Kestrim/Mail/MessagePage.qml"
     // The message page pushed in the narrow layout, while it is open.
     property Item messagePage: null
 
@@ -59,27 +63,15 @@ Item {
     signal tabSettingsRequested()
     signal contactsRequested()
 
-    function optionalComponent(url) {
-        const component = Qt.createComponent(url);
-        return component.status === Component.Ready ? component : null;
-    }
-    function preferredUrl(url, standIn) {
-        return optionalComponent(url) ? url : standIn;
-    }
-
     function openMessage(uid, folder) {
         if (!folderOpen)
             return;
         mailbox.selectMessage(uid, folder || null);
         if (!narrow)
             return;
-        const component = optionalComponent("qrc:/qt/qml/Kestrim/Mail/MessagePage.qml")
-                          || optionalComponent("qrc:/qt/qml/Kestrim/Mail/MessagePageStandIn.qml");
-        if (!nav || !component)
-            return;
-        const page = nav.push(component, {
-            scope: scope, mailbox: mailbox, folder: folder || current.name, uid: uid,
-            nav: nav, startCompose: startCompose
+        const page = nav.push(messagePageSource, {
+            scope: scope, mailbox: mailbox, folder: folder || current.name, uid: uid, nav: nav,
+            services: services, startCompose: startCompose, snackHost: snackHost
         }, scopeKey);
         messagePage = page instanceof Item ? page : null;
     }
@@ -225,9 +217,7 @@ Item {
                         objectName: "list-pane"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        Component.onCompleted: setSource(
-                            view.preferredUrl("qrc:/qt/qml/Kestrim/Mail/ListPane.qml",
-                                              "qrc:/qt/qml/Kestrim/Mail/ListPaneStandIn.qml"), {
+                        Component.onCompleted: setSource(view.listPaneSource, {
                                 mailbox: view.mailbox, model: view.model, paged: view.paged, scope: view.scope,
                                 nav: view.nav, snackHost: view.snackHost, banner: selectAll
                             })
@@ -267,8 +257,10 @@ Item {
                     ReadingSlot {
                         anchors.fill: parent
                         active: view.reading && !view.narrow
+                        viewSource: view.messageViewSource
                         mailbox: view.mailbox
                         scope: view.scope
+                        services: view.services
                         snackHost: view.snackHost
                         startCompose: view.startCompose
                         showBack: !view.pane

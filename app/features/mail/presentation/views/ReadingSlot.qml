@@ -6,27 +6,25 @@ import QtQuick
 Loader {
     id: slot
 
+    // The message view's file.
+    property url viewSource: "qrc:/qt/qml/Kestrim/Mail/MessageView.qml"
     property var mailbox: null
     property var scope: null
+    property var services: null
     property var snackHost: null
     property var startCompose: null
     property bool showBack: false
     readonly property string key: active && mailbox && mailbox.selectedUid !== undefined && mailbox.selectedUid !== null
                                   ? "read:" + mailbox.selectedUid : ""
 
-    function viewUrl() {
-        const url = "qrc:/qt/qml/Kestrim/Mail/MessageView.qml";
-        return Qt.createComponent(url).status === Component.Ready ? url
-                                                                   : "qrc:/qt/qml/Kestrim/Mail/MessageViewStandIn.qml";
-    }
     function reload() {
         if (key === "") {
             source = "";
             return;
         }
-        setSource(viewUrl(), {
+        setSource(viewSource, {
             scope: scope, mailbox: mailbox, folder: mailbox.selectedFolder, uid: mailbox.selectedUid,
-            snackHost: snackHost, startCompose: startCompose, showBack: showBack
+            snackHost: snackHost, startCompose: startCompose, services: services, showBack: showBack
         });
     }
 

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
 
-// The subject of the message being read, with the message view's entry points, shown while the
-// full message view is not part of the build.
+// Stands in for the message view: the subject of the selected message, and back or close.
 Rectangle {
     id: view
 
@@ -14,6 +13,7 @@ Rectangle {
     property var uid: null
     property var snackHost: null
     property var startCompose: null
+    property var services: null
     property bool showBack: true
 
     signal back()

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Kestrim.Ui
 import QtQuick.Templates as T
 
-// A plain list of the open folder's rows with the same entry points as the list pane, shown
-// while the full list pane is not part of the build.
+// Stands in for the list pane: a plain list of the rows ("msg-..." as in the real one) with the
+// same properties and signals.
 Rectangle {
     id: pane
 

@@ -2,8 +2,7 @@
 import QtQuick
 import Kestrim.Ui
 
-// The pushed message screen of the narrow layout, while the full message page is not part of
-// the build: the message view with a back action that leaves the page.
+// Stands in for the pushed message page: the message view with a back action that leaves it.
 Rectangle {
     id: page
 
@@ -13,11 +12,13 @@ Rectangle {
     property var uid: null
     property var nav: null
     property var startCompose: null
+    property var services: null
+    property var snackHost: null
 
     objectName: "message-page"
     color: Theme.surface
 
-    MessageViewStandIn {
+    FakeMessageView {
         anchors.fill: parent
         scope: page.scope
         mailbox: page.mailbox

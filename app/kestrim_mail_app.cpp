@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kestrim_mail_app.h"
 
+#include "core/html/html_document.h"
+
 #include "core/network/engine_http.h"
 #include "features/accounts/data/datasources/accounts_remote_data_source.h"
 #include "features/accounts/data/repositories/accounts_repository_impl.h"
@@ -25,8 +27,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <QTimer>
 
 namespace {
+
+// Long enough for the mailbox screen's first frame and requests to go out first.
+constexpr int kHtmlWarmUpDelayMs = 300;
 
 /** The compose feature's file dialog over the platform's; no platform dialog picks nothing. */
 class PlatformFileOpenDialog final : public FileOpenDialog
@@ -227,6 +233,10 @@ void KestrimMailApp::onAuthState()
     if (rebuild) {
         ++m_generation;
         Q_EMIT screenGenerationChanged();
+        // While the mailbox loads, the HTML view does its one-time set-up, so the first message
+        // opened shows as fast as the ones after it.
+        if (next.screen() == Screen::Mailbox)
+            QTimer::singleShot(kHtmlWarmUpDelayMs, this, &HtmlDocument::warmUpOnce);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/html/css_pruner.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,28 +44,52 @@ size_t blockEnd(std::string_view s, size_t open)
     return std::string_view::npos;
 }
 
-// Whether one selector (no commas) can match, judged by its last compound.
-bool canMatch(std::string_view selector, const DocumentNames &names)
+// Whether some element has the tag (when given), every class and the id (when given).
+bool someElementHas(const DocumentNames &names, const std::string &tag, const std::vector<std::string> &classes,
+                    const std::string &id)
 {
-    // Anything unusual (escapes, strings) is kept.
-    if (selector.find_first_of("\\\"'") != std::string_view::npos)
-        return true;
-    // The last compound: after the last combinator outside brackets and parentheses.
-    size_t start = 0;
-    int nesting = 0;
-    for (size_t i = 0; i < selector.size(); ++i) {
-        const char c = selector[i];
-        if (c == '[' || c == '(')
-            ++nesting;
-        else if ((c == ']' || c == ')') && nesting > 0)
-            --nesting;
-        else if (nesting == 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '+' || c == '~'))
-            start = i + 1;
+    const std::vector<size_t> *candidates = nullptr;
+    if (!id.empty()) {
+        const auto it = names.elementsById.find(id);
+        if (it == names.elementsById.end())
+            return false;
+        candidates = &it->second;
+    } else if (!classes.empty()) {
+        const auto it = names.elementsByClass.find(classes.front());
+        if (it == names.elementsByClass.end())
+            return false;
+        candidates = &it->second;
+    } else {
+        return true; // a tag alone was checked against the tag set
     }
-    const std::string_view compound = selector.substr(start);
+    for (const size_t index : *candidates) {
+        const DocumentNames::Element &el = names.elements[index];
+        if ((!tag.empty() && el.tag != tag) || (!id.empty() && el.id != id))
+            continue;
+        bool all = true;
+        for (const std::string &c : classes) {
+            if (std::find(el.classes.begin(), el.classes.end(), c) == el.classes.end()) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+// Whether one compound (no combinators) names only tags, classes and ids the document has, and
+// (when the elements are known) all of them on one element.
+bool compoundCanMatch(std::string_view compound, const DocumentNames &names)
+{
     size_t i = 0;
+    std::string tag;
+    std::vector<std::string> classes;
+    std::string id;
+    if (i < compound.size() && compound[i] == '*')
+        ++i;
     if (i < compound.size() && isNameChar(compound[i])) {
-        std::string tag;
         while (i < compound.size() && isNameChar(compound[i]))
             tag.push_back(lower(compound[i++]));
         if (!names.tags.contains(tag))
@@ -99,9 +124,40 @@ bool canMatch(std::string_view selector, const DocumentNames &names)
                 return true;
             if (!(c == '.' ? names.classes : names.ids).contains(name))
                 return false;
+            if (c == '.') {
+                classes.push_back(std::move(name));
+            } else if (id.empty()) {
+                id = std::move(name);
+            } else if (id != name) {
+                return false; // two ids on one element
+            }
             continue;
         }
         ++i;
+    }
+    return names.elements.empty() || someElementHas(names, tag, classes, id);
+}
+
+// Whether one selector (no commas) can match: every compound must name only what the document has,
+// since each of them has to match some element of it.
+bool canMatch(std::string_view selector, const DocumentNames &names)
+{
+    // Anything unusual (escapes, strings) is kept.
+    if (selector.find_first_of("\\\"'") != std::string_view::npos)
+        return true;
+    size_t start = 0;
+    int nesting = 0;
+    for (size_t i = 0; i <= selector.size(); ++i) {
+        const char c = i < selector.size() ? selector[i] : ' ';
+        if (c == '[' || c == '(') {
+            ++nesting;
+        } else if ((c == ']' || c == ')') && nesting > 0) {
+            --nesting;
+        } else if (nesting == 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '+' || c == '~')) {
+            if (i > start && !compoundCanMatch(selector.substr(start, i - start), names))
+                return false;
+            start = i + 1;
+        }
     }
     return true;
 }
@@ -186,6 +242,23 @@ void prune(std::string_view css, const DocumentNames &names, std::string &out, i
 }
 
 } // namespace
+
+void DocumentNames::addElement(Element element)
+{
+    const size_t index = elements.size();
+    tags.insert(element.tag);
+    for (const std::string &c : element.classes) {
+        classes.insert(c);
+        auto &list = elementsByClass[c];
+        if (list.empty() || list.back() != index)
+            list.push_back(index);
+    }
+    if (!element.id.empty()) {
+        ids.insert(element.id);
+        elementsById[element.id].push_back(index);
+    }
+    elements.push_back(std::move(element));
+}
 
 std::string pruneStylesheet(std::string_view css, const DocumentNames &names)
 {

@@ -9,6 +9,8 @@
 #include <litehtml/el_tr.h>
 
 #include <QFontDatabase>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -146,7 +148,6 @@ void HtmlContainer::setDefaultFont(const QFont &font)
     if (m_defaultFont.pixelSize() <= 0)
         m_defaultFont.setPixelSize(std::max(1, qRound(m_defaultFont.pointSizeF() * 96.0 / 72.0)));
     m_defaultFamily = m_defaultFont.family().toStdString();
-    m_familyCache.clear();
 }
 
 QStringList HtmlContainer::families(const QString &faceName) const
@@ -184,16 +185,33 @@ QStringList HtmlContainer::families(const QString &faceName) const
     return out;
 }
 
+QStringList HtmlContainer::familiesFor(const QString &face) const
+{
+    // Which of a face list's families are installed does not change while we run: every body
+    // shares the answers (asking the font database is a good part of a first open).
+    static QMutex mutex;
+    static QHash<QString, QStringList> cache;
+    const QString key = m_defaultFont.family() + QLatin1Char('\n') + face;
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto it = cache.constFind(key); it != cache.constEnd())
+            return it.value();
+    }
+    QStringList list = families(face);
+    const QMutexLocker lock(&mutex);
+    if (cache.size() >= 512)
+        cache.clear();
+    cache.insert(key, list);
+    return list;
+}
+
 litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t *faceName, int size, int weight,
                                               litehtml::font_style italic, unsigned int decoration,
                                               litehtml::font_metrics *fm)
 {
     const QString face = QString::fromUtf8(faceName ? faceName : "");
-    auto cached = m_familyCache.constFind(face);
-    if (cached == m_familyCache.constEnd())
-        cached = m_familyCache.insert(face, families(face).join(QLatin1Char('\n')));
     QFont font = m_defaultFont;
-    font.setFamilies(cached.value().split(QLatin1Char('\n')));
+    font.setFamilies(familiesFor(face));
     font.setPixelSize(std::clamp(size, 1, kMaxFontPixels));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
     font.setItalic(italic == litehtml::fontStyleItalic);
@@ -202,14 +220,16 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t *faceName,
     font.setOverline(decoration & litehtml::font_decoration_overline);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     auto *f = new HtmlFont(font);
-    f->ascent = static_cast<int>(std::ceil(f->metrics.ascent()));
-    f->descent = static_cast<int>(std::ceil(f->metrics.descent()));
+    // One pixel is how a zero size reaches us (see prepareHtml): such text takes no room.
+    f->empty = size <= 1;
+    f->ascent = f->empty ? 0 : static_cast<int>(std::ceil(f->metrics.ascent()));
+    f->descent = f->empty ? 0 : static_cast<int>(std::ceil(f->metrics.descent()));
     f->decoration = decoration;
     if (fm) {
         fm->ascent = f->ascent;
         fm->descent = f->descent;
         fm->height = f->ascent + f->descent;
-        fm->x_height = std::max(1, qRound(f->metrics.xHeight()));
+        fm->x_height = f->empty ? 0 : std::max(1, qRound(f->metrics.xHeight()));
         // Spaces are painted only where a line is drawn through them.
         fm->draw_spaces = decoration != 0;
     }
@@ -224,7 +244,7 @@ void HtmlContainer::delete_font(litehtml::uint_ptr hFont)
 int HtmlContainer::text_width(const litehtml::tchar_t *text, litehtml::uint_ptr hFont)
 {
     auto *f = reinterpret_cast<HtmlFont *>(hFont);
-    if (!f || !text)
+    if (!f || !text || f->empty)
         return 0;
     const QByteArray key = QByteArray::fromRawData(text, static_cast<qsizetype>(std::strlen(text)));
     const auto it = f->widths.constFind(key);
@@ -243,7 +263,7 @@ void HtmlContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t *t
 {
     QPainter *p = painterOf(hdc);
     const HtmlFont *f = font(hFont);
-    if (!p || !f || !text || color.alpha == 0)
+    if (!p || !f || !text || color.alpha == 0 || f->empty)
         return;
     const bool saved = beginClip(p);
     p->setFont(f->font);

@@ -36,6 +36,8 @@ struct HtmlFont
     int ascent = 0;
     int descent = 0;
     unsigned decoration = 0;
+    /** font-size 0 (or 1 px): text takes no room and is not drawn (mail closes the gaps between columns so). */
+    bool empty = false;
     QHash<QByteArray, int> widths; // word widths, measured once
 };
 
@@ -120,6 +122,8 @@ private:
     };
 
     [[nodiscard]] QStringList families(const QString &faceName) const;
+    /** @brief families() of a face list, remembered for the whole process. */
+    [[nodiscard]] QStringList familiesFor(const QString &face) const;
     [[nodiscard]] QString resolveImage(const litehtml::tchar_t *src, const litehtml::tchar_t *baseurl) const;
     // Applies the clip stack; returns whether the painter state was saved.
     bool beginClip(QPainter *p) const;
@@ -135,7 +139,6 @@ private:
     qint64 m_layoutPasses = 0;
     qint64 m_countedElements = 0;
     qint64 m_layoutBudget = std::numeric_limits<qint64>::max();
-    QHash<QString, QString> m_familyCache;
     // One scaled copy per image and size, so tiles and repaints do not rescale.
     QHash<QString, QImage> m_scaled;
 };

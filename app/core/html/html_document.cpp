@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/html/html_document.h"
 
+#include "core/html/css_pruner.h"
 #include "core/html/html_container.h"
 #include "core/html/master_stylesheet.h"
 
@@ -9,6 +10,9 @@
 #include <litehtml/el_space.h>
 #include <litehtml/el_text.h>
 
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QTimer>
 #include <QUrl>
@@ -121,7 +125,83 @@ struct Walker
     }
 };
 
+// The engine's context with the master style sheet for a pair of colours, cut down to the rules for
+// the tags a body has: the engine tries every rule on every element, and most of the sheet is for
+// elements a given mail never uses. Bodies only read the context, so bodies alike share one; the
+// last few are kept (messages of one sender look alike, and the link colour follows the theme).
+std::shared_ptr<litehtml::context> sharedContext(const QColor &textColor, const QColor &linkColor,
+                                                 const std::vector<std::string> &tags)
+{
+    struct Entry
+    {
+        QRgb text;
+        QRgb link;
+        std::vector<std::string> tags;
+        std::shared_ptr<litehtml::context> context;
+    };
+    static QMutex mutex;
+    static std::vector<Entry> entries;
+    const QMutexLocker lock(&mutex);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->text == textColor.rgba() && it->link == linkColor.rgba() && it->tags == tags) {
+            std::rotate(entries.begin(), it, it + 1); // most recent first
+            return entries.front().context;
+        }
+    }
+    DocumentNames names;
+    names.tags.insert(tags.begin(), tags.end());
+    auto context = std::make_shared<litehtml::context>();
+    context->load_master_stylesheet(pruneStylesheet(htmlMasterStylesheet(textColor, linkColor), names).c_str());
+    entries.insert(entries.begin(), {textColor.rgba(), linkColor.rgba(), tags, context});
+    if (entries.size() > 8)
+        entries.pop_back();
+    return context;
+}
+
+// What the warm-up lays out: the elements and font lists mail uses most.
+const char *const kWarmUpHtml = R"(<html><head><style>.c{font-family:Helvetica,Arial,sans-serif}</style></head><body>
+<table width="100%" cellpadding="0" cellspacing="0" border="0"><tr><td align="center">
+<table width="600" style="font-family:Arial,Helvetica,sans-serif;font-size:14px"><tr>
+<td class="c" style="padding:8px"><h1>Olá</h1><h2>Título</h2><h3>Seção</h3>
+<p style="font-family:'Helvetica Neue',Helvetica,Arial,sans-serif;font-size:16px;line-height:1.5">Texto com <b>negrito</b>,
+<i>itálico</i>, <strong><em>ambos</em></strong> e <a href="https://exemplo.com.br">um link</a>.</p>
+<p style="font-family:Georgia,'Times New Roman',serif">Serifada</p><p style="font-family:Verdana,Geneva,sans-serif">Verdana</p>
+<p style="font-family:Tahoma,Verdana,Segoe,sans-serif">Tahoma</p><p style="font-family:'Segoe UI',Roboto,sans-serif">Segoe</p>
+<p style="font-family:'Open Sans',Arial,sans-serif;font-size:13px">Open Sans</p><p style="font-size:12px;color:#888">Rodapé</p>
+<ul><li>um</li><li>dois</li></ul><pre>monoespaçada</pre><blockquote>citação</blockquote></td>
+<td width="50%" style="display:inline-block"><img width="10" height="10" alt=""></td></tr></table>
+</td></tr></table></body></html>)";
+
 } // namespace
+
+void HtmlDocument::warmUp(const QFont &font, const QColor &textColor, const QColor &linkColor)
+{
+    HtmlDocument doc;
+    doc.setStyle(font, textColor, linkColor);
+    doc.setHtml(QString::fromUtf8(kWarmUpHtml));
+    doc.layout(700);
+    QImage image(700, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc.paint(&painter, image.rect());
+}
+
+void HtmlDocument::warmUpOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    warmUp(defaultFont(), QColor(0x1F, 0x1F, 0x1F), QColor(0x65, 0x55, 0x8F));
+}
+
+QFont HtmlDocument::defaultFont()
+{
+    QFont font(QStringLiteral("Roboto"));
+    font.setPixelSize(14);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
 
 HtmlDocument::HtmlDocument(QObject *parent)
     : QObject(parent)
@@ -153,8 +233,11 @@ void HtmlDocument::setStyle(const QFont &font, const QColor &textColor, const QC
     m_font = font;
     m_textColor = textColor;
     m_linkColor = linkColor;
+    // The old body goes before the context it was built with.
+    const bool parsed = m_doc != nullptr;
+    m_doc.reset();
     m_context.reset();
-    if (m_doc)
+    if (parsed)
         parse();
 }
 
@@ -176,10 +259,6 @@ void HtmlDocument::parse()
     m_height = 0;
     m_contentWidth = 0;
     m_container->setDefaultFont(m_font);
-    if (!m_context) {
-        m_context = std::make_unique<litehtml::context>();
-        m_context->load_master_stylesheet(htmlMasterStylesheet(m_textColor, m_linkColor).c_str());
-    }
     build(m_limits);
 }
 
@@ -188,6 +267,8 @@ void HtmlDocument::build(const HtmlLimits &limits)
     m_doc.reset();
     const PreparedHtml prepared = prepareHtml(m_html, limits);
     m_truncated = prepared.truncated || m_simplified;
+    // The old body is gone (above), so nothing still points at the context being replaced.
+    m_context = sharedContext(m_textColor, m_linkColor, prepared.tags);
     m_container->resetCountedElements();
     m_doc = litehtml::document::createFromUTF8(prepared.html.c_str(), m_container.get(), m_context.get());
 }

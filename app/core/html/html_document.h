@@ -45,6 +45,17 @@ public:
     explicit HtmlDocument(QObject *parent = nullptr);
     ~HtmlDocument() override;
 
+    /**
+     * @brief Does the one-time work of a first body (the master style sheet for these colours, the
+     * font lookups of common mail fonts) so the first message opened does not pay for it. Call on
+     * the thread that shows bodies, while it has nothing better to do.
+     */
+    static void warmUp(const QFont &font, const QColor &textColor, const QColor &linkColor);
+    /** @brief warmUp() with the view's defaults, once per process. */
+    static void warmUpOnce();
+    /** @brief The body font a view starts with: Roboto, 14 px. */
+    [[nodiscard]] static QFont defaultFont();
+
     /** @brief Base font (the "medium" size and the last family of every list) and colours. */
     void setStyle(const QFont &font, const QColor &textColor, const QColor &linkColor);
     void setHtml(const QString &html);
@@ -91,7 +102,8 @@ private:
 
     HtmlImageStore m_images;
     std::unique_ptr<HtmlContainer> m_container;
-    std::unique_ptr<litehtml::context> m_context;
+    // Shared by every body with the same colours: the master style sheet is parsed once.
+    std::shared_ptr<litehtml::context> m_context;
     std::shared_ptr<litehtml::document> m_doc;
     HtmlLimits m_limits;
     QString m_html;

@@ -6,6 +6,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -314,6 +315,53 @@ private:
     bool m_dropped = false;
 };
 
+// "font-size: 0", as mail writes it to close the gaps between inline-block columns, never reaches the
+// container: the layout engine takes a zero size as "the default size". One pixel does reach it,
+// and the container lays text of that size out as taking no room (a 1 px text is never legible).
+std::string zeroFontSizeAsOnePixel(std::string_view css)
+{
+    std::string out;
+    out.reserve(css.size() + 8);
+    size_t i = 0;
+    while (i < css.size()) {
+        const size_t at = findCaseless(css, "font-size", i);
+        if (at == std::string_view::npos) {
+            out.append(css.substr(i));
+            break;
+        }
+        size_t p = at + 9;
+        while (p < css.size() && isSpace(css[p]))
+            ++p;
+        if (p >= css.size() || css[p] != ':') {
+            out.append(css.substr(i, p - i));
+            i = p;
+            continue;
+        }
+        ++p;
+        while (p < css.size() && isSpace(css[p]))
+            ++p;
+        // A zero: "0", "0.0", with or without a unit.
+        size_t end = p;
+        bool digits = false;
+        while (end < css.size() && (css[end] == '0' || css[end] == '.')) {
+            digits = digits || css[end] == '0';
+            ++end;
+        }
+        const bool numberEnds = end >= css.size() || !std::isdigit(static_cast<unsigned char>(css[end]));
+        size_t unitEnd = end;
+        while (unitEnd < css.size() && (std::isalpha(static_cast<unsigned char>(css[unitEnd])) || css[unitEnd] == '%'))
+            ++unitEnd;
+        if (digits && numberEnds) {
+            out.append(css.substr(i, p - i)).append("1px");
+            i = unitEnd;
+        } else {
+            out.append(css.substr(i, p - i));
+            i = p;
+        }
+    }
+    return out;
+}
+
 // Serialises the parsed tree back to HTML within the limits. Walks with an explicit stack so deep
 // trees cannot exhaust the call stack here.
 class Serializer
@@ -335,13 +383,14 @@ public:
             if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
                 continue;
             const GumboElement &el = node->v.element;
-            m_names.tags.insert(tagName(el));
-            auto words = [](const char *value, std::unordered_set<std::string> &into) {
+            DocumentNames::Element names;
+            names.tag = tagName(el);
+            auto words = [](const char *value, std::vector<std::string> &into) {
                 std::string word;
                 for (const char *p = value; ; ++p) {
                     if (!*p || isSpace(*p)) {
                         if (!word.empty())
-                            into.insert(std::exchange(word, {}));
+                            into.push_back(std::exchange(word, {}));
                         if (!*p)
                             break;
                     } else {
@@ -350,9 +399,15 @@ public:
                 }
             };
             if (const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "class"); a && a->value)
-                words(a->value, m_names.classes);
-            if (const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "id"); a && a->value)
-                words(a->value, m_names.ids);
+                words(a->value, names.classes);
+            if (const GumboAttribute *a = gumbo_get_attribute(&el.attributes, "id"); a && a->value) {
+                std::vector<std::string> ids;
+                words(a->value, ids);
+                // An id with spaces matches no selector; the first word keeps the old leniency.
+                if (!ids.empty())
+                    names.id = ids.front();
+            }
+            m_names.addElement(std::move(names));
             for (unsigned i = 0; i < el.children.length; ++i)
                 stack.push_back(static_cast<GumboNode *>(el.children.data[i]));
         }
@@ -382,6 +437,11 @@ public:
                 && oneOf(frames.back().name,
                          {"html", "head", "table", "thead", "tbody", "tfoot", "tr", "colgroup", "ul", "ol", "dl", "select"})
                 && frames.back().emitted)
+                return true;
+            // So is whitespace between blocks (or at the edge of a block next to one): every element
+            // less to style and lay out counts, and templates indent deeply.
+            if (node->type == GUMBO_NODE_WHITESPACE && !frames.empty() && frames.back().emitted
+                && isBlockContainer(frames.back().name) && blockOrEdge(node, -1) && blockOrEdge(node, 1))
                 return true;
             if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
                 ++m_nodes;
@@ -420,6 +480,7 @@ public:
                 openTag(name, el, extra);
                 if (name == "table") {
                     m_tables.push_back({});
+                    m_tables.back().cellPadding = std::clamp(attrInt(el, "cellpadding", -1), -1, 256);
                     frame.table = true;
                     ++m_tableDepth;
                 }
@@ -477,7 +538,44 @@ private:
         long long rows = 0;
         long long maxCols = 0;
         long long cols = 0;
+        /** The table's `cellpadding` in pixels; -1 when not given. */
+        int cellPadding = -1;
     };
+
+    // Containers whose whitespace collapses away when it sits between blocks.
+    static bool isBlockContainer(std::string_view n)
+    {
+        return oneOf(n, {"body", "div", "td", "th", "center", "li", "blockquote", "section", "article", "header",
+                         "footer", "main", "nav", "aside", "form", "dd", "figure", "address", "fieldset", "caption"});
+    }
+
+    // Whether the sibling before (-1) or after (+1) a node, comments aside, is a block or missing.
+    // A block styled inline keeps the whitespace around it (it may be a gap between columns).
+    static bool blockOrEdge(GumboNode *node, int direction)
+    {
+        GumboNode *parent = node->parent;
+        if (!parent || (parent->type != GUMBO_NODE_ELEMENT && parent->type != GUMBO_NODE_TEMPLATE))
+            return false;
+        const GumboVector &siblings = parent->v.element.children;
+        for (long i = static_cast<long>(node->index_within_parent) + direction; i >= 0 && i < static_cast<long>(siblings.length);
+             i += direction) {
+            const auto *sibling = static_cast<GumboNode *>(siblings.data[i]);
+            if (sibling->type == GUMBO_NODE_COMMENT)
+                continue;
+            if (sibling->type != GUMBO_NODE_ELEMENT)
+                return false;
+            const GumboElement &el = sibling->v.element;
+            if (el.tag_namespace != GUMBO_NAMESPACE_HTML
+                || !oneOf(gumbo_normalized_tagname(el.tag),
+                          {"div", "p", "table", "center", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "dl", "blockquote",
+                           "hr", "pre", "section", "article", "header", "footer", "main", "nav", "aside", "form",
+                           "address", "figure", "fieldset", "style", "title", "meta", "link", "script"}))
+                return false;
+            const GumboAttribute *style = gumbo_get_attribute(&el.attributes, "style");
+            return !style || !style->value || std::string_view(style->value).find("inline") == std::string_view::npos;
+        }
+        return true;
+    }
 
     static bool isTablePart(std::string_view n)
     {
@@ -592,7 +690,10 @@ private:
     {
         m_out.append("<").append(name);
         const bool cell = !extra.empty();
-        const std::string background = backgroundStyle(name, el);
+        // The table's cellpadding, which the layout engine does not read, as the cell's padding.
+        std::string background = backgroundStyle(name, el);
+        if ((name == "td" || name == "th") && !m_tables.empty() && m_tables.back().cellPadding >= 0)
+            background.insert(0, "padding:" + std::to_string(m_tables.back().cellPadding) + "px;");
         bool styled = false;
         for (unsigned i = 0; i < el.attributes.length; ++i) {
             const auto *a = static_cast<const GumboAttribute *>(el.attributes.data[i]);
@@ -603,13 +704,16 @@ private:
             if (!background.empty() && std::strcmp(a->name, "style") == 0) {
                 m_out.append(" style=\"");
                 escape(background, true);
-                escape(a->value ? std::string_view(a->value) : std::string_view(), true);
+                escape(zeroFontSizeAsOnePixel(a->value ? std::string_view(a->value) : std::string_view()), true);
                 m_out.append("\"");
                 styled = true;
                 continue;
             }
             m_out.append(" ").append(a->name).append("=\"");
-            escape(a->value ? std::string_view(a->value) : std::string_view(), true);
+            if (std::strcmp(a->name, "style") == 0 && a->value)
+                escape(zeroFontSizeAsOnePixel(a->value), true);
+            else
+                escape(a->value ? std::string_view(a->value) : std::string_view(), true);
             m_out.append("\"");
         }
         if (!background.empty() && !styled) {
@@ -626,7 +730,9 @@ private:
         if (!t)
             return;
         if (m_styleParent && m_limits.pruneStyles)
-            m_out.append(pruneStylesheet(t, m_names));
+            m_out.append(zeroFontSizeAsOnePixel(pruneStylesheet(t, m_names)));
+        else if (m_styleParent)
+            m_out.append(zeroFontSizeAsOnePixel(t));
         else if (m_rawParent)
             m_out.append(t);
         else
@@ -682,7 +788,15 @@ PreparedHtml prepareHtml(std::string_view utf8, const HtmlLimits &limits)
         gumbo_parse_with_options(&options, filtered.data(), filtered.size()),
         [](GumboOutput *o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
     result.html.reserve(filtered.size() + 64);
-    const bool truncated = output ? Serializer(limits, result.html).run(output->root) : true;
+    bool truncated = true;
+    if (output) {
+        Serializer serializer(limits, result.html);
+        truncated = serializer.run(output->root);
+        // Tables too deep for the limits are written as divs, which the tree itself may lack.
+        serializer.m_names.tags.insert("div");
+        result.tags.assign(serializer.m_names.tags.begin(), serializer.m_names.tags.end());
+        std::sort(result.tags.begin(), result.tags.end());
+    }
     result.truncated = cut || dropped || truncated;
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 /** @brief Bounds on how much of a mail body the view lays out. */
 struct HtmlLimits
@@ -31,6 +32,8 @@ struct PreparedHtml
     std::string html;
     /** @brief Some of the input was dropped to stay within the limits. */
     bool truncated = false;
+    /** @brief The tag names of the body, sorted: what the master style sheet needs to cover. */
+    std::vector<std::string> tags;
 };
 
 /**

@@ -23,14 +23,6 @@ namespace {
 // move the texture instead of repainting it.
 constexpr double kBandStep = 256.0;
 
-QFont defaultBodyFont()
-{
-    QFont font(QStringLiteral("Roboto"));
-    font.setPixelSize(14);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
 } // namespace
 
 HtmlViewport::HtmlViewport(HtmlView *view)
@@ -48,7 +40,7 @@ void HtmlViewport::paint(QPainter *painter)
 
 HtmlView::HtmlView(QQuickItem *parent)
     : QQuickItem(parent)
-    , m_font(defaultBodyFont())
+    , m_font(HtmlDocument::defaultFont())
 {
     setFlag(ItemHasContents, false);
     setFlag(ItemIsFocusScope, false);

@@ -392,6 +392,40 @@ Item {
             compare(fakeServices.external, ["https://lojaazul.com.br/oferta"])
         }
 
+        function test_dragPastTheBottomScrollsAndSelects() {
+            let many = ""
+            for (let i = 0; i < 80; ++i)
+                many += "<p>Linha " + i + " do corpo da mensagem.</p>"
+            const view = shown(sample({ html: many }))
+            const body = findChild(view, "message-scroll")
+            const html = findChild(view, "html-body")
+            tryVerify(() => html.implicitHeight > body.height * 2)
+            compare(body.contentY, 0)
+            const start = html.mapFromItem(body, 40, body.height - 40)
+            mousePress(html, start.x, start.y)
+            mouseMove(body, 60, body.height + 40, -1, Qt.LeftButton)
+            verify(html.selecting)
+            tryVerify(() => body.contentY > 100)
+            mouseRelease(body, 60, body.height + 40, Qt.LeftButton)
+            verify(!html.selecting)
+            verify(html.hasSelection)
+            // The selection reached text that was below the view when the drag began.
+            verify(html.selectedText.length > 60)
+        }
+
+        function test_bodySelectsAllAndCopies() {
+            const view = shown(sample({ html: "<p>Primeira linha</p><p>Segunda linha</p>" }))
+            const html = findChild(view, "html-body")
+            tryVerify(() => html.implicitHeight > 0)
+            mouseClick(html, 5, 5)
+            keySequence(StandardKey.SelectAll)
+            compare(html.selectedText, "Primeira linha\nSegunda linha")
+            const subject = findChild(view, "message-subject")
+            mouseClick(subject, 5, 5)
+            keySequence(StandardKey.SelectAll)
+            compare(subject.selectedText, "Fatura de março")
+        }
+
         function test_toolbarActionsByFolder_data() {
             return [
                 { tag: "inbox", folder: { name: "INBOX", role: "inbox" }, ids: ["archive", "trash", "spam", "unread", "flag"],
@@ -448,6 +482,30 @@ Item {
             compare(snacks.currentText, data.done)
             compare(closeSpy.count, data.leaves === "close" ? 1 : 0)
             compare(backSpy.count, data.leaves === "back" ? 1 : 0)
+        }
+
+        function test_deletingFromTheTrashAsksFirst() {
+            fakeMailbox.current = { name: "Lixeira", role: "trash", label: "Lixeira" }
+            const view = shown(sample(), {}, { mailbox: fakeMailbox })
+            mouseClick(findChild(view, "view-trash"))
+            const dialog = findChild(view, "confirm-delete-dialog")
+            tryVerify(() => dialog.opened)
+            compare(dialog.title, "Excluir para sempre?")
+            compare(fakeMailbox.applied.length, 0)
+            mouseClick(findChild(dialog, "cancel-delete"))
+            tryVerify(() => !dialog.visible)
+            compare(fakeMailbox.applied.length, 0)
+            compare(closeSpy.count, 0)
+
+            mouseClick(findChild(view, "view-trash"))
+            tryVerify(() => dialog.opened)
+            dialog.confirmed = true
+            dialog.close()
+            tryCompare(fakeMailbox, "applied", [["trash", null, [7]]])
+            fakeMailbox.answers[0](undefined)
+            compare(snacks.currentText, "Mensagem excluída")
+            compare(closeSpy.count, 1)
+            tryVerify(() => !dialog.visible)
         }
 
         function test_aFailedActionShowsItsMessage() {

@@ -21,47 +21,59 @@ Item {
     Accessible.role: Accessible.ProgressBar
     Accessible.name: indeterminate ? "Carregando" : Math.round(value * 100) + "%"
 
-    Shape {
-        id: shape
+    // The arc exists only while shown: a shape that leaves the window (a pop-up closing) and comes
+    // back crashes the software renderer, so each showing gets a fresh one.
+    Loader {
         anchors.fill: parent
-        layer.enabled: true
-        layer.samples: 4
-        layer.smooth: true
+        active: root.visible
+        sourceComponent: arc
+    }
 
-        ShapePath {
-            strokeColor: root.trackColor
-            strokeWidth: root.strokeWidth
-            fillColor: "transparent"
-            PathAngleArc {
-                centerX: root.width / 2
-                centerY: root.height / 2
-                radiusX: (Math.min(root.width, root.height) - root.strokeWidth) / 2
-                radiusY: radiusX
-                startAngle: -90
-                sweepAngle: 360
-            }
-        }
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: root.strokeWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: root.width / 2
-                centerY: root.height / 2
-                radiusX: (Math.min(root.width, root.height) - root.strokeWidth) / 2
-                radiusY: radiusX
-                startAngle: -90
-                sweepAngle: root.indeterminate ? root._sweep : 360 * Math.max(0, Math.min(1, root.value))
-            }
-        }
+    Component {
+        id: arc
 
-        RotationAnimator on rotation {
-            running: root.indeterminate && root.visible
-            from: 0
-            to: 360
-            duration: 1400
-            loops: Animation.Infinite
+        Shape {
+            id: shape
+            // Multisampling smooths the arc on the hardware renderers; the software one draws it smooth by itself.
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.samples: 4
+            layer.smooth: true
+
+            ShapePath {
+                strokeColor: root.trackColor
+                strokeWidth: root.strokeWidth
+                fillColor: "transparent"
+                PathAngleArc {
+                    centerX: root.width / 2
+                    centerY: root.height / 2
+                    radiusX: (Math.min(root.width, root.height) - root.strokeWidth) / 2
+                    radiusY: radiusX
+                    startAngle: -90
+                    sweepAngle: 360
+                }
+            }
+            ShapePath {
+                strokeColor: root.color
+                strokeWidth: root.strokeWidth
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathAngleArc {
+                    centerX: root.width / 2
+                    centerY: root.height / 2
+                    radiusX: (Math.min(root.width, root.height) - root.strokeWidth) / 2
+                    radiusY: radiusX
+                    startAngle: -90
+                    sweepAngle: root.indeterminate ? root._sweep : 360 * Math.max(0, Math.min(1, root.value))
+                }
+            }
+
+            RotationAnimator on rotation {
+                running: root.indeterminate && root.visible
+                from: 0
+                to: 360
+                duration: 1400
+                loops: Animation.Infinite
+            }
         }
     }
 

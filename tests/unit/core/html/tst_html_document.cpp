@@ -81,6 +81,9 @@ private Q_SLOTS:
     void hostileInputStaysBounded();
     void oversizedBodyIsCutAndStillShown();
     void presentationalAttributes();
+    void whitespaceBetweenBlocksIsDroppedButNotBetweenWords();
+    void inlineBlockColumnsSitSideBySideWhenTheyFit();
+    void cellPaddingAttribute();
 };
 
 void TestHtmlDocument::corpusRendersWithoutRemoteRequests_data()
@@ -152,12 +155,16 @@ void TestHtmlDocument::styleRulesThatCannotMatchAreDroppedWithoutVisibleChange()
             QVERIFY2(a == b, qPrintable(QStringLiteral("%1 at %2").arg(name).arg(width)));
         }
     }
-    // Unit cases: a rule survives when its last compound can match.
+    // Unit cases: a rule survives when every compound of it can match.
     HtmlLimits limits;
     const std::string out = prepareHtml(QStringLiteral(
         "<style>.used{color:red} .unused{color:blue} div .used, #nope{margin:0} p:not(.x){b:1}"
-        "@media (max-width:10px){.unused{a:b} .used{c:d}} table[border] td{e:f}</style><div class=used>x</div><p>y</p>"),
+        "@media (max-width:10px){.unused{a:b} .used{c:d}} table[border] td{e:f} .unused .used{g:h}"
+        " div>.used+p{i:j} #nope p, p{k:l}</style><div class=used>x</div><p>y</p>"),
         limits).html;
+    QVERIFY(out.find("div>.used+p{i:j}") != std::string::npos);
+    QVERIFY(out.find("g:h") == std::string::npos); // its first compound names a class nobody has
+    QVERIFY(out.find("\np{k:l}") != std::string::npos); // "#nope p" dropped from the list
     QVERIFY(out.find(".used{color:red}") != std::string::npos);
     QVERIFY(out.find("div .used{margin:0}") != std::string::npos);
     QVERIFY(out.find("p:not(.x){b:1}") != std::string::npos);
@@ -165,6 +172,19 @@ void TestHtmlDocument::styleRulesThatCannotMatchAreDroppedWithoutVisibleChange()
     QVERIFY(out.find("unused") == std::string::npos);
     QVERIFY(out.find("#nope") == std::string::npos);
     QVERIFY(out.find("table[border] td") == std::string::npos); // no table in the document
+
+    // A compound must fit one element: its tag, all its classes and its id together.
+    const std::string one = prepareHtml(QStringLiteral(
+        "<style>td.col{a:1} th.col{b:2} .col.wide{c:3} .col.first{d:4} #main.box{e:5} div#main{f:6} *.col{g:7}</style>"
+        "<table><tr><th class=\"col first\">x</th><td class=wide>y</td></tr></table><div id=main>z</div>"),
+        limits).html;
+    QVERIFY(one.find("a:1") == std::string::npos);
+    QVERIFY(one.find("th.col{b:2}") != std::string::npos);
+    QVERIFY(one.find("c:3") == std::string::npos);
+    QVERIFY(one.find(".col.first{d:4}") != std::string::npos);
+    QVERIFY(one.find("e:5") == std::string::npos);
+    QVERIFY(one.find("div#main{f:6}") != std::string::npos);
+    QVERIFY(one.find("*.col{g:7}") != std::string::npos);
 }
 
 void TestHtmlDocument::imagePolicy_data()
@@ -426,6 +446,79 @@ void TestHtmlDocument::oversizedBodyIsCutAndStillShown()
     const QString text = allText(doc);
     QVERIFY(text.startsWith(QLatin1String("first paragraph")));
     QVERIFY(!text.contains(QLatin1String("LASTWORD")));
+}
+
+void TestHtmlDocument::whitespaceBetweenBlocksIsDroppedButNotBetweenWords()
+{
+    // Indentation between blocks is never shown: the engine is spared the empty text.
+    const std::string out = prepareHtml(QStringLiteral("<div>\n  <p>a</p>\n  <!-- x -->\n  <p>b</p>\n</div>")).html;
+    QVERIFY2(out.find("<div><p>a</p><p>b</p></div>") != std::string::npos, out.c_str());
+
+    // Between words, inline elements and blocks made inline the space stays.
+    HtmlDocument doc;
+    doc.setHtml(QStringLiteral("<div><b>um</b> <i>dois</i></div>"
+                               "<div><div style=\"display:inline-block\">tres</div> <div style=\"display:inline-block\">quatro</div></div>"
+                               "<div>\n  <span>cinco</span>\n  <div>seis</div></div>"));
+    doc.layout(600);
+    const QString text = allText(doc);
+    QVERIFY2(text.contains(QStringLiteral("um dois")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("tres quatro")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("cinco")) && text.contains(QStringLiteral("seis")), qPrintable(text));
+}
+
+void TestHtmlDocument::inlineBlockColumnsSitSideBySideWhenTheyFit()
+{
+    // Responsive mail: columns are inline blocks in a cell whose font-size 0 closes the gaps
+    // between them, inside tables with cellpadding 0; they stack only when the width is too small.
+    const QString html = QStringLiteral(
+        "<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr><td align=\"center\">"
+        "<table style=\"width:100%; max-width:600px\" cellpadding=\"0\" cellspacing=\"0\"><tr><td style=\"font-size:0; text-align:center\">\n"
+        "  <div style=\"display:inline-block; width:100%; max-width:300px; vertical-align:top\">"
+        "<table width=\"100%\" cellpadding=\"0\"><tr><td style=\"font-size:14px\">Esquerda</td></tr></table></div>\n"
+        "  <div style=\"display:inline-block; width:100%; max-width:300px; vertical-align:top\">"
+        "<table width=\"100%\" cellpadding=\"0\"><tr><td style=\"font-size:14px\">Direita</td></tr></table></div>\n"
+        "</td></tr></table></td></tr></table>"
+        "<table width=\"600\" cellpadding=\"0\" cellspacing=\"0\"><tr><td style=\"font-size:0px\">\n"
+        "<div style=\"display:inline-block; width:200px; font-size:14px\">Um</div>\n"
+        "<div style=\"display:inline-block; width:200px; font-size:14px\">Dois</div>\n"
+        "<div style=\"display:inline-block; width:200px; font-size:14px\">Tres</div>\n"
+        "</td></tr></table>");
+    HtmlDocument doc;
+    doc.setHtml(html);
+    doc.layout(700);
+    auto left = centerOf(doc, QStringLiteral("Esquerda"));
+    auto right = centerOf(doc, QStringLiteral("Direita"));
+    QVERIFY(left && right);
+    QCOMPARE(left->y(), right->y());
+    QVERIFY(right->x() - left->x() > 250);
+    const auto one = centerOf(doc, QStringLiteral("Um"));
+    const auto three = centerOf(doc, QStringLiteral("Tres"));
+    QVERIFY(one && three);
+    QCOMPARE(one->y(), three->y());
+    QVERIFY2(std::abs((three->x() - one->x()) - 400) < 4, qPrintable(QString::number(three->x() - one->x())));
+
+    // Too narrow for two columns of 300: they stack, one under the other.
+    doc.layout(400);
+    left = centerOf(doc, QStringLiteral("Esquerda"));
+    right = centerOf(doc, QStringLiteral("Direita"));
+    QVERIFY(left && right);
+    QVERIFY(right->y() > left->y());
+}
+
+void TestHtmlDocument::cellPaddingAttribute()
+{
+    HtmlDocument doc;
+    doc.setHtml(QStringLiteral("<body style=\"margin:0\"><table cellspacing=\"0\" cellpadding=\"0\"><tr><td>zero</td></tr></table>"
+                               "<table cellspacing=\"0\" cellpadding=\"12\"><tr><td>doze</td></tr></table>"
+                               "<table cellspacing=\"0\"><tr><td>um</td></tr></table></body>"));
+    doc.layout(600);
+    QCOMPARE(doc.textRuns().front().rect.left(), 0.0);
+    for (const HtmlTextRun &run : doc.textRuns()) {
+        if (run.text == QLatin1String("doze"))
+            QCOMPARE(run.rect.left(), 12.0);
+        if (run.text == QLatin1String("um"))
+            QCOMPARE(run.rect.left(), 1.0); // no attribute: the usual 1 px
+    }
 }
 
 void TestHtmlDocument::presentationalAttributes()

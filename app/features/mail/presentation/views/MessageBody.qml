@@ -32,24 +32,42 @@ Flickable {
 
     T.ScrollBar.vertical: ScrollBar {}
 
-    // The pointer of a drag that selects, seen even while the text item holds the grab.
-    PointHandler {
-        id: dragPoint
-        acceptedButtons: Qt.LeftButton
-        target: null
+    function scrollBy(dy) {
+        body.contentY = Math.max(0, Math.min(Math.max(0, body.contentHeight - body.height), body.contentY + dy));
     }
+
+    // The keyboard scrolls the message (keys the texts do not take come here).
+    Keys.onPressed: (event) => {
+        switch (event.key) {
+        case Qt.Key_Down: body.scrollBy(40); break;
+        case Qt.Key_Up: body.scrollBy(-40); break;
+        case Qt.Key_PageDown: body.scrollBy(body.height - 40); break;
+        case Qt.Key_PageUp: body.scrollBy(-(body.height - 40)); break;
+        case Qt.Key_Space: body.scrollBy((event.modifiers & Qt.ShiftModifier) ? -(body.height - 40) : body.height - 40); break;
+        case Qt.Key_Home: body.contentY = 0; break;
+        case Qt.Key_End: body.scrollBy(body.contentHeight); break;
+        default: return;
+        }
+        event.accepted = true;
+    }
+
+    // The pointer of a drag that selects in the body text (its handler sits on the text item, which
+    // holds the grab), in this view's coordinates.
+    readonly property var dragHandler: body.bodyText ? body.bodyText.dragHandler : null
+    readonly property point dragPoint: body.dragHandler && body.dragHandler.active
+                                       ? body.mapFromItem(null, body.dragHandler.point.scenePosition) : Qt.point(0, 0)
 
     Timer {
         id: edgeScroll
         interval: 16
         repeat: true
-        running: dragPoint.active && !!body.bodyText && !!body.bodyText.selecting && body.edgeDistance() !== 0
+        running: !!body.dragHandler && body.dragHandler.active && !!body.bodyText.selecting && body.edgeDistance() !== 0
         onTriggered: body.scrollTowardPointer()
     }
 
     // How far the pointer is past the top (negative) or bottom (positive) edge; 0 inside.
     function edgeDistance() {
-        const y = dragPoint.point.position.y;
+        const y = body.dragPoint.y;
         if (y < 0)
             return y;
         if (y > body.height)
@@ -60,9 +78,8 @@ Flickable {
     function scrollTowardPointer() {
         const distance = body.edgeDistance();
         const step = Math.max(-48, Math.min(48, distance / 2 + (distance < 0 ? -4 : 4)));
-        const maxY = Math.max(0, body.contentHeight - body.height);
-        body.contentY = Math.max(0, Math.min(maxY, body.contentY + step));
-        const p = body.mapToItem(body.bodyText, dragPoint.point.position.x, dragPoint.point.position.y);
+        body.scrollBy(step);
+        const p = body.mapToItem(body.bodyText, body.dragPoint.x, body.dragPoint.y);
         body.bodyText.extendSelection(p.x, p.y);
     }
 
@@ -130,11 +147,19 @@ Flickable {
                     height: implicitHeight
                     html: body.message.html
                     remoteContentAllowed: !!body.message.imagesShown
-                    font: Theme.bodyMedium
+                    // The view's own font is the medium body style (Roboto, 14 px), the one warmed up at start.
                     textColor: "#1F1F1F"
                     linkColor: Theme.primary
                     selectionColor: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.3)
                     onLinkActivated: (url) => body.reader.openLink(url)
+
+                    readonly property alias dragHandler: htmlDrag
+                    // Sees the press before the view takes the grab, and the moves after.
+                    PointHandler {
+                        id: htmlDrag
+                        acceptedButtons: Qt.LeftButton
+                        target: null
+                    }
                 }
             }
         }
@@ -151,9 +176,16 @@ Flickable {
                 color: body.message.text ? Theme.onSurface : Theme.onSurfaceVariant
 
                 // Dragging past the edge extends the selection as the column scrolls.
-                readonly property bool selecting: dragPoint.active && selectedText !== ""
+                readonly property alias dragHandler: plainDrag
+                readonly property bool selecting: plainDrag.active
                 function extendSelection(x, y) {
                     moveCursorSelection(positionAt(x, y), TextEdit.SelectCharacters);
+                }
+
+                PointHandler {
+                    id: plainDrag
+                    acceptedButtons: Qt.LeftButton
+                    target: null
                 }
             }
         }

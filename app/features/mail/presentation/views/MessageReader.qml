@@ -18,20 +18,11 @@ FocusScope {
     // Shared with the callbacks of requests, which may answer after this reader went.
     property var _life: ({ alive: true })
 
-    // Until the shared mail-actions runner is on main: apply at once and tell the outcome.
+    // Runs an action on these messages with the shared rules: deleting from the trash asks first,
+    // the outcome is told in a snack bar; `done` follows unless the question was refused.
     function runAction(actionId, uids, done) {
-        const mailbox = readerRoot.view.mailbox;
-        if (!mailbox)
-            return;
-        const host = readerRoot.view.actionSnackHost;
-        const doneText = MailRules.doneText(actionId, uids.length);
-        mailbox.requestApply(actionId, null, uids).then(function (error) {
-            const text = error !== undefined && error !== null && String(error) !== "" ? String(error) : doneText;
-            if (host)
-                host.hideCurrentAndShow(text);
-            if (done)
-                done(text);
-        });
+        if (readerRoot.view.mailbox)
+            mailActions.run(actionId, null, uids, done);
     }
 
     // An action on this message from the toolbar. A removing action (or "unread") ends the
@@ -139,6 +130,12 @@ FocusScope {
             readerRoot.viewer.close();
         if (readerRoot.cubit)
             readerRoot.cubit.close();
+    }
+
+    MailActions {
+        id: mailActions
+        mailbox: readerRoot.view.mailbox
+        snackHost: readerRoot.view.actionSnackHost
     }
 
     Connections {

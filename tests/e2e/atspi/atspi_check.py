@@ -388,6 +388,13 @@ def journey(run):
         action_index(link["acc"], {"press", "click", "activate", "jump"})
     print(f"message body: {len(body['name'])} characters, links: {[l['name'] for l in links]}", flush=True)
 
+    # The compose window over the mailbox screen.
+    press(one(nodes, "the compose button", lambda n: n["name"] == "Escrever"))
+    nodes = run.wait_for("the compose window", lambda: (lambda t: t if any(
+        n["name"] == "Enviar" for n in t) else None)(tree()), 15)
+    dump("compose", nodes)
+    check_names(nodes, "compose window")
+
     # The accounts and spaces screen, and a dialog on it: named by its title, every control named.
     press(one(nodes, "the accounts entry", lambda n: n["name"] == "Contas e espaços"))
     nodes = run.wait_for("the accounts screen", lambda: (lambda t: t if any(

@@ -82,6 +82,26 @@ Item {
             compare(fakeAuth.calls.length, 2)
         }
 
+        function test_keyboardAloneSignsIn() {
+            const page = makePage()
+            const email = findChild(page, "email")
+            const submit = findChild(page, "submit")
+            tryVerify(() => email.input.activeFocus)
+            keyClick("a"); keyClick("@"); keyClick("b")
+            // Tab goes e-mail, password, "Entrar": the eye button is left out.
+            keyClick(Qt.Key_Tab)
+            verify(findChild(page, "password").input.activeFocus)
+            keyClick("s")
+            keyClick(Qt.Key_Tab)
+            verify(submit.activeFocus)
+            verify(findChild(submit, "focusRing").visible, "the focused button shows its ring")
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            compare(fakeAuth.calls, [["a@b", "s"], ["a@b", "s"]])
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(findChild(page, "password").input.activeFocus)
+        }
+
         function test_spinnerWhileSubmittingAndMessage() {
             const page = makePage()
             fakeAuth.submitting = true

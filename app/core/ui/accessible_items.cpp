@@ -67,15 +67,23 @@ class AccessibleTextInput final : public QAccessibleObject,
                                   public QAccessibleActionInterface
 {
 public:
-    explicit AccessibleTextInput(QQuickItem *item)
+    AccessibleTextInput(QQuickItem *item, bool multiLine)
         : QAccessibleObject(item)
+        , m_multiLine(multiLine)
     {
     }
 
     QQuickItem *item() const { return static_cast<QQuickItem *>(object()); }
 
     QWindow *window() const override { return item()->window(); }
-    QAccessible::Role role() const override { return QAccessible::EditableText; }
+    // Editable text unless QML said otherwise (a read-only body shown as static text, say).
+    QAccessible::Role role() const override
+    {
+        const QObject *properties = attached(item());
+        const int given = properties ? properties->property("role").toInt() : QAccessible::NoRole;
+        return given == QAccessible::NoRole ? QAccessible::EditableText : QAccessible::Role(given);
+    }
+    bool editable() const { return role() == QAccessible::EditableText && !readOnly(); }
 
     QAccessible::State state() const override
     {
@@ -85,9 +93,10 @@ public:
         st.focusable = true;
         st.focused = input->hasActiveFocus();
         st.disabled = !input->isEnabled();
-        st.readOnly = readOnly();
-        st.editable = !st.readOnly;
+        st.editable = editable();
+        st.readOnly = !st.editable;
         st.selectableText = true;
+        st.multiLine = m_multiLine;
         st.passwordEdit = masked();
         return st;
     }
@@ -121,7 +130,7 @@ public:
         case QAccessible::TextInterface:
             return static_cast<QAccessibleTextInterface *>(this);
         case QAccessible::EditableTextInterface:
-            return static_cast<QAccessibleEditableTextInterface *>(this);
+            return role() == QAccessible::EditableText ? static_cast<QAccessibleEditableTextInterface *>(this) : nullptr;
         case QAccessible::ActionInterface:
             return static_cast<QAccessibleActionInterface *>(this);
         default:
@@ -171,17 +180,17 @@ public:
     // Editing goes through the input's own operations, so its validator and length limit apply.
     void deleteText(int startOffset, int endOffset) override
     {
-        if (!readOnly())
+        if (editable())
             QMetaObject::invokeMethod(item(), "remove", Q_ARG(int, startOffset), Q_ARG(int, endOffset));
     }
     void insertText(int offset, const QString &text) override
     {
-        if (!readOnly())
+        if (editable())
             QMetaObject::invokeMethod(item(), "insert", Q_ARG(int, offset), Q_ARG(QString, text));
     }
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
-        if (readOnly())
+        if (!editable())
             return;
         // A masked input's mask has one character per typed one, so offsets hold.
         deleteText(startOffset, endOffset);
@@ -198,6 +207,7 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
+    // A TextEdit has no echo mode: the property reads as invalid, so as normal echo.
     bool masked() const { return item()->property("echoMode").toInt() != EchoNormal; }
     bool readOnly() const { return item()->property("readOnly").toBool() || !item()->isEnabled(); }
     QString value() const
@@ -208,25 +218,27 @@ private:
     {
         QMetaObject::invokeMethod(item(), "select", Q_ARG(int, startOffset), Q_ARG(int, endOffset));
     }
+
+    bool m_multiLine;
 };
 
 QAccessibleInterface *textInputFactory(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("QQuickTextInput"))
+    const bool multiLine = className == QLatin1String("QQuickTextEdit");
+    if (!multiLine && className != QLatin1String("QQuickTextInput"))
         return nullptr;
     auto *item = qobject_cast<QQuickItem *>(object);
+    // Qt asks as soon as the `Accessible` object exists, before QML has set its role, and keeps
+    // the answer: the role is read on every question instead.
     if (!item || !attached(item))
         return nullptr;
-    return new AccessibleTextInput(item);
+    return new AccessibleTextInput(item, multiLine);
 }
 
 } // namespace
 
 void installAccessibleTextInputs()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(textInputFactory);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::removeFactory(textInputFactory);
+    QAccessible::installFactory(textInputFactory);
 }

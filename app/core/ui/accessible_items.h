@@ -8,13 +8,13 @@ class QObject;
 class QQuickItem;
 
 /**
- * @brief Gives Qt Quick's single-line text inputs an editable-text accessibility interface.
+ * @brief Gives Qt Quick's text inputs and text edits an editable-text accessibility interface.
  *
- * Qt Quick exposes a TextInput that carries `Accessible` properties as readable text only, so
+ * Qt Quick exposes a TextInput or TextEdit that carries `Accessible` properties as readable text only, so
  * assistive technology (on-screen keyboards, voice control, automation over AT-SPI or UI
  * Automation) cannot set or edit what it holds. This factory answers for such inputs with an
  * interface that reads the same `Accessible.name`/`description`, keeps a password input's text
- * masked, and adds editing. Inputs without `Accessible` properties stay out of the tree as before.
+ * masked, and adds editing. Items without `Accessible` properties stay out of the tree as before.
  * Qt calls the factory only once assistive technology is active. Idempotent.
  */
 void installAccessibleTextInputs();

@@ -2,6 +2,7 @@
 #include "core/html/html_view.h"
 #include "fake_network.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void doubleClickSelectsAWord();
     void hoverShowsHandAndAddress();
     void remoteContentSwitch();
+    void readsAsOneTextWithItsLinks();
 
 private:
     HtmlView *view() const { return m_root->property("view").value<HtmlView *>(); }
@@ -186,6 +188,36 @@ void TestHtmlView::remoteContentSwitch()
     v->setRemoteContentAllowed(false);
     v->setHtml(QStringLiteral("<img src=\"https://img.example/b.png\">"));
     QCOMPARE(network.requested.size(), 1);
+}
+
+void TestHtmlView::readsAsOneTextWithItsLinks()
+{
+    HtmlView *v = view();
+    QAccessibleInterface *body = QAccessible::queryAccessibleInterface(v);
+    QVERIFY2(body, "the body is on the accessibility tree");
+    QCOMPARE(body->role(), QAccessible::StaticText);
+    QCOMPARE(body->text(QAccessible::Name), QStringLiteral("Intro the link end\nsecond paragraph"));
+    QVERIFY(body->textInterface());
+    QCOMPARE(body->textInterface()->text(0, 5), QStringLiteral("Intro"));
+
+    QCOMPARE(body->childCount(), 1);
+    QAccessibleInterface *link = body->child(0);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral("the link"));
+    QCOMPARE(link->text(QAccessible::Description), QStringLiteral("https://shop.example/x"));
+    QCOMPARE(link->parent(), body);
+    QCOMPARE(body->indexOfChild(link), 0);
+    QVERIFY(link->rect().intersects(body->rect()));
+    QSignalSpy activated(v, &HtmlView::linkActivated);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.at(0).at(0).toString(), QStringLiteral("https://shop.example/x"));
+
+    // A new body is read anew, links and all.
+    v->setHtml(QStringLiteral("<p><a href=\"mailto:a@b.c\">write</a> or <a href=\"https://x.example\">visit</a></p>"));
+    QCOMPARE(body->text(QAccessible::Name), QStringLiteral("write or visit"));
+    QCOMPARE(body->childCount(), 2);
+    QCOMPARE(body->child(1)->text(QAccessible::Name), QStringLiteral("visit"));
 }
 
 QTEST_MAIN(TestHtmlView)

@@ -45,6 +45,8 @@ T.CheckBox {
             hovered: control.hovered
             pressed: control.down
             focused: control.visualFocus
+            // Inside the 40 circle's edge, clear of the label beside it.
+            ringOffset: -1
         }
         Rectangle {
             anchors.centerIn: parent

@@ -5,8 +5,10 @@
 Starts the accessibility bus in the current D-Bus session, an X server, the local service with the demo
 data and the client; then, as a screen reader would, checks that no interactive control on the login
 screen lacks a name and that the fields carry their labels, signs in through the accessibility interface
-alone (field texts set through EditableText, "Entrar" invoked through Action), and checks the signed-in
-shell the same way. Every wait is bounded; the whole run has one deadline.
+alone (field texts set through EditableText, "Entrar" invoked through Action), and checks the same way
+the signed-in shell, a newsletter opened from the list (its HTML body one text, its links named by their
+words), the compose window, the accounts screen and a dialog on it (named by its title, closed through
+its button). Every wait is bounded; the whole run has one deadline. `--dump` prints each screen's tree.
 """
 import argparse
 import os
@@ -162,7 +164,7 @@ def start_display(run):
 
 def start_service(run):
     """The local service with the demo data; returns (address, demo e-mail, demo password)."""
-    proc = run.spawn("kestrim-server", [run.args.server, "--port", "0", "--db", ":memory:", "--demo", "--dev"])
+    run.spawn("kestrim-server", [run.args.server, "--port", "0", "--db", ":memory:", "--demo", "--dev"])
     log = run.procs[-1][2]
 
     def announced():
@@ -171,7 +173,6 @@ def start_service(run):
         demo = next((l[len("demo: "):].split(" ", 1) for l in text.splitlines() if l.startswith("demo: ")), None)
         return (url, demo[0], demo[1].strip()) if url and demo else None
 
-    del proc
     return run.wait_for("kestrim-server to report its address and demo account", announced, 20)
 
 
@@ -198,12 +199,15 @@ def walk(pyatspi, acc, path=(), out=None, limit=5000):
     info["acc"] = acc
     info["path"] = path
     out.append(info)
-    label = f"{info['role']} '{info['name']}'" if info["name"] else info["role"]
     for i in range(acc.childCount):
         child = acc.getChildAtIndex(i)
         if child is not None:
-            walk(pyatspi, child, path + (label,), out, limit)
+            walk(pyatspi, child, path + (label(info),), out, limit)
     return out
+
+
+def label(node):
+    return f"{node['role']} '{node['name']}'" if node["name"] else node["role"]
 
 
 def format_tree(nodes):
@@ -342,13 +346,16 @@ def journey(run):
     shown = password_field["acc"].queryText().getText(0, -1)
     if password in shown:
         raise CheckFailed("the password field exposes the password's text")
-    action, index = action_index(submit["acc"], {"press", "click", "activate"})
-    action.doAction(index)
+    press(submit)
+
+    def tree_with(predicate):
+        nodes = tree()
+        return nodes if any(predicate(n) for n in nodes) else None
 
     # The signed-in shell: the mailbox screen shows the account's mailbox.
     def shell_ready():
         nodes = tree()
-        if any(n["name"] in ("Entrar",) and n["role"] == "push button" for n in nodes):
+        if any(n["name"] == "Entrar" and n["role"] == "push button" for n in nodes):
             return None
         if any(email in n["name"] for n in nodes) and any(n["role"] == "list item" for n in nodes):
             return nodes
@@ -375,8 +382,10 @@ def journey(run):
     def body_with_links():
         nodes = tree()
         for n in nodes:
-            links = [c for c in nodes if c["role"] == "link" and c["path"] and c["path"][-1].startswith(n["role"] + " '")]
-            if n["role"] in ("label", "static") and len(n["name"]) > 80 and links:
+            if n["role"] not in ("label", "static") or len(n["name"]) < 80:
+                continue
+            links = [c for c in nodes if c["role"] == "link" and c["path"][-1:] == (label(n),)]
+            if links:
                 return nodes, n, links
         return None
     nodes, body, links = run.wait_for("the message body as text with its links", body_with_links, 15)
@@ -390,27 +399,26 @@ def journey(run):
 
     # The compose window over the mailbox screen.
     press(one(nodes, "the compose button", lambda n: n["name"] == "Escrever"))
-    nodes = run.wait_for("the compose window", lambda: (lambda t: t if any(
-        n["name"] == "Enviar" for n in t) else None)(tree()), 15)
+    nodes = run.wait_for("the compose window", lambda: tree_with(lambda n: n["name"] == "Enviar"), 15)
     dump("compose", nodes)
     check_names(nodes, "compose window")
 
     # The accounts and spaces screen, and a dialog on it: named by its title, every control named.
     press(one(nodes, "the accounts entry", lambda n: n["name"] == "Contas e espaços"))
-    nodes = run.wait_for("the accounts screen", lambda: (lambda t: t if any(
-        n["role"] == "push button" and n["name"] == "Novo espaço" for n in t) else None)(tree()), 15)
+    nodes = run.wait_for("the accounts screen", lambda: tree_with(
+        lambda n: n["role"] == "push button" and n["name"] == "Novo espaço"), 15)
     dump("accounts", nodes)
     check_names(nodes, "accounts screen")
     press(one(nodes, "the new space button", lambda n: n["name"] == "Novo espaço"))
-    nodes = run.wait_for("the new space dialog", lambda: (lambda t: t if any(
-        n["role"] == "dialog" and n["name"] for n in t) else None)(tree()), 15)
+    nodes = run.wait_for("the new space dialog", lambda: tree_with(lambda n: n["role"] == "dialog"), 15)
     dump("dialog", nodes)
     check_names(nodes, "new space dialog")
-    dialog = one(nodes, "dialog", lambda n: n["role"] == "dialog")
-    inside = [n for n in nodes if n["path"][:len(dialog["path"]) + 1] == dialog["path"] + (f"dialog '{dialog['name']}'",)]
+    dialog = one(nodes, "dialog named by its title", lambda n: n["role"] == "dialog" and n["name"] == "Novo espaço")
+    inside = [n for n in nodes if n["path"][:len(dialog["path"]) + 1] == dialog["path"] + (label(dialog),)]
     press(one(inside, "the dialog's cancel button", lambda n: n["name"] == "Cancelar"))
     run.wait_for("the dialog to close", lambda: not any(n["role"] == "dialog" for n in tree()), 15)
     print(f"dialog '{dialog['name']}': {len(inside)} objects inside, closed through its button", flush=True)
+
 
 def press(node):
     action, index = action_index(node["acc"], {"press", "click", "activate"})

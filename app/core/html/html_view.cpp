@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/html/html_view.h"
 
+#include "core/html/html_accessible.h"
+#include "core/ui/accessible_items.h"
+
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -46,6 +50,7 @@ HtmlView::HtmlView(QQuickItem *parent)
     m_viewport = new HtmlViewport(this);
     applyStyle();
     connect(&m_document, &HtmlDocument::layoutInvalidated, this, &HtmlView::relayout);
+    installHtmlViewAccessibility();
 }
 
 HtmlView::~HtmlView() = default;
@@ -57,6 +62,10 @@ void HtmlView::setHtml(const QString &html)
     m_selection.clear();
     m_document.setHtml(html);
     Q_EMIT htmlChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     Q_EMIT selectionChanged();
     relayout();
 }
@@ -162,6 +171,9 @@ void HtmlView::relayout()
 void HtmlView::componentComplete()
 {
     QQuickItem::componentComplete();
+    // On the accessibility tree as the body's text (unless the page gave it a role of its own).
+    if (!ItemAccessibility::attached(this))
+        ItemAccessibility::setRole(this, QAccessible::StaticText);
     if (m_remoteAllowed)
         ensureManager();
     relayout();

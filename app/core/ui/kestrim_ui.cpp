@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ui/kestrim_ui.h"
 
+#include "core/ui/accessible_items.h"
 #include "core/ui/appearance.h"
 #include "core/ui/typography.h"
 
@@ -16,6 +17,7 @@ void setupKestrimUi(QQmlEngine *engine)
     font.setPixelSize(14);
     QGuiApplication::setFont(font);
     (void)Appearance::instance();
+    installAccessibleTextInputs();
 }
 
 bool applyThemeOption(QStringView value)

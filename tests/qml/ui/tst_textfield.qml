@@ -93,11 +93,13 @@ Item {
             compare(field.input.Accessible.role, Accessible.EditableText);
             compare(field.input.Accessible.name, "Assunto");
             compare(field.input.Accessible.description, "Informe um assunto.");
-            verify(!field.input.Accessible.passwordEdit);
+            // A password field is known as one by its masked echo (the attached passwordEdit flag
+            // would blank its name on the accessibility bus): its name stays.
             field.password = true;
-            verify(field.input.Accessible.passwordEdit);
+            compare(field.input.echoMode, TextInput.Password);
+            compare(field.input.Accessible.name, "Assunto");
             field.revealed = true;
-            verify(field.input.Accessible.passwordEdit, "still a password field while shown");
+            compare(field.input.echoMode, TextInput.Normal);
         }
     }
 }

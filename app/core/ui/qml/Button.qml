@@ -33,6 +33,19 @@ T.Button {
         return Theme.surfaceContainerLow;
     }
 
+    // Enter activates as Space does, and so does an assistive technology's press.
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Accessible.onPressAction: activate()
+    function activate() {
+        if (busy)
+            return;
+        if (checkable) {
+            toggle();
+            toggled();
+        }
+        clicked();
+    }
     hoverEnabled: true
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)

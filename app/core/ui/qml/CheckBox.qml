@@ -12,6 +12,19 @@ T.CheckBox {
     readonly property color accent: error ? Theme.error : Theme.primary
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
 
+    // An assistive technology's press or toggle acts as a click would.
+    Accessible.onPressAction: toggleByAssistant()
+    Accessible.onToggleAction: toggleByAssistant()
+    function toggleByAssistant() {
+        if (typeof nextCheckState === "function")
+            checkState = nextCheckState();
+        else if (tristate)
+            checkState = checkState === Qt.Unchecked ? Qt.PartiallyChecked : checkState === Qt.PartiallyChecked ? Qt.Checked : Qt.Unchecked;
+        else
+            toggle();
+        toggled();
+        clicked();
+    }
     hoverEnabled: true
     padding: 0
     spacing: 4

@@ -22,6 +22,17 @@ T.Button {
     signal removeClicked()
 
     checkable: kind === Chip.Filter
+    // Enter activates as Space does, and so does an assistive technology's press.
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Accessible.onPressAction: activate()
+    function activate() {
+        if (checkable) {
+            toggle();
+            toggled();
+        }
+        clicked();
+    }
     hoverEnabled: true
     font: compact ? Theme.labelMedium : Theme.labelLarge
     spacing: compact ? 4 : 8

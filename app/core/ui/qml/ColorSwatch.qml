@@ -23,6 +23,7 @@ T.AbstractButton {
     Accessible.checked: selected
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    Accessible.onPressAction: clicked()
 
     contentItem: Item {
         Icon {

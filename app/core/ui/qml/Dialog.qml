@@ -9,6 +9,29 @@ import QtQuick.Templates as T
 T.Dialog {
     id: control
 
+    // The keyboard focus goes back where it was when the pop-up opened (Qt leaves it on the window).
+    property Item focusBeforeOpening: null
+    property bool focusBeforeFromKeyboard: false
+    onAboutToShow: {
+        const holder = control.parent;
+        focusBeforeOpening = holder && holder.Window.window ? holder.Window.activeFocusItem : null;
+        focusBeforeFromKeyboard = !!focusBeforeOpening && focusBeforeOpening.visualFocus === true;
+    }
+    onClosed: {
+        const target = focusBeforeOpening;
+        focusBeforeOpening = null;
+        if (!target || !target.visible || !target.enabled || !target.Window.window)
+            return;
+        const now = target.Window.activeFocusItem;
+        let inside = false;
+        for (let item = now; item && !inside; item = item.parent)
+            inside = item === control.contentItem || item === control.background;
+        // Focus somebody moved on purpose (to a field the dialog asked for, say) stays there.
+        if (now && now !== target.Window.contentItem && now.visible && !inside && now !== target)
+            return;
+        target.forceActiveFocus(focusBeforeFromKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason);
+    }
+
     property real preferredWidth: 560
     default property alias body: bodyColumn.data
     property alias actions: actionRow.data

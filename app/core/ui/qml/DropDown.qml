@@ -10,6 +10,7 @@ T.ComboBox {
 
     property string label: ""
     Accessible.name: label
+    Accessible.onPressAction: popup.open()
     property string iconRole: ""
     property string iconColorRole: ""
     property bool dense: false

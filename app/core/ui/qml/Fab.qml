@@ -19,6 +19,17 @@ T.Button {
                                : kind === Fab.Tertiary ? Theme.onTertiaryContainer
                                : Theme.onPrimaryContainer
 
+    // Enter activates as Space does, and so does an assistive technology's press.
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Accessible.onPressAction: activate()
+    function activate() {
+        if (checkable) {
+            toggle();
+            toggled();
+        }
+        clicked();
+    }
     hoverEnabled: true
     font: Theme.labelLarge
     icon.width: 24

@@ -42,6 +42,17 @@ T.Button {
         }
     }
 
+    // Enter activates as Space does, and so does an assistive technology's press.
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Accessible.onPressAction: activate()
+    function activate() {
+        if (checkable) {
+            toggle();
+            toggled();
+        }
+        clicked();
+    }
     hoverEnabled: true
     padding: 8
     icon.width: iconSize

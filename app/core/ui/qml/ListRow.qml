@@ -25,7 +25,19 @@ T.ItemDelegate {
     property color subtitleColor: Theme.onSurfaceVariant
     property int subtitleLineCount: 1
 
+    // Enter activates as Space does, and so does an assistive technology's press.
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Accessible.onPressAction: activate()
+    function activate() {
+        if (checkable) {
+            toggle();
+            toggled();
+        }
+        clicked();
+    }
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     Accessible.name: subtitle !== "" ? title + ", " + subtitle : title
     leftPadding: 16
     rightPadding: 16
@@ -99,6 +111,8 @@ T.ItemDelegate {
             hovered: control.hovered
             pressed: control.down
             focused: control.visualFocus
+            // Rows sit edge to edge in clipping lists: the ring goes inside.
+            ringOffset: -3
         }
     }
 }

@@ -11,6 +11,7 @@ T.MenuItem {
     property color textColor: enabled ? Theme.onSurface : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
     property color iconColor: !enabled ? textColor : icon.color.a > 0 ? icon.color : Theme.onSurfaceVariant
 
+    Accessible.onPressAction: clicked()
     hoverEnabled: true
     font: Theme.bodyLarge
     leftPadding: 12

@@ -35,6 +35,7 @@ T.AbstractButton {
     Accessible.checked: selected
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    Accessible.onPressAction: clicked()
 
     contentItem: RowLayout {
         spacing: control.spacing

@@ -53,6 +53,7 @@ Item {
                 Accessible.name: modelData.text || modelData.value
                 Accessible.checkable: true
                 Accessible.checked: selected
+                Accessible.onPressAction: clicked()
                 leftPadding: 12
                 rightPadding: 12
                 implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)

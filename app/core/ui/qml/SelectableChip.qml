@@ -33,6 +33,7 @@ T.Button {
     Accessible.checked: selected
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    Accessible.onPressAction: clicked()
 
     contentItem: Row {
         spacing: control.spacing

@@ -11,6 +11,14 @@ T.Switch {
     property string tooltip: ""
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
 
+    // An assistive technology's press or toggle acts as a click would.
+    Accessible.onPressAction: toggleByAssistant()
+    Accessible.onToggleAction: toggleByAssistant()
+    function toggleByAssistant() {
+        toggle();
+        toggled();
+        clicked();
+    }
     hoverEnabled: true
     padding: 0
     spacing: 12

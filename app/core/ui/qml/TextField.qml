@@ -160,7 +160,6 @@ FocusScope {
             Accessible.role: Accessible.EditableText
             Accessible.name: root.label !== "" ? root.label : root.placeholderText
             Accessible.description: root.hasError ? root.errorText : root.supportingText
-            Accessible.passwordEdit: root.password
             Accessible.readOnly: readOnly
 
             cursorDelegate: Rectangle {

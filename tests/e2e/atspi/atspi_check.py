@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The real window read by an assistive-technology client over the desktop accessibility bus (AT-SPI).
+
+Starts the accessibility bus in the current D-Bus session, an X server, the local service with the demo
+data and the client; then, as a screen reader would, checks that no interactive control on the login
+screen lacks a name and that the fields carry their labels, signs in through the accessibility interface
+alone (field texts set through EditableText, "Entrar" invoked through Action), and checks the signed-in
+shell the same way. Every wait is bounded; the whole run has one deadline.
+"""
+import argparse
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+TOTAL_SECONDS = 60.0
+POLL_SECONDS = 0.05
+
+# Roles a user acts on: each of these needs a name to be usable with a screen reader.
+INTERACTIVE_ROLES = {
+    "push button", "toggle button", "check box", "radio button", "text", "entry", "password text",
+    "menu item", "check menu item", "radio menu item", "combo box", "page tab", "list item",
+    "slider", "spin button", "link", "switch", "tree item", "table cell",
+}
+
+
+class CheckFailed(Exception):
+    pass
+
+
+class Run:
+    """The processes of one run and the run's deadline."""
+
+    def __init__(self, args):
+        self.args = args
+        self.started = time.monotonic()
+        self.deadline = self.started + args.timeout
+        self.tmp = tempfile.mkdtemp(prefix="kestrim-atspi-")
+        self.procs = []  # (name, Popen, log path)
+        self.last_tree = []  # the last tree read, printed when a check fails
+
+    def remaining(self):
+        return self.deadline - time.monotonic()
+
+    def wait_for(self, what, probe, seconds):
+        """Polls probe() until it returns something truthy, for at most `seconds` (and within the run)."""
+        end = min(time.monotonic() + seconds, self.deadline)
+        last_error = None
+        while True:
+            try:
+                value = probe()
+                if value:
+                    return value
+            except CheckFailed:
+                raise
+            except Exception as error:  # the tree changes under us while the window updates
+                last_error = error
+            self.check_alive()
+            if time.monotonic() >= end:
+                detail = f" (last error: {last_error})" if last_error else ""
+                raise CheckFailed(f"timed out after {seconds:.0f} s waiting for {what}{detail}")
+            time.sleep(POLL_SECONDS)
+
+    def spawn(self, name, argv, env=None, pass_fds=()):
+        log = os.path.join(self.tmp, name + ".log")
+        with open(log, "wb") as out:
+            proc = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                    env=env, pass_fds=pass_fds, start_new_session=True)
+        self.procs.append((name, proc, log))
+        return proc
+
+    def check_alive(self):
+        for name, proc, log in self.procs:
+            if proc.poll() is not None:
+                raise CheckFailed(f"{name} exited with status {proc.returncode}:\n{read_tail(log)}")
+
+    def stop(self):
+        for _, proc, _ in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+        end = time.monotonic() + 5
+        for _, proc, _ in reversed(self.procs):
+            try:
+                proc.wait(timeout=max(0.1, end - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        self.procs.clear()
+
+    def logs(self):
+        return "\n".join(f"--- {name} ---\n{read_tail(log)}" for name, _, log in self.procs)
+
+
+def read_tail(path, limit=4000):
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return ""
+    return data[-limit:].decode("utf-8", "replace")
+
+
+# --- the accessibility bus -------------------------------------------------------------------------
+
+def start_accessibility_bus(run):
+    """Asks the session for the accessibility bus (which starts it) and turns assistive technology on.
+
+    Returns the bus address. Fails with a clear message when there is no session or the bus cannot start."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        raise CheckFailed("no D-Bus session: run this under scripts/with-session")
+    import gi
+    gi.require_version("Gio", "2.0")
+    from gi.repository import Gio, GLib
+
+    timeout_ms = int(max(1.0, min(15.0, run.remaining())) * 1000)
+    try:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                  GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, timeout_ms, None)
+        address = reply.unpack()[0]
+        # What a screen reader does when it starts: toolkits that follow the flag expose their tree.
+        session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                          GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                          None, Gio.DBusCallFlags.NONE, timeout_ms, None)
+    except GLib.Error as error:
+        raise CheckFailed("the accessibility bus (org.a11y.Bus, from at-spi2-core) could not be started in "
+                          f"this D-Bus session: {error.message}")
+    if not address:
+        raise CheckFailed("the accessibility bus reported no address")
+    return address
+
+
+def start_display(run):
+    """An X server on a free display number; returns ':N'."""
+    xvfb = shutil.which("Xvfb")
+    if not xvfb:
+        raise CheckFailed("Xvfb is not installed (scripts/install-deps installs it)")
+    read_fd, write_fd = os.pipe()
+    run.spawn("Xvfb", [xvfb, "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+              pass_fds=(write_fd,))
+    os.close(write_fd)
+    try:
+        number = b""
+        end = min(time.monotonic() + 15, run.deadline)
+        while not number.endswith(b"\n"):
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                raise CheckFailed("Xvfb did not report its display within 15 s:\n" + run.logs())
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                raise CheckFailed("Xvfb exited before reporting its display:\n" + run.logs())
+            number += chunk
+    finally:
+        os.close(read_fd)
+    return ":" + number.decode().strip()
+
+
+def start_service(run):
+    """The local service with the demo data; returns (address, demo e-mail, demo password)."""
+    proc = run.spawn("kestrim-server", [run.args.server, "--port", "0", "--db", ":memory:", "--demo", "--dev"])
+    log = run.procs[-1][2]
+
+    def announced():
+        text = read_tail(log, 1 << 20)
+        url = next((l[len("listening: "):].strip() for l in text.splitlines() if l.startswith("listening: ")), "")
+        demo = next((l[len("demo: "):].split(" ", 1) for l in text.splitlines() if l.startswith("demo: ")), None)
+        return (url, demo[0], demo[1].strip()) if url and demo else None
+
+    del proc
+    return run.wait_for("kestrim-server to report its address and demo account", announced, 20)
+
+
+# --- reading the tree --------------------------------------------------------------------------------
+
+def node_info(pyatspi, acc):
+    states = acc.getState()
+    return {
+        "role": acc.getRoleName(),
+        "name": acc.name or "",
+        "showing": states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE),
+    }
+
+
+def walk(pyatspi, acc, path=(), out=None, limit=5000):
+    """Every showing object below acc, depth first, with the names of its ancestors (for messages)."""
+    if out is None:
+        out = []
+    if len(out) >= limit:
+        return out
+    info = node_info(pyatspi, acc)
+    if not info["showing"] and path:
+        return out
+    info["acc"] = acc
+    info["path"] = path
+    out.append(info)
+    label = f"{info['role']} '{info['name']}'" if info["name"] else info["role"]
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            walk(pyatspi, child, path + (label,), out, limit)
+    return out
+
+
+def format_tree(nodes):
+    return "\n".join("  " * len(n["path"]) + f"{n['role']} '{n['name']}'" for n in nodes)
+
+
+def find_application(pyatspi, pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid and app.childCount > 0:
+            return app
+    return None
+
+
+def unnamed_controls(nodes):
+    return [n for n in nodes if n["role"] in INTERACTIVE_ROLES and not n["name"].strip()]
+
+
+def describe(node):
+    return " > ".join(node["path"][-4:] + (node["role"],))
+
+
+def check_names(nodes, screen):
+    missing = unnamed_controls(nodes)
+    if missing:
+        lines = "\n".join("  " + describe(n) for n in missing)
+        raise CheckFailed(f"{screen}: {len(missing)} interactive control(s) without a name:\n{lines}")
+    controls = [n for n in nodes if n["role"] in INTERACTIVE_ROLES]
+    print(f"{screen}: {len(controls)} interactive controls, all named", flush=True)
+
+
+def one(nodes, what, pred):
+    found = [n for n in nodes if pred(n)]
+    if not found:
+        raise CheckFailed(f"no {what} on the accessibility tree")
+    return found[0]
+
+
+def action_index(acc, names):
+    action = acc.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() in names:
+            return action, i
+    raise CheckFailed(f"'{acc.name}' offers none of the actions {sorted(names)}")
+
+
+# --- the journey ---------------------------------------------------------------------------------------
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--client", required=True)
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--timeout", type=float, default=TOTAL_SECONDS)
+    parser.add_argument("--dump", action="store_true", help="print each screen's tree")
+    args = parser.parse_args()
+
+    run = Run(args)
+    try:
+        journey(run)
+    except Exception as error:  # a check that failed, or the bus answering with an error
+        if not isinstance(error, CheckFailed):
+            traceback.print_exc()
+        print(f"FAIL: {error}", file=sys.stderr)
+        if run.last_tree:
+            print("--- the last accessibility tree read ---", file=sys.stderr)
+            print(format_tree(run.last_tree), file=sys.stderr)
+        print(run.logs(), file=sys.stderr)
+        return 1
+    finally:
+        run.stop()
+        shutil.rmtree(run.tmp, ignore_errors=True)
+    print(f"PASS in {time.monotonic() - run.started:.1f} s")
+    return 0
+
+
+def journey(run):
+    address = start_accessibility_bus(run)
+    # libatspi reads this before asking the session, so the client side never waits on its own lookup.
+    os.environ["AT_SPI_BUS_ADDRESS"] = address
+    import gi
+    gi.require_version("Atspi", "2.0")
+    import pyatspi
+    from gi.repository import Atspi
+    Atspi.set_timeout(5000, 10000)
+
+    display = start_display(run)
+    url, email, password = start_service(run)
+
+    env = dict(os.environ)
+    env.pop("AT_SPI_BUS_ADDRESS")  # the client finds the bus through the session, as it would at home
+    env.update({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb", "LC_ALL": "C.UTF-8",
+                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "KESTRIM_SERVICE_URL": url})
+    client = run.spawn("kestrim_mail", [run.args.client, "--service", url], env=env)
+
+    app = run.wait_for("the client's application on the accessibility bus",
+                       lambda: find_application(pyatspi, client.pid), 30)
+    app.set_cache_mask(Atspi.Cache.NONE)
+
+    def tree():
+        run.last_tree = walk(pyatspi, app)
+        return run.last_tree
+
+    def dump(title, nodes):
+        if run.args.dump:
+            print(f"== {title} ==\n{format_tree(nodes)}")
+
+    # Login screen: the fields are editable texts named by their labels; the password is marked as one.
+    def login_ready():
+        nodes = tree()
+        names = {(n["role"], n["name"]) for n in nodes}
+        if ("push button", "Entrar") in names and any(n["name"] == "Senha" for n in nodes):
+            return nodes
+        return None
+    nodes = run.wait_for("the login screen (fields and the 'Entrar' button)", login_ready, 30)
+    dump("login", nodes)
+    check_names(nodes, "login screen")
+    email_field = one(nodes, "text field named 'E-mail'",
+                      lambda n: n["name"] == "E-mail" and n["role"] in ("text", "entry"))
+    password_field = one(nodes, "password field named 'Senha'", lambda n: n["name"] == "Senha"
+                         and n["role"] in ("password text", "text", "entry"))
+    if password_field["role"] != "password text":
+        raise CheckFailed(f"the 'Senha' field is a '{password_field['role']}', not a 'password text'")
+    submit = one(nodes, "'Entrar' button", lambda n: n["role"] == "push button" and n["name"] == "Entrar")
+
+    # Sign in through the accessibility interface alone.
+    for field, text in ((email_field, email), (password_field, password)):
+        editable = field["acc"].queryEditableText()
+        if not editable.setTextContents(text):
+            raise CheckFailed(f"the '{field['name']}' field refused its text through EditableText")
+    run.wait_for("the e-mail field to hold the typed address",
+                 lambda: email_field["acc"].queryText().getText(0, -1) == email, 5)
+    shown = password_field["acc"].queryText().getText(0, -1)
+    if password in shown:
+        raise CheckFailed("the password field exposes the password's text")
+    action, index = action_index(submit["acc"], {"press", "click", "activate"})
+    action.doAction(index)
+
+    # The signed-in shell: the mailbox screen shows the account's mailbox.
+    def shell_ready():
+        nodes = tree()
+        if any(n["name"] in ("Entrar",) and n["role"] == "push button" for n in nodes):
+            return None
+        if any(email in n["name"] for n in nodes) and any(n["role"] == "list item" for n in nodes):
+            return nodes
+        return None
+    nodes = run.wait_for(f"the signed-in shell (an object named with {email} and the message list)",
+                         shell_ready, 30)
+    dump("shell", nodes)
+    check_names(nodes, "signed-in shell")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

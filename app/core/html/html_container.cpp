@@ -22,6 +22,22 @@ namespace {
 
 constexpr int kMaxFontPixels = 256;
 constexpr int kWidthCacheSize = 8192;
+// Fonts kept for every body before unused ones are dropped.
+constexpr int kSharedFonts = 256;
+
+QMutex &sharedFontsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Fonts by what they are made of; they live as long as the process (see create_font), so the
+// table is never destroyed: fonts must not go after the application that made them.
+QHash<QString, HtmlFont *> &sharedFonts()
+{
+    static auto *fonts = new QHash<QString, HtmlFont *>;
+    return *fonts;
+}
 
 QPainter *painterOf(litehtml::uint_ptr hdc)
 {
@@ -210,8 +226,22 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t *faceName,
                                               litehtml::font_metrics *fm)
 {
     const QString face = QString::fromUtf8(faceName ? faceName : "");
+    const QStringList families = familiesFor(face);
+    // A font, its metrics and its measured words serve every body alike: mail reuses the same few
+    // fonts, and measuring words is a good part of laying a body out.
+    QMutex &mutex = sharedFontsMutex();
+    QHash<QString, HtmlFont *> &shared = sharedFonts();
+    const QString key = families.join(QLatin1Char('\n')) + QStringLiteral("|%1|%2|%3|%4|%5")
+                            .arg(size).arg(weight).arg(int(italic)).arg(decoration).arg(m_defaultFont.key());
+    const QMutexLocker lock(&mutex);
+    if (HtmlFont *known = shared.value(key)) {
+        ++known->users;
+        if (fm)
+            fillMetrics(*known, fm);
+        return reinterpret_cast<litehtml::uint_ptr>(known);
+    }
     QFont font = m_defaultFont;
-    font.setFamilies(familiesFor(face));
+    font.setFamilies(families);
     font.setPixelSize(std::clamp(size, 1, kMaxFontPixels));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
     font.setItalic(italic == litehtml::fontStyleItalic);
@@ -225,20 +255,40 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t *faceName,
     f->ascent = f->empty ? 0 : static_cast<int>(std::ceil(f->metrics.ascent()));
     f->descent = f->empty ? 0 : static_cast<int>(std::ceil(f->metrics.descent()));
     f->decoration = decoration;
-    if (fm) {
-        fm->ascent = f->ascent;
-        fm->descent = f->descent;
-        fm->height = f->ascent + f->descent;
-        fm->x_height = f->empty ? 0 : std::max(1, qRound(f->metrics.xHeight()));
-        // Spaces are painted only where a line is drawn through them.
-        fm->draw_spaces = decoration != 0;
+    f->users = 1;
+    if (fm)
+        fillMetrics(*f, fm);
+    // Fonts no body uses go when there are many: a long run meets many sizes and families.
+    if (shared.size() >= kSharedFonts) {
+        for (auto it = shared.begin(); it != shared.end();) {
+            if (it.value()->users == 0) {
+                delete it.value();
+                it = shared.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
+    shared.insert(key, f);
     return reinterpret_cast<litehtml::uint_ptr>(f);
+}
+
+void HtmlContainer::fillMetrics(const HtmlFont &f, litehtml::font_metrics *fm)
+{
+    fm->ascent = f.ascent;
+    fm->descent = f.descent;
+    fm->height = f.ascent + f.descent;
+    fm->x_height = f.empty ? 0 : std::max(1, qRound(f.metrics.xHeight()));
+    // Spaces are painted only where a line is drawn through them.
+    fm->draw_spaces = f.decoration != 0;
 }
 
 void HtmlContainer::delete_font(litehtml::uint_ptr hFont)
 {
-    delete reinterpret_cast<HtmlFont *>(hFont);
+    // The font stays shared (see create_font); this body no longer uses it.
+    const QMutexLocker lock(&sharedFontsMutex());
+    if (auto *f = reinterpret_cast<HtmlFont *>(hFont))
+        --f->users;
 }
 
 int HtmlContainer::text_width(const litehtml::tchar_t *text, litehtml::uint_ptr hFont)
@@ -247,6 +297,7 @@ int HtmlContainer::text_width(const litehtml::tchar_t *text, litehtml::uint_ptr 
     if (!f || !text || f->empty)
         return 0;
     const QByteArray key = QByteArray::fromRawData(text, static_cast<qsizetype>(std::strlen(text)));
+    const QMutexLocker lock(&f->widthsMutex);
     const auto it = f->widths.constFind(key);
     if (it != f->widths.constEnd())
         return it.value();
@@ -254,7 +305,7 @@ int HtmlContainer::text_width(const litehtml::tchar_t *text, litehtml::uint_ptr 
     const int width = static_cast<int>(std::min(std::ceil(w), 1e8));
     if (f->widths.size() >= kWidthCacheSize)
         f->widths.clear();
-    f->widths.insert(QByteArray(key), width); // deep copy: the engine's buffer goes away
+    f->widths.insert(QByteArray(key.constData(), key.size()), width); // a copy: the engine's buffer goes away
     return width;
 }
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
 #include <QPainterPath>
 #include <QRect>
 #include <QString>
@@ -38,6 +39,9 @@ struct HtmlFont
     unsigned decoration = 0;
     /** font-size 0 (or 1 px): text takes no room and is not drawn (mail closes the gaps between columns so). */
     bool empty = false;
+    /** Bodies using this font now (fonts are shared by every body; see HtmlContainer::create_font). */
+    int users = 0;
+    QMutex widthsMutex;
     QHash<QByteArray, int> widths; // word widths, measured once
 };
 
@@ -122,6 +126,7 @@ private:
     };
 
     [[nodiscard]] QStringList families(const QString &faceName) const;
+    static void fillMetrics(const HtmlFont &font, litehtml::font_metrics *fm);
     /** @brief families() of a face list, remembered for the whole process. */
     [[nodiscard]] QStringList familiesFor(const QString &face) const;
     [[nodiscard]] QString resolveImage(const litehtml::tchar_t *src, const litehtml::tchar_t *baseurl) const;

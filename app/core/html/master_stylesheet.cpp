@@ -63,6 +63,7 @@ sup { vertical-align: super; font-size: smaller; }
 mark { background-color: #ffff00; color: #000000; }
 abbr[title], acronym[title] { text-decoration: underline; }
 nobr { white-space: nowrap; }
+br { display: block; }
 wbr { display: inline; }
 
 a:link, a[href] { color: @LINK@; text-decoration: underline; cursor: pointer; }

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void whitespaceBetweenBlocksIsDroppedButNotBetweenWords();
     void inlineBlockColumnsSitSideBySideWhenTheyFit();
     void cellPaddingAttribute();
+    void lineBreaksBreakTheLine();
 };
 
 void TestHtmlDocument::corpusRendersWithoutRemoteRequests_data()
@@ -503,6 +504,21 @@ void TestHtmlDocument::inlineBlockColumnsSitSideBySideWhenTheyFit()
     right = centerOf(doc, QStringLiteral("Direita"));
     QVERIFY(left && right);
     QVERIFY(right->y() > left->y());
+}
+
+void TestHtmlDocument::lineBreaksBreakTheLine()
+{
+    HtmlDocument doc;
+    doc.setHtml(QStringLiteral("<p>Bom uso!<br>Equipe Kestrim</p><div>um<br/>\ndois</div>"));
+    doc.layout(600);
+    const auto first = centerOf(doc, QStringLiteral("uso!"));
+    const auto second = centerOf(doc, QStringLiteral("Equipe"));
+    const auto um = centerOf(doc, QStringLiteral("um"));
+    const auto dois = centerOf(doc, QStringLiteral("dois"));
+    QVERIFY(first && second && um && dois);
+    QVERIFY(second->y() > first->y());
+    QVERIFY(second->x() < first->x());
+    QVERIFY(dois->y() > um->y());
 }
 
 void TestHtmlDocument::cellPaddingAttribute()

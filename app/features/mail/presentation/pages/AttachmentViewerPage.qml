@@ -16,7 +16,6 @@ T.Popup {
     // Snack bars shown above the veil while the viewer is open.
     readonly property alias snackHost: snacks
 
-    objectName: "attachment-viewer"
     parent: T.Overlay.overlay
     x: 0
     y: 0
@@ -48,6 +47,7 @@ T.Popup {
 
     contentItem: FocusScope {
         id: keys
+        objectName: "attachment-viewer"
         focus: true
         Accessible.role: Accessible.Dialog
         Accessible.name: viewer.cubit ? viewer.cubit.title : ""

@@ -300,7 +300,22 @@ bool WindowHarness::click(const QString &name)
     }, QStringLiteral("item \"%1\" to be visible and enabled, to click it").arg(name));
     if (!ready)
         return false;
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    // Pages slide in and menus grow from their button: click only once the item stands still, or the
+    // press lands where it was a frame ago.
+    QPointF centre;
+    int still = 0;
+    const bool settled = waitFor([&] {
+        QQuickItem *now = item(name);
+        if (!now)
+            return false;
+        target = now;
+        const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        still = (at == centre) ? still + 1 : 0;
+        centre = at;
+        return still >= 5;
+    }, QStringLiteral("item \"%1\" to stand still, to click it").arg(name));
+    if (!settled)
+        return false;
     if (!QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(centre)) {
         fail(QStringLiteral("item \"%1\" has its centre (%2, %3) outside the window").arg(name).arg(centre.x()).arg(centre.y()));
         return false;

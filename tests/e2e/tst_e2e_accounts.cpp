@@ -114,22 +114,11 @@ bool openMailbox(WindowHarness &h, const QString &email)
                      QStringLiteral("the switcher on ") + email);
 }
 
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &out)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (wanted(item))
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, wanted, out);
-}
-
 /** The subjects of the message rows shown. */
 QStringList shownSubjects(const WindowHarness &h)
 {
     QList<QQuickItem *> rows;
-    collect(h.window()->contentItem(), [](QQuickItem *item) { return item->objectName().startsWith(QLatin1String("msg-")); },
-            rows);
+    rows = h.findItems([](QQuickItem *item) { return item->objectName().startsWith(QLatin1String("msg-")); });
     QStringList subjects;
     for (QQuickItem *row : rows)
         subjects.append(row->property("subjectText").toString());

@@ -14,26 +14,16 @@
 
 namespace {
 
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &out)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (wanted(item))
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, wanted, out);
-}
-
 /** @brief The message rows inside the window, top to bottom. */
 QList<QQuickItem *> rows(const WindowHarness &h)
 {
     QList<QQuickItem *> found;
     const QRectF window(QPointF(0, 0), QSizeF(h.window()->size()));
-    collect(h.window()->contentItem(), [&](QQuickItem *item) {
+    found = h.findItems([&](QQuickItem *item) {
         if (!item->objectName().startsWith(QLatin1String("msg-")))
             return false;
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(window);
-    }, found);
+    });
     std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
         return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
     });
@@ -76,9 +66,9 @@ bool waitForSnack(const WindowHarness &h, const QString &text)
 QString folderEntry(const WindowHarness &h, const QString &label)
 {
     QList<QQuickItem *> found;
-    collect(h.window()->contentItem(), [&](QQuickItem *item) {
+    found = h.findItems([&](QQuickItem *item) {
         return item->objectName().startsWith(QLatin1String("folder-")) && item->property("label").toString() == label;
-    }, found);
+    });
     return found.isEmpty() ? QString() : found.first()->objectName();
 }
 

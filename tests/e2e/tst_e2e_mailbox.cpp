@@ -17,27 +17,17 @@ namespace {
 // The one mailbox of the demo's "Trabalho" space.
 const QString kCompanyMailbox = QStringLiteral("ana@souzaarquitetura.com.br");
 
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &out)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (wanted(item))
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, wanted, out);
-}
-
 /** @brief Shown items (inside the window) whose objectName starts with `prefix`. */
 QList<QQuickItem *> shownWithPrefix(const WindowHarness &h, const QString &prefix)
 {
     QList<QQuickItem *> found;
     const QRectF window(QPointF(0, 0), QSizeF(h.window()->size()));
-    collect(h.window()->contentItem(), [&](QQuickItem *item) {
+    found = h.findItems([&](QQuickItem *item) {
         if (!item->objectName().startsWith(prefix))
             return false;
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         return box.intersects(window);
-    }, found);
+    });
     return found;
 }
 

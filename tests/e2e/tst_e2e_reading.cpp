@@ -24,23 +24,13 @@ namespace {
 
 const QString welcomeSubject = QStringLiteral("Boas-vindas ao Kestrim Mail");
 
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &out)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (wanted(item))
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, wanted, out);
-}
-
 /** @brief The objectName of the listed row with this subject; empty when none is shown. */
 QString rowWithSubject(const WindowHarness &h, const QString &subject)
 {
     QList<QQuickItem *> found;
-    collect(h.window()->contentItem(), [&](QQuickItem *item) {
+    found = h.findItems([&](QQuickItem *item) {
         return item->objectName().startsWith(QLatin1String("msg-")) && item->property("subjectText").toString() == subject;
-    }, found);
+    });
     return found.isEmpty() ? QString() : found.first()->objectName();
 }
 
@@ -48,9 +38,9 @@ QString rowWithSubject(const WindowHarness &h, const QString &subject)
 QString itemWithText(const WindowHarness &h, const QString &prefix, const QString &text)
 {
     QList<QQuickItem *> found;
-    collect(h.window()->contentItem(), [&](QQuickItem *item) {
+    found = h.findItems([&](QQuickItem *item) {
         return item->objectName().startsWith(prefix) && item->property("text").toString().startsWith(text);
-    }, found);
+    });
     return found.isEmpty() ? QString() : found.first()->objectName();
 }
 
@@ -72,9 +62,9 @@ bool openMessage(WindowHarness &h, const QString &subject)
 QQuickItem *itemShowing(const WindowHarness &h, const QString &text)
 {
     QList<QQuickItem *> found;
-    collect(h.window()->contentItem(), [&](QQuickItem *item) {
+    found = h.findItems([&](QQuickItem *item) {
         return item->property("text").toString() == text && item->inherits("QQuickAbstractButton");
-    }, found);
+    });
     return found.isEmpty() ? nullptr : found.first();
 }
 

@@ -71,15 +71,16 @@ public:
     }
 };
 
-void collect(QQuickItem *item, const QString &name, WindowHarness::Hidden hidden, QList<QQuickItem *> &found)
+void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, WindowHarness::Hidden hidden,
+             QList<QQuickItem *> &found)
 {
     if (hidden == WindowHarness::Hidden::Excluded && !item->isVisible())
         return;
-    if (item->objectName() == name)
+    if (wanted(item))
         found.append(item);
     const auto children = item->childItems();
     for (QQuickItem *child : children)
-        collect(child, name, hidden, found);
+        collect(child, wanted, hidden, found);
 }
 
 void collectNames(QQuickItem *item, QStringList &names)
@@ -232,9 +233,14 @@ void WindowHarness::fail(const QString &line) const
 
 QList<QQuickItem *> WindowHarness::items(const QString &name, Hidden hidden) const
 {
+    return findItems([&name](QQuickItem *item) { return item->objectName() == name; }, hidden);
+}
+
+QList<QQuickItem *> WindowHarness::findItems(const std::function<bool(QQuickItem *)> &wanted, Hidden hidden) const
+{
     QList<QQuickItem *> found;
     if (m_window)
-        collect(m_window->contentItem(), name, hidden, found);
+        collect(m_window->contentItem(), wanted, hidden, found);
     return found;
 }
 

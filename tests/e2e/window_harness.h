@@ -25,6 +25,7 @@
  * Finding and reading
  *   item(name [, Hidden::Included])   first item with that objectName, or null
  *   items(name [, Hidden::Included])  all of them, in tree order
+ *   findItems(predicate [, Hidden])   every item the predicate picks, in tree order
  *   text(name)                        its `text` property ("" when missing)
  *   property(name, prop)              any property (invalid QVariant when missing)
  *   visibleNames()                    the objectNames currently shown (what a failing wait prints)
@@ -126,6 +127,9 @@ public:
 
     QQuickItem *item(const QString &name, Hidden hidden = Hidden::Excluded) const;
     QList<QQuickItem *> items(const QString &name, Hidden hidden = Hidden::Excluded) const;
+    /** Every item for which `wanted` holds, in tree order. */
+    QList<QQuickItem *> findItems(const std::function<bool(QQuickItem *)> &wanted,
+                                  Hidden hidden = Hidden::Excluded) const;
     QString text(const QString &name) const;
     QVariant property(const QString &name, const char *prop) const;
     QStringList visibleNames() const;

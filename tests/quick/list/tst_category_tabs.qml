@@ -144,6 +144,31 @@ Item {
             compare(findChild(bar, "tab-primary").tint, bar.Theme.primary);
         }
 
+        // Tabs are Tab stops in order, then the menu; Space and Enter choose one; a click chooses
+        // without taking the focus, so the ring only ever follows the keyboard.
+        function test_keyboard() {
+            const bar = makeBar(root.builtin, root.builtin[0], {});
+            const tabs = ["primary", "promotions", "social"].map(id => findChild(bar, "tab-" + id));
+            const ring = findChild(tabs[1], "focusRing");
+            mouseClick(tabs[1]);
+            compare(bar.chosen, ["promotions"]);
+            verify(!tabs[1].activeFocus);
+            verify(!ring.visible);
+
+            tabs[0].forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Tab);
+            verify(tabs[1].activeFocus);
+            verify(ring.visible);
+            keyClick(Qt.Key_Space);
+            keyClick(Qt.Key_Tab);
+            verify(tabs[2].activeFocus);
+            verify(!ring.visible);
+            keyClick(Qt.Key_Return);
+            compare(bar.chosen, ["promotions", "promotions", "social"]);
+            keyClick(Qt.Key_Tab);
+            verify(findChild(bar, "tabs-menu").activeFocus);
+        }
+
         function test_menu_data() {
             return [
                 { tag: "customise", item: "tabs-customize", customized: 1, off: 0 },

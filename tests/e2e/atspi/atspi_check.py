@@ -6,9 +6,13 @@ Starts the accessibility bus in the current D-Bus session, an X server, the loca
 data and the client; then, as a screen reader would, checks that no interactive control on the login
 screen lacks a name and that the fields carry their labels, signs in through the accessibility interface
 alone (field texts set through EditableText, "Entrar" invoked through Action), and checks the same way
-the signed-in shell, a newsletter opened from the list (its HTML body one text, its links named by their
-words), the compose window, the accounts screen and a dialog on it (named by its title, closed through
-its button). Every wait is bounded; the whole run has one deadline. `--dump` prints each screen's tree.
+the signed-in shell (the inbox tabs read as page tabs, the open one selected), a message with a photo
+and the image viewer over it (a dialog named by the picture), the tab settings reached through the
+tabs bar's menu (a card opened, its sender field named), a newsletter opened from the list (its HTML
+body one text, its links named by their words), the compose window, the contacts (the search field
+named by its label, the rows by their text), the accounts screen and a dialog on it (named by its
+title, closed through its button). Every wait is bounded; the whole run has one deadline. `--dump`
+prints each screen's tree.
 """
 import argparse
 import os
@@ -29,6 +33,9 @@ INTERACTIVE_ROLES = {
     "menu item", "check menu item", "radio menu item", "combo box", "page tab", "list item",
     "slider", "spin button", "link", "switch", "tree item", "table cell",
 }
+
+# Containers and content a screen reader announces by name when the user enters or meets them.
+NAMED_ROLES = {"dialog", "alert", "page tab list", "image"}
 
 
 class CheckFailed(Exception):
@@ -224,7 +231,7 @@ def find_application(pyatspi, pid):
 
 
 def unnamed_controls(nodes):
-    return [n for n in nodes if n["role"] in INTERACTIVE_ROLES and not n["name"].strip()]
+    return [n for n in nodes if n["role"] in INTERACTIVE_ROLES | NAMED_ROLES and not n["name"].strip()]
 
 
 def describe(node):
@@ -235,7 +242,7 @@ def check_names(nodes, screen):
     missing = unnamed_controls(nodes)
     if missing:
         lines = "\n".join("  " + describe(n) for n in missing)
-        raise CheckFailed(f"{screen}: {len(missing)} interactive control(s) without a name:\n{lines}")
+        raise CheckFailed(f"{screen}: {len(missing)} control(s) or dialog(s) without a name:\n{lines}")
     controls = [n for n in nodes if n["role"] in INTERACTIVE_ROLES]
     print(f"{screen}: {len(controls)} interactive controls, all named", flush=True)
 
@@ -396,6 +403,7 @@ def journey(run):
     press(one(nodes, "the tabs menu button", lambda n: n["name"] == "Opções das abas"))
     nodes = run.wait_for("the tabs menu", lambda: tree_with(
         lambda n: n["role"] == "menu item" and n["name"] == "Personalizar abas"), 15)
+    dump("tabs menu", nodes)
     check_names(nodes, "tabs menu")
     press(one(nodes, "the customize entry", lambda n: n["role"] == "menu item" and n["name"] == "Personalizar abas"))
     nodes = run.wait_for("the tab settings", lambda: tree_with(

@@ -37,6 +37,8 @@ INTERACTIVE_ROLES = {
 # Containers and content a screen reader announces by name when the user enters or meets them.
 NAMED_ROLES = {"dialog", "alert", "page tab list", "image"}
 
+# Marked focusable by Qt without being Tab stops: the window's own frames and the scroll bars.
+UNNAMED_FOCUSABLE = {"application", "frame", "window", "layered pane", "filler", "scroll bar"}
 
 class CheckFailed(Exception):
     pass
@@ -191,6 +193,7 @@ def node_info(pyatspi, acc):
         "role": acc.getRoleName(),
         "name": acc.name or "",
         "showing": states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE),
+        "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
     }
 
 
@@ -230,8 +233,13 @@ def find_application(pyatspi, pid):
     return None
 
 
+def needs_name(node):
+    """Controls, and whatever else the keyboard can reach, and what a reader announces by name."""
+    return node["role"] in INTERACTIVE_ROLES | NAMED_ROLES or (node["focusable"] and node["role"] not in UNNAMED_FOCUSABLE)
+
+
 def unnamed_controls(nodes):
-    return [n for n in nodes if n["role"] in INTERACTIVE_ROLES | NAMED_ROLES and not n["name"].strip()]
+    return [n for n in nodes if needs_name(n) and not n["name"].strip()]
 
 
 def describe(node):
@@ -243,7 +251,7 @@ def check_names(nodes, screen):
     if missing:
         lines = "\n".join("  " + describe(n) for n in missing)
         raise CheckFailed(f"{screen}: {len(missing)} control(s) or dialog(s) without a name:\n{lines}")
-    controls = [n for n in nodes if n["role"] in INTERACTIVE_ROLES]
+    controls = [n for n in nodes if needs_name(n)]
     print(f"{screen}: {len(controls)} interactive controls, all named", flush=True)
 
 

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QDir>
 #include <QIcon>
 #include <QLibrary>
@@ -109,20 +108,11 @@ int main(int argc, char **argv)
     if (started != 0)
         return failWith("the application view could not be created");
 
-    // For the start-up benchmark: report the first frame's wall-clock time and resident memory, then quit.
+    // For the start-up benchmark (bench/startup): the first frame's wall-clock time.
     if (qEnvironmentVariableIsSet("KESTRIM_STARTUP_PROBE")) {
         QObject::connect(window.get(), &QQuickWindow::frameSwapped, &app, [] {
-            QFile status(QStringLiteral("/proc/self/status"));
-            QByteArray rss = "?";
-            if (status.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : status.readAll().split('\n')) {
-                    if (line.startsWith("VmRSS:"))
-                        rss = line.mid(6).trimmed();
-                }
-            }
-            std::printf("first_frame_epoch_ms=%lld rss=%s\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), rss.constData());
+            std::printf("startup first_frame %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
             std::fflush(stdout);
-            QCoreApplication::quit();
         }, Qt::SingleShotConnection);
     }
 

@@ -20,12 +20,19 @@ LocalService::~LocalService()
     }
 }
 
+QString LocalService::log() const
+{
+    m_log += QString::fromUtf8(m_process.readAll());
+    return m_log;
+}
+
 void LocalService::kill()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.kill();
     m_process.waitForFinished(5000);
+    m_log += QString::fromUtf8(m_process.readAll());
 }
 
 bool LocalService::start()
@@ -45,6 +52,7 @@ bool LocalService::start()
 
 bool LocalService::launch(const QString &port)
 {
+    m_log += QString::fromUtf8(m_process.readAll());
     m_process.start(QStringLiteral(KESTRIM_SERVER_PATH),
                     QStringList{QStringLiteral("--port"), port, QStringLiteral("--db"), QStringLiteral(":memory:"),
                                 QStringLiteral("--demo"), QStringLiteral("--dev")}
@@ -69,5 +77,6 @@ bool LocalService::launch(const QString &port)
             }
         }
     }
+    m_log += QString::fromUtf8(pending);
     return m_url.isValid();
 }

@@ -24,7 +24,8 @@ public:
     [[nodiscard]] QUrl url() const { return m_url; }
     [[nodiscard]] QString demoEmail() const { return m_demoEmail; }
     [[nodiscard]] QString demoPassword() const { return m_demoPassword; }
-    [[nodiscard]] QString log() const { return m_log; }
+    /** Everything the service printed so far. */
+    [[nodiscard]] QString log() const;
 
     /** Ends the process at once (SIGKILL): connections drop mid-answer. */
     void kill();
@@ -34,10 +35,10 @@ public:
 private:
     bool launch(const QString &port);
 
-    QProcess m_process;
+    mutable QProcess m_process;
     QStringList m_extraArguments;
     QUrl m_url;
     QString m_demoEmail;
     QString m_demoPassword;
-    QString m_log;
+    mutable QString m_log;
 };

@@ -81,6 +81,15 @@ void run(int ms)
 class TestE2ESoak : public QObject
 {
     Q_OBJECT
+public:
+    TestE2ESoak()
+    {
+        // Qt Test's watchdog ends a test function after 5 minutes; the long form runs longer by design.
+        const int seconds = qEnvironmentVariableIntValue("KESTRIM_SOAK_SECONDS");
+        if (seconds > 120 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qint64(seconds) + 300) * 1000));
+    }
+
 private Q_SLOTS:
     void mailKeepsArrivingThroughRestartsAndFaults()
     {

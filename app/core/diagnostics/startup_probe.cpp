@@ -35,4 +35,18 @@ void markPainted(const char *milestone)
     }
 }
 
+void mark(const char *milestone)
+{
+    static const bool enabled = qEnvironmentVariableIsSet("KESTRIM_STARTUP_PROBE");
+    if (!enabled)
+        return;
+    static QSet<QByteArray> reported;
+    const QByteArray name(milestone);
+    if (reported.contains(name))
+        return;
+    reported.insert(name);
+    std::printf("startup %s %lld\n", name.constData(), static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    std::fflush(stdout);
+}
+
 } // namespace startup

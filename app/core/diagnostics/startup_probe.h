@@ -10,4 +10,7 @@ namespace startup {
  */
 void markPainted(const char *milestone);
 
+/** Prints "startup <milestone> <epoch ms>" now, once, under the same variable (for finding where start-up time goes). */
+void mark(const char *milestone);
+
 } // namespace startup

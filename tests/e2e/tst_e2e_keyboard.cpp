@@ -207,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(firstTab < rows);
     }
 
-    void theComposeWindowThePushedScreensAndAMessage()
+    void theComposeWindowThePushedScreensAMessageAndTheViewer()
     {
         WindowHarness h;
         QVERIFY(h.isReady());
@@ -228,36 +228,57 @@ private Q_SLOTS:
         QVERIFY(h.click(QStringLiteral("compose-close")));
         QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
 
-        // Each pushed screen, from its back button round to it again.
+        // Each pushed screen, from its back button round to it again (the tab settings also with a
+        // card open: its senders' chips and field).
         struct Screen
         {
             QStringList clicks;
             QString page;
-            QString back;
+            QStringList opened;
         };
+        const QString back = QStringLiteral("leadingButton");
         const QList<Screen> screens = {
             {{QStringLiteral("tabs-menu"), QStringLiteral("tabs-customize")}, QStringLiteral("tabsSettingsPage"),
-             QStringLiteral("leadingButton")},
-            {{QStringLiteral("menu-contacts")}, QStringLiteral("contacts-page"), QStringLiteral("leadingButton")},
-            {{QStringLiteral("menu-accounts")}, QStringLiteral("accountsPage"), QStringLiteral("leadingButton")},
+             {QStringLiteral("tab-row-faturas")}},
+            {{QStringLiteral("menu-contacts")}, QStringLiteral("contacts-page"), {}},
+            {{QStringLiteral("menu-accounts")}, QStringLiteral("accountsPage"), {}},
         };
         for (const Screen &screen : screens) {
             for (const QString &name : screen.clicks)
                 QVERIFY(h.click(name));
-            QVERIFY(walkPage(h, screen.page, screen.back));
-            QVERIFY(h.click(screen.back));
+            QVERIFY(walkPage(h, screen.page, back));
+            if (!screen.opened.isEmpty()) {
+                for (const QString &name : screen.opened)
+                    QVERIFY(h.click(name));
+                QVERIFY(walkPage(h, screen.page, back));
+            }
+            QVERIFY(h.click(back));
             QVERIFY(h.waitForGone(screen.page));
         }
 
-        // A message opened from the list, from its way back to the list round to it again.
+        // A message with a photo, from its way back to the list round to it again; then the image
+        // viewer over it, which keeps the focus inside until Escape closes it.
+        const QString subject = QStringLiteral("Foto do Thor no parque");
         const qreal bottom = h.window()->height();
         const auto rows = h.findItems([&](QQuickItem *it) {
             const qreal centre = it->mapToScene(QPointF(0, it->height() / 2)).y();
-            return it->objectName().startsWith(QStringLiteral("msg-")) && centre > 0 && centre < bottom;
+            return it->objectName().startsWith(QStringLiteral("msg-")) && it->property("subjectText").toString() == subject
+                && centre > 0 && centre < bottom;
         });
         QVERIFY(!rows.isEmpty());
         QVERIFY(h.click(rows.first()->objectName()));
         QVERIFY(walkPage(h, QStringLiteral("message-view"), QStringLiteral("back-to-list")));
+        QVERIFY(h.click(QStringLiteral("attachment-0")));
+        QVERIFY(h.waitForItem(QStringLiteral("viewer-image")));
+        QVERIFY(startAt(h, QStringLiteral("viewer-close")));
+        QList<Stop> inViewer;
+        const bool viewerRound = tabRound(h, &inViewer);
+        print(inViewer);
+        QVERIFY(viewerRound);
+        QQuickItem *viewer = h.item(QStringLiteral("attachment-viewer"));
+        QVERIFY(std::all_of(inViewer.cbegin(), inViewer.cend(), [&](const Stop &s) { return isInside(s.item, viewer); }));
+        h.key(Qt::Key_Escape);
+        QVERIFY(h.waitForGone(QStringLiteral("attachment-viewer")));
     }
 };
 

@@ -8,7 +8,7 @@ screen lacks a name and that the fields carry their labels, signs in through the
 alone (field texts set through EditableText, "Entrar" invoked through Action), and checks the same way
 the signed-in shell (the inbox tabs read as page tabs, the open one selected), a message with a photo
 and the image viewer over it (a dialog named by the picture), the tab settings reached through the
-tabs bar's menu (a card opened, its sender field named), a newsletter opened from the list (its HTML
+tabs bar's menu (a card opened: its sender field named, each remove button naming its sender), a newsletter opened from the list (its HTML
 body one text, its links named by their words), the compose window, the contacts (the search field
 named by its label, the rows by their text), the accounts screen and a dialog on it (named by its
 title, closed through its button). Every wait is bounded; the whole run has one deadline. `--dump`
@@ -417,12 +417,15 @@ def journey(run):
     nodes = run.wait_for("the tab settings", lambda: tree_with(
         lambda n: n["role"] == "push button" and n["name"] == "Nova aba"), 15)
     check_names(nodes, "tab settings")
-    press(one(nodes, "the promotions card", lambda n: n["name"].startswith("Promoções")
+    press(one(nodes, "the bills card", lambda n: n["name"].startswith("Faturas")
               and n["role"] in ("push button", "toggle button", "list item")))
-    nodes = run.wait_for("the promotions card opened", lambda: tree_with(
+    nodes = run.wait_for("the bills card opened", lambda: tree_with(
         lambda n: n["role"] in ("text", "entry") and n["name"] == "E-mail ou @domínio"), 15)
     dump("tab settings", nodes)
     check_names(nodes, "tab settings with a card open")
+    removes = [n["name"] for n in nodes if n["role"] == "push button" and n["name"].startswith("Tirar ")]
+    if not removes or len(set(removes)) != len(removes):
+        raise CheckFailed(f"each sender's remove button should say which sender it removes: {removes}")
     press(one(nodes, "the back button", lambda n: n["role"] == "push button" and n["name"] == "Voltar"))
     nodes = run.wait_for("the mailbox again", lambda: tree_with(lambda n: n["role"] == "page tab list")
                          if not any(n["name"] == "Nova aba" for n in tree()) else None, 15)

@@ -169,6 +169,20 @@ Item {
             verify(findChild(bar, "tabs-menu").activeFocus);
         }
 
+        function test_tabReachedByKeyboardComesIntoView() {
+            const tabs = manyTabs(12);
+            const bar = makeBar(tabs, tabs[0], {}, 700);
+            const scroller = findChild(bar, "tabs-scroll");
+            findChild(bar, "tab-t0").forceActiveFocus(Qt.TabFocusReason);
+            for (let i = 1; i < 12; ++i) {
+                keyClick(Qt.Key_Tab);
+                const tab = findChild(bar, "tab-t" + i);
+                verify(tab.activeFocus);
+                const x = tab.mapToItem(scroller, 0, 0).x;
+                verify(x >= -0.5 && x + tab.width <= scroller.width + 0.5, "tab " + i + " in view");
+            }
+        }
+
         function test_menu_data() {
             return [
                 { tag: "customise", item: "tabs-customize", customized: 1, off: 0 },

@@ -5,6 +5,7 @@
 // message list is one stop, its rows driven by its own keys.
 #include "window_harness.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -32,9 +33,16 @@ QObject *accessibleOf(const QQuickItem *item)
 }
 
 // What a screen reader says for the focused item: its accessible name, or a button's text (Qt names
-// buttons by their text once assistive technology is on).
+// buttons by their text once assistive technology is on), or the words of a body's focused link.
 QString spokenName(const QQuickItem *item)
 {
+    // A message body's focused link is read as that link.
+    const int link = item->property("focusedLink").toInt();
+    if (link >= 0 && item->property("focusedLink").isValid()) {
+        QAccessibleInterface *body = QAccessible::queryAccessibleInterface(const_cast<QQuickItem *>(item));
+        QAccessibleInterface *child = body ? body->child(link) : nullptr;
+        return child ? child->text(QAccessible::Name).trimmed() : QString();
+    }
     if (const QObject *accessible = accessibleOf(item)) {
         const QString name = accessible->property("name").toString().trimmed();
         if (!name.isEmpty())
@@ -81,10 +89,12 @@ class TestE2EKeyboard : public QObject
         for (int i = 0; i < kMostStops; ++i) {
             QQuickItem *item = window->activeFocusItem();
             const Stop stop {item, spokenName(item), item->mapRectToScene(item->boundingRect())};
+            // A message body keeps the focus while Tab steps through its links.
+            const QVariant link = item->property("focusedLink");
             h.key(Qt::Key_Tab);
             QQuickItem *next = window->activeFocusItem();
             const QImage after = window->grabWindow();
-            if (next == item) {
+            if (next == item && next->property("focusedLink") == link) {
                 qWarning().noquote() << "Tab does not leave" << describe(stop);
                 return false;
             }
@@ -150,7 +160,7 @@ class TestE2EKeyboard : public QObject
 
     // Once the page stack is at rest (a sliding page changes every picture), Tab round the page from
     // the button named `from` inside it.
-    static bool walkPage(WindowHarness &h, const QString &page, const QString &from)
+    static bool walkPage(WindowHarness &h, const QString &page, const QString &from, QList<Stop> *walked = nullptr)
     {
         QQuickItem *shown = h.waitForItem(page);
         if (!shown)
@@ -172,6 +182,8 @@ class TestE2EKeyboard : public QObject
         const bool round = tabRound(h, &stops);
         qInfo().noquote() << page;
         print(stops);
+        if (walked)
+            *walked = stops;
         return round;
     }
 
@@ -279,6 +291,36 @@ private Q_SLOTS:
         QVERIFY(std::all_of(inViewer.cbegin(), inViewer.cend(), [&](const Stop &s) { return isInside(s.item, viewer); }));
         h.key(Qt::Key_Escape);
         QVERIFY(h.waitForGone(QStringLiteral("attachment-viewer")));
+
+        // A newsletter: Tab steps through its body's links, each ringed, then on to the buttons.
+        QVERIFY(h.click(QStringLiteral("back-to-list")));
+        const auto shownRows = [&] {
+            QStringList names;
+            for (QQuickItem *it : h.findItems([&](QQuickItem *it) {
+                     const qreal centre = it->mapToScene(QPointF(0, it->height() / 2)).y();
+                     return it->objectName().startsWith(QStringLiteral("msg-")) && centre > 0 && centre < bottom;
+                 }))
+                names.append(it->objectName());
+            return names;
+        };
+        QVERIFY(h.waitFor([&] { return !shownRows().isEmpty(); }, QStringLiteral("the list again")));
+        const QStringList primary = shownRows();
+        QVERIFY(h.click(QStringLiteral("tab-promotions")));
+        QString newsletter;
+        QVERIFY(h.waitFor([&] {
+            const QStringList now = shownRows();
+            newsletter = now.isEmpty() || primary.contains(now.first()) ? QString() : now.first();
+            return !newsletter.isEmpty();
+        }, QStringLiteral("the promotions in the list")));
+        QVERIFY(h.click(newsletter));
+        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("html-body"), "linkCount").toInt() > 1; },
+                          QStringLiteral("the newsletter's body with its links")));
+        QList<Stop> inMessage;
+        QVERIFY(walkPage(h, QStringLiteral("message-view"), QStringLiteral("back-to-list"), &inMessage));
+        const int links = h.property(QStringLiteral("html-body"), "linkCount").toInt();
+        QCOMPARE(std::count_if(inMessage.cbegin(), inMessage.cend(),
+                               [](const Stop &s) { return s.item->objectName() == QStringLiteral("html-body"); }),
+                 links);
     }
 };
 

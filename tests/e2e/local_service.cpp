@@ -22,7 +22,8 @@ LocalService::~LocalService()
 
 QString LocalService::log() const
 {
-    m_log += QString::fromUtf8(m_process.readAll());
+    if (m_process.isOpen())
+        m_log += QString::fromUtf8(m_process.readAll());
     return m_log;
 }
 
@@ -32,7 +33,7 @@ void LocalService::kill()
         return;
     m_process.kill();
     m_process.waitForFinished(5000);
-    m_log += QString::fromUtf8(m_process.readAll());
+    (void)log(); // keep what it printed before it went
 }
 
 bool LocalService::start()
@@ -52,7 +53,7 @@ bool LocalService::start()
 
 bool LocalService::launch(const QString &port)
 {
-    m_log += QString::fromUtf8(m_process.readAll());
+    (void)log();
     m_process.start(QStringLiteral(KESTRIM_SERVER_PATH),
                     QStringList{QStringLiteral("--port"), port, QStringLiteral("--db"), QStringLiteral(":memory:"),
                                 QStringLiteral("--demo"), QStringLiteral("--dev")}

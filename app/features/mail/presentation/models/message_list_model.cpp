@@ -363,8 +363,10 @@ void MessageListModel::update(QList<Row> next)
         Q_EMIT dataChanged(index(int(first)), index(int(last)));
     if (m_rows.size() != oldCount)
         Q_EMIT countChanged();
-    if (oldCount == 0 && !m_rows.isEmpty())
+    if (oldCount == 0 && !m_rows.isEmpty()) {
+        startup::mark("rows_in_model");
         startup::markPainted("first_rows");
+    }
     updateSummary();
 }
 

@@ -169,6 +169,26 @@ Item {
             verify(findChild(bar, "tabs-menu").activeFocus);
         }
 
+        function test_arrowsMoveBetweenTabs() {
+            const tabs = manyTabs(12);
+            const bar = makeBar(tabs, tabs[0], {}, 700);
+            const scroller = findChild(bar, "tabs-scroll");
+            findChild(bar, "tab-t0").forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Left); // nothing before the first
+            verify(findChild(bar, "tab-t0").activeFocus);
+            for (let i = 1; i < 12; ++i)
+                keyClick(Qt.Key_Right);
+            const last = findChild(bar, "tab-t11");
+            verify(last.activeFocus);
+            const x = last.mapToItem(scroller, 0, 0).x;
+            verify(x >= -0.5 && x + last.width <= scroller.width + 0.5, "the last tab in view");
+            keyClick(Qt.Key_Right); // nothing after the last: the focus stays
+            verify(last.activeFocus);
+            keyClick(Qt.Key_Left);
+            verify(findChild(bar, "tab-t10").activeFocus);
+            compare(bar.chosen, []); // moving chooses nothing
+        }
+
         function test_tabReachedByKeyboardComesIntoView() {
             const tabs = manyTabs(12);
             const bar = makeBar(tabs, tabs[0], {}, 700);

@@ -43,6 +43,16 @@ Rectangle {
     property bool fadeLeft: false
     property bool fadeRight: false
 
+    /** @brief Gives the keyboard focus to the tab at `index`, when there is one. */
+    function focusTab(index) {
+        if (index < 0 || index >= list.count)
+            return;
+        list.positionViewAtIndex(index, ListView.Contain);
+        const tab = list.itemAtIndex(index);
+        if (tab)
+            tab.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     function countOf(id) {
         const entry = bar.counts ? bar.counts[id] : undefined;
         return entry ? Number(entry.unseen) : 0;
@@ -143,6 +153,9 @@ Rectangle {
                 onClicked: bar.tabSelected(String(modelData.id))
                 // A tab reached by Tab comes into view.
                 onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+                // The arrows move between tabs as in any tab bar; Tab still visits each.
+                Keys.onLeftPressed: bar.focusTab(index - 1)
+                Keys.onRightPressed: bar.focusTab(index + 1)
             }
             onContentXChanged: bar.updateFades()
             onContentWidthChanged: bar.updateFades()

@@ -16,8 +16,42 @@ Item {
         }
     }
 
+    Component {
+        id: iconButtonComponent
+        IconButton {
+            x: 100
+            y: 60
+            icon.name: "refresh"
+            tooltip: "Atualizar"
+        }
+    }
+
     KitTestCase {
         name: "Buttons"
+
+        // The tooltip is made on the first hover, shows its text under the button, and hides on press.
+        function test_iconButtonTooltip() {
+            const button = createTemporaryObject(iconButtonComponent, root);
+            verify(button);
+            const tips = () => {
+                const found = [];
+                for (let i = 0; i < button.children.length; ++i) {
+                    const child = button.children[i];
+                    if (child instanceof Loader && child.item)
+                        found.push(child.item);
+                }
+                return found;
+            };
+            compare(tips().length, 0, "no tooltip before any hover");
+            mouseMove(button, button.width / 2, button.height / 2);
+            tryVerify(() => tips().length === 1 && tips()[0].opened, 3000);
+            const tip = tips()[0];
+            compare(tip.text, "Atualizar");
+            verify(tip.y >= button.height, "under the button");
+            mousePress(button);
+            tryVerify(() => !tip.visible);
+            mouseRelease(button);
+        }
 
         function test_busyIgnoresClicks_data() {
             return [

@@ -83,8 +83,13 @@ T.Button {
         }
     }
 
-    ToolTip {
-        text: control.tooltip
-        visible: control.tooltip !== "" && control.hovered && !control.down
+    // Made on the first hover only: lists hold many of these buttons, and most are never hovered.
+    Loader {
+        active: control.tooltip !== "" && control.hovered
+        sourceComponent: ToolTip {
+            parent: control
+            text: control.tooltip
+            visible: !control.down
+        }
     }
 }

@@ -62,11 +62,11 @@
  *   restart()                         ends the run and starts the library again on the same service,
  *                                     store and preferences (like closing and reopening the program)
  *   configPath()                      the folder holding this run's preferences
+ *   screenshot(path)                  saves the window as a PNG, for debugging a journey
  *
  * HarnessOptions (second constructor argument) give the service extra arguments (`--db PATH`, so that
  * service().kill() and service().start() act as a crash and a restart) and can point the client at
  * another address than the service's own (a proxy in front of it).
- *   screenshot(path)                  saves the window as a PNG, for debugging a journey
  *
  * A test file ends with KESTRIM_E2E_MAIN(TestClass) (instead of QTEST_MAIN): it points HOME and the XDG
  * folders at a temporary folder and picks the offscreen platform before the application object exists.

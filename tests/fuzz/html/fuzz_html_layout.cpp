@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
+    // Qt trims its font cache on a timer, as the application's event loop would let it.
+    static unsigned runs = 0;
+    if (++runs % 256 == 0)
+        QCoreApplication::processEvents();
     const int width = 40 + data[0];
     HtmlLimits limits;
     // Small bounds keep each run short; the limits themselves are what is under test here.

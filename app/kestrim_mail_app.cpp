@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kestrim_mail_app.h"
 
+#include "core/diagnostics/startup_probe.h"
 #include "core/html/html_document.h"
 
 #include "core/network/engine_http.h"
@@ -26,13 +27,31 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QSet>
 #include <QTimer>
 
 namespace {
 
-// Long enough for the mailbox screen's first frame and requests to go out first.
-constexpr int kHtmlWarmUpDelayMs = 300;
+// After the first rows' frame, a moment for the input and requests that follow it.
+constexpr int kHtmlWarmUpDelayMs = 50;
+constexpr int kHtmlWarmUpLatestMs = 3000;
+
+// Runs `then` once the main window has put its next frame on screen (at once when there is none).
+// The Quick window is reached through its signal's name: this library stays free of Qt Quick.
+void afterNextFrame(QObject *context, std::function<void()> then)
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() || window->metaObject()->indexOfSignal("frameSwapped()") < 0)
+            continue;
+        auto *waiter = new QObject(context);
+        QObject::connect(window, SIGNAL(frameSwapped()), waiter, SLOT(deleteLater()));
+        QObject::connect(waiter, &QObject::destroyed, context, std::move(then));
+        QMetaObject::invokeMethod(window, "update");
+        return;
+    }
+    QTimer::singleShot(0, context, std::move(then));
+}
 
 /** The compose feature's file dialog over the platform's; no platform dialog picks nothing. */
 class PlatformFileOpenDialog final : public FileOpenDialog
@@ -233,10 +252,11 @@ void KestrimMailApp::onAuthState()
     if (rebuild) {
         ++m_generation;
         Q_EMIT screenGenerationChanged();
-        // While the mailbox loads, the HTML view does its one-time set-up, so the first message
-        // opened shows as fast as the ones after it.
+        // Once the mailbox is up the HTML view does its one-time set-up, so the first message opened
+        // shows as fast as the ones after it; normally right after the first rows are drawn (see
+        // createMailScope), at the latest after this delay.
         if (next.screen() == Screen::Mailbox)
-            QTimer::singleShot(kHtmlWarmUpDelayMs, this, &HtmlDocument::warmUpOnce);
+            QTimer::singleShot(kHtmlWarmUpLatestMs, this, &HtmlDocument::warmUpOnce);
     }
 }
 
@@ -265,14 +285,22 @@ std::shared_ptr<MailRepository> KestrimMailApp::mailRepositoryFor(const QString 
 
 QObject *KestrimMailApp::createAccounts(QObject *owner, const QString &email)
 {
+    startup::mark("accounts_screen");
     return adoptByView(new AccountsCubit(accountsRepository(), preferencesRepository(), email), owner);
 }
 
 QObject *KestrimMailApp::createMailScope(QObject *owner, const QString &address)
 {
+    startup::mark("mailbox_screen");
     QPointer<KestrimMailApp> self(this);
     auto tabs = [self] { return self ? self->inboxTabs()->value() : true; };
-    return adoptByView(new MailScope(address, mailRepositoryFor(address), fileSaver(), tabs), owner);
+    auto *scope = new MailScope(address, mailRepositoryFor(address), fileSaver(), tabs);
+    // The HTML view's one-time set-up waits until the first rows are on screen, so it never delays them.
+    scope->setOnFirstRows([self] {
+        if (self)
+            afterNextFrame(self, [] { QTimer::singleShot(kHtmlWarmUpDelayMs, &HtmlDocument::warmUpOnce); });
+    });
+    return adoptByView(scope, owner);
 }
 
 QObject *KestrimMailApp::createComposeHost(QObject *owner)

@@ -39,6 +39,12 @@ QObject *MailScope::createMessageList(QObject *owner, QObject *mailbox)
 {
     auto *model = new MessageListModel;
     model->setSource(qobject_cast<MailboxCubit *>(mailbox));
+    if (m_onFirstRows) {
+        connect(model, &MessageListModel::countChanged, this, [this, model] {
+            if (model->count() > 0 && m_onFirstRows)
+                std::exchange(m_onFirstRows, nullptr)();
+        });
+    }
     return adoptByView(model, owner);
 }
 

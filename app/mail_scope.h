@@ -37,11 +37,15 @@ public:
     /** @brief A TabsSettingsCubit owned by `owner`. */
     Q_INVOKABLE QObject *createTabsSettings(QObject *owner);
 
+    /** Called once, when a list made here first holds rows (start-up work waits for that). */
+    void setOnFirstRows(std::function<void()> onFirstRows) { m_onFirstRows = std::move(onFirstRows); }
+
 private:
     QString m_address;
     std::shared_ptr<MailRepository> m_repository;
     std::shared_ptr<FileSaver> m_saver;
     std::function<bool()> m_tabsEnabled;
+    std::function<void()> m_onFirstRows;
 };
 
 /** @brief Gives `object` to `owner` (it dies with it) and keeps QML's collector away from it. */

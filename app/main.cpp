@@ -4,6 +4,7 @@
 #include "desktop_shell.h"
 #include "kestrim_mail_app.h"
 
+#include "core/diagnostics/startup_probe.h"
 #include "core/network/engine_http.h"
 #include "features/notifications/domain/notifier.h"
 #include "platform/platform_setup.h"
@@ -34,6 +35,7 @@ void fail(const QString &line)
 extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *window, const PlatformRegistry *registry,
                                               int argc, const char *const *argv)
 {
+    startup::mark("library_entry");
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromUtf8(argv[i]));
@@ -74,6 +76,7 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
 
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kestrim/App/Main.qml")));
     QObject *object = component.create();
+    startup::mark("root_created");
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         fail(QStringLiteral("the root view could not be created: %1").arg(component.errorString()));

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QDir>
 #include <QIcon>
 #include <QLibrary>
@@ -25,6 +24,16 @@
 #include <memory>
 
 namespace {
+
+// For the start-up benchmark (bench/startup): "startup <milestone> <epoch ms>" on standard output.
+void mark(const char *milestone)
+{
+    static const bool enabled = qEnvironmentVariableIsSet("KESTRIM_STARTUP_PROBE");
+    if (enabled) {
+        std::printf("startup %s %lld\n", milestone, static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stdout);
+    }
+}
 
 int failWith(const char *line)
 {
@@ -46,10 +55,12 @@ QString libraryPath()
 
 int main(int argc, char **argv)
 {
+    mark("process_main");
     windows::attachConsole();
     windows::ComApartment com;
 
     QApplication app(argc, argv);
+    mark("application_object");
     QApplication::setApplicationName(QStringLiteral("Kestrim Mail"));
     QApplication::setOrganizationName(QStringLiteral("Kestrim"));
     QApplication::setApplicationVersion(QStringLiteral("1.1.0+3"));
@@ -95,11 +106,13 @@ int main(int argc, char **argv)
     registry.registerTray([icon] { return std::make_shared<SystemTray>(icon); });
     registry.registerUrlLauncher([] { return std::make_shared<DesktopUrlLauncher>(); });
 
+    mark("window_created");
     QLibrary library(libraryPath());
     if (!library.load()) {
         const QByteArray why = ("the application library could not be loaded: " + library.errorString()).toUtf8();
         return failWith(why.constData());
     }
+    mark("library_loaded");
     auto entry = reinterpret_cast<KestrimAppMain>(library.resolve(KESTRIM_APP_MAIN_SYMBOL));
     if (!entry)
         return failWith("the application library has no entry point");
@@ -109,22 +122,7 @@ int main(int argc, char **argv)
     if (started != 0)
         return failWith("the application view could not be created");
 
-    // For the start-up benchmark: report the first frame's wall-clock time and resident memory, then quit.
-    if (qEnvironmentVariableIsSet("KESTRIM_STARTUP_PROBE")) {
-        QObject::connect(window.get(), &QQuickWindow::frameSwapped, &app, [] {
-            QFile status(QStringLiteral("/proc/self/status"));
-            QByteArray rss = "?";
-            if (status.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : status.readAll().split('\n')) {
-                    if (line.startsWith("VmRSS:"))
-                        rss = line.mid(6).trimmed();
-                }
-            }
-            std::printf("first_frame_epoch_ms=%lld rss=%s\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), rss.constData());
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        }, Qt::SingleShotConnection);
-    }
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, &app, [] { mark("first_frame"); }, Qt::SingleShotConnection);
 
     // The window is mapped fully transparent and made opaque once its first frame is on screen, so
     // neither a blank window nor a half-built one flashes (where the platform has no window opacity,
@@ -135,6 +133,7 @@ int main(int argc, char **argv)
         w->requestActivate();
     }, Qt::SingleShotConnection);
     window->show();
+    mark("shown");
     const int code = app.exec();
     window.reset();
     return code == 0 ? 0 : code;

@@ -4,12 +4,60 @@
 #include <QDeadlineTimer>
 
 LocalService::LocalService(const QStringList &extraArguments)
+    : m_extraArguments(extraArguments)
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    launch(QStringLiteral("0"));
+}
+
+LocalService::~LocalService()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString LocalService::log() const
+{
+    if (m_process.isOpen())
+        m_log += QString::fromUtf8(m_process.readAll());
+    return m_log;
+}
+
+void LocalService::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(5000);
+    (void)log(); // keep what it printed before it went
+}
+
+bool LocalService::start()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        return true;
+    if (!m_url.isValid())
+        return launch(QStringLiteral("0"));
+    const QUrl before = m_url;
+    m_url = QUrl();
+    // A port just given up can stay taken for a moment; try again within a bound.
+    QDeadlineTimer deadline(15000);
+    while (!launch(QString::number(before.port())) && !deadline.hasExpired())
+        m_process.waitForFinished(200);
+    return m_url == before;
+}
+
+bool LocalService::launch(const QString &port)
+{
+    (void)log();
     m_process.start(QStringLiteral(KESTRIM_SERVER_PATH),
-                    QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), QStringLiteral(":memory:"),
+                    QStringList{QStringLiteral("--port"), port, QStringLiteral("--db"), QStringLiteral(":memory:"),
                                 QStringLiteral("--demo"), QStringLiteral("--dev")}
-                        + extraArguments);
+                        + m_extraArguments);
     QDeadlineTimer deadline(30000);
     QByteArray pending;
     while (!m_url.isValid() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
@@ -30,14 +78,6 @@ LocalService::LocalService(const QStringList &extraArguments)
             }
         }
     }
-}
-
-LocalService::~LocalService()
-{
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    m_log += QString::fromUtf8(pending);
+    return m_url.isValid();
 }

@@ -121,14 +121,16 @@ void WindowHarness::prepareProcess()
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
 }
 
-WindowHarness::WindowHarness(const QStringList &appArguments)
-    : m_appArguments(appArguments)
+WindowHarness::WindowHarness(const QStringList &appArguments, const HarnessOptions &options)
+    : m_service(options.serviceArguments)
+    , m_appArguments(appArguments)
     , m_library(QStringLiteral(KESTRIM_APP_LIBRARY))
 {
     if (!m_service.isReady()) {
         fail(QStringLiteral("kestrim-server did not start:\n") + m_service.log());
         return;
     }
+    m_clientServiceUrl = options.clientServiceUrl ? options.clientServiceUrl(m_service.url()) : m_service.url();
     m_ready = start();
 }
 
@@ -172,7 +174,7 @@ bool WindowHarness::start()
         fail(QStringLiteral("the application library has no entry point"));
         return false;
     }
-    const QStringList arguments = QStringList{QStringLiteral("--service"), m_service.url().toString()} + m_appArguments;
+    const QStringList arguments = QStringList{QStringLiteral("--service"), m_clientServiceUrl.toString()} + m_appArguments;
     std::vector<QByteArray> utf8;
     for (const QString &a : arguments)
         utf8.push_back(a.toUtf8());

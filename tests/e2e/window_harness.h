@@ -61,6 +61,11 @@
  *   setPickedFiles(paths)             the answer of the next file dialogs (none: cancelled)
  *   restart()                         ends the run and starts the library again on the same service,
  *                                     store and preferences (like closing and reopening the program)
+ *   configPath()                      the folder holding this run's preferences
+ *
+ * HarnessOptions (second constructor argument) give the service extra arguments (`--db PATH`, so that
+ * service().kill() and service().start() act as a crash and a restart) and can point the client at
+ * another address than the service's own (a proxy in front of it).
  *   screenshot(path)                  saves the window as a PNG, for debugging a journey
  *
  * A test file ends with KESTRIM_E2E_MAIN(TestClass) (instead of QTEST_MAIN): it points HOME and the XDG
@@ -101,6 +106,14 @@ public:
     QCoro::Task<> remove(QString key) override;
 };
 
+/** @brief Less common set-ups: the service's extra arguments, and where the client is pointed. */
+struct HarnessOptions {
+    /** After the service's defaults; `--db PATH` keeps its data across LocalService::kill()/start(). */
+    QStringList serviceArguments;
+    /** Maps the service's address to the one the client is given (a proxy in front of it, say). */
+    std::function<QUrl(const QUrl &)> clientServiceUrl;
+};
+
 class WindowHarness
 {
 public:
@@ -108,7 +121,7 @@ public:
     static constexpr int kDefaultTimeoutMs = 15000;
 
     /** Starts the service and the application; `appArguments` come after `--service <url>`. */
-    explicit WindowHarness(const QStringList &appArguments = {});
+    explicit WindowHarness(const QStringList &appArguments = {}, const HarnessOptions &options = {});
     ~WindowHarness();
     WindowHarness(const WindowHarness &) = delete;
     WindowHarness &operator=(const WindowHarness &) = delete;
@@ -121,6 +134,8 @@ public:
     [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
     [[nodiscard]] QQmlEngine *engine() const { return m_engine.get(); }
     [[nodiscard]] MemorySecureStore &store() const { return *m_store; }
+    /** The folder that holds this run's preferences. */
+    [[nodiscard]] QString configPath() const { return m_config.path(); }
     [[nodiscard]] QList<QUrl> openedUrls() const;
     void setPickedFiles(const QStringList &paths);
     bool restart();
@@ -162,6 +177,7 @@ private:
 
     LocalService m_service;
     QStringList m_appArguments;
+    QUrl m_clientServiceUrl;
     QTemporaryDir m_config;
     std::shared_ptr<MemorySecureStore> m_store = std::make_shared<MemorySecureStore>();
     std::shared_ptr<HarnessPlatform> m_platform;

@@ -22,6 +22,7 @@ struct BodyLink
     QString href;
     QString text;
     QRectF rect;
+    int index = 0; // in reading order, as the view's keyboard counts them
 };
 
 class AccessibleHtmlView;
@@ -61,6 +62,8 @@ public:
         QAccessible::State st;
         st.invisible = !m_view || hidden(m_view);
         st.linked = true;
+        st.focusable = true;
+        st.focused = m_view && m_view->hasActiveFocus() && m_view->focusedLink() == m_link.index;
         return st;
     }
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -205,7 +208,7 @@ private:
         std::vector<BodyLink> links;
         for (const HtmlLinkArea &area : view()->document().linkAreas()) {
             if (links.empty() || links.back().href != area.href)
-                links.push_back({area.href, {}, area.rect});
+                links.push_back({area.href, {}, area.rect, static_cast<int>(links.size())});
             BodyLink &link = links.back();
             link.rect = link.rect.united(area.rect);
             for (const HtmlTextRun &run : runs) {

@@ -156,8 +156,11 @@ void HtmlView::relayout()
     const int h = m_document.layout(w);
     const bool hadSelection = m_selection.hasSelection();
     m_selection.setRuns(m_document.textRuns());
+    collectLinks();
     setImplicitHeight(h);
     Q_EMIT layoutChanged();
+    if (m_focusedLink >= 0)
+        Q_EMIT focusedLinkChanged();
     if (hadSelection != m_selection.hasSelection())
         Q_EMIT selectionChanged();
     if (m_document.images().remoteRequestCount() != m_lastRequestCount) {
@@ -418,9 +421,90 @@ void HtmlView::setHovered(const QString &link, QPointF position)
     Q_EMIT hoveredLinkChanged();
 }
 
+void HtmlView::collectLinks()
+{
+    m_links.clear();
+    for (const HtmlLinkArea &area : m_document.linkAreas()) {
+        if (m_links.empty() || m_links.back().href != area.href)
+            m_links.push_back({area.href, {}});
+        // The areas come word by word: one rectangle per line the link wraps over.
+        QList<QRectF> &rects = m_links.back().rects;
+        if (!rects.isEmpty() && rects.last().top() < area.rect.center().y() && area.rect.center().y() < rects.last().bottom())
+            rects.last() = rects.last().united(area.rect);
+        else
+            rects.append(area.rect);
+    }
+    // Qt refuses to take the Tab stop from the item that has the focus: that waits for it to leave.
+    if (!m_links.empty() || !hasActiveFocus())
+        setActiveFocusOnTab(!m_links.empty());
+    if (m_focusedLink >= linkCount())
+        setFocusedLink(hasActiveFocus() && !m_links.empty() ? linkCount() - 1 : -1);
+}
+
+QVariantList HtmlView::focusedLinkRects() const
+{
+    QVariantList out;
+    if (m_focusedLink >= 0 && m_focusedLink < linkCount()) {
+        for (const QRectF &rect : m_links[static_cast<std::size_t>(m_focusedLink)].rects)
+            out.append(rect);
+    }
+    return out;
+}
+
+void HtmlView::setFocusedLink(int index)
+{
+    if (index == m_focusedLink)
+        return;
+    m_focusedLink = index;
+    Q_EMIT focusedLinkChanged();
+    // A screen reader follows the keyboard onto the link.
+    if (index < 0 || !hasActiveFocus() || !QAccessible::isActive())
+        return;
+    if (QAccessibleInterface *body = QAccessible::queryAccessibleInterface(this)) {
+        if (QAccessibleInterface *link = body->child(index)) {
+            QAccessibleEvent event(link, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void HtmlView::focusInEvent(QFocusEvent *event)
+{
+    QQuickItem::focusInEvent(event);
+    // Tab enters at the first link, Shift+Tab at the last; a click focuses no link.
+    if (m_links.empty())
+        return;
+    if (event->reason() == Qt::TabFocusReason)
+        setFocusedLink(0);
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setFocusedLink(linkCount() - 1);
+}
+
+void HtmlView::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    setFocusedLink(-1);
+    setActiveFocusOnTab(!m_links.empty());
+}
+
 void HtmlView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Copy)) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool back = event->key() == Qt::Key_Backtab
+                      || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+    if (plain && m_focusedLink >= 0 && (event->key() == Qt::Key_Tab || back)) {
+        // Past the first or last link, Tab leaves the view as it would any control.
+        const int next = m_focusedLink + (back ? -1 : 1);
+        if (next < 0 || next >= linkCount()) {
+            event->ignore();
+            return;
+        }
+        setFocusedLink(next);
+        event->accept();
+    } else if (plain && m_focusedLink >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        Q_EMIT linkActivated(m_links[static_cast<std::size_t>(m_focusedLink)].href);
+        event->accept();
+    } else if (event->matches(QKeySequence::Copy)) {
         copy();
         event->accept();
     } else if (event->matches(QKeySequence::SelectAll)) {

@@ -55,6 +55,12 @@ class HtmlView : public QQuickItem
     Q_PROPERTY(int remoteRequestCount READ remoteRequestCount NOTIFY remoteRequestCountChanged)
     /** True while the left button is down over the body (a click or a drag that selects). */
     Q_PROPERTY(bool selecting READ selecting NOTIFY selectingChanged)
+    // The body's links for the keyboard: Tab and Shift+Tab step through them (the view is a Tab stop
+    // while it has any), Enter follows the focused one.
+    Q_PROPERTY(int linkCount READ linkCount NOTIFY layoutChanged)
+    Q_PROPERTY(int focusedLink READ focusedLink NOTIFY focusedLinkChanged)
+    /** @brief The focused link's areas (one per line it wraps over), in item coordinates. */
+    Q_PROPERTY(QVariantList focusedLinkRects READ focusedLinkRects NOTIFY focusedLinkChanged)
 
 public:
     explicit HtmlView(QQuickItem *parent = nullptr);
@@ -82,6 +88,9 @@ public:
     [[nodiscard]] QString selectedText() const { return m_selection.selectedText(); }
     [[nodiscard]] int remoteRequestCount() const { return m_document.images().remoteRequestCount(); }
     [[nodiscard]] bool selecting() const { return m_pressed; }
+    [[nodiscard]] int linkCount() const { return static_cast<int>(m_links.size()); }
+    [[nodiscard]] int focusedLink() const { return m_focusedLink; }
+    [[nodiscard]] QVariantList focusedLinkRects() const;
 
     /** @brief The link address at a point of the item, or an empty text. */
     Q_INVOKABLE QString linkAt(qreal x, qreal y) const;
@@ -110,8 +119,9 @@ Q_SIGNALS:
     void selectionChanged();
     void remoteRequestCountChanged();
     void selectingChanged();
-    /** @brief A link was clicked; the view itself never navigates. */
+    /** @brief A link was clicked (or chosen from the keyboard); the view itself never navigates. */
     void linkActivated(const QString &url);
+    void focusedLinkChanged();
 
 protected:
     void componentComplete() override;
@@ -126,6 +136,8 @@ protected:
     void hoverMoveEvent(QHoverEvent *event) override;
     void hoverLeaveEvent(QHoverEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void relayout();
@@ -137,6 +149,15 @@ private:
     void ensureManager();
     void selectionUpdated();
     void setPressed(bool pressed);
+    void collectLinks();
+    void setFocusedLink(int index);
+
+    /** One link of the body: its address and its areas, in reading order. */
+    struct Link
+    {
+        QString href;
+        QList<QRectF> rects;
+    };
 
     HtmlDocument m_document;
     HtmlSelection m_selection;
@@ -156,4 +177,6 @@ private:
     bool m_pressed = false;
     bool m_dragging = false;
     int m_lastRequestCount = 0;
+    std::vector<Link> m_links;
+    int m_focusedLink = -1;
 };

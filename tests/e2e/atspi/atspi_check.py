@@ -6,9 +6,13 @@ Starts the accessibility bus in the current D-Bus session, an X server, the loca
 data and the client; then, as a screen reader would, checks that no interactive control on the login
 screen lacks a name and that the fields carry their labels, signs in through the accessibility interface
 alone (field texts set through EditableText, "Entrar" invoked through Action), and checks the same way
-the signed-in shell, a newsletter opened from the list (its HTML body one text, its links named by their
-words), the compose window, the accounts screen and a dialog on it (named by its title, closed through
-its button). Every wait is bounded; the whole run has one deadline. `--dump` prints each screen's tree.
+the signed-in shell (the inbox tabs read as page tabs, the open one selected), a message with a photo
+and the image viewer over it (a dialog named by the picture), the tab settings reached through the
+tabs bar's menu (a card opened: its sender field named, each remove button naming its sender), a newsletter opened from the list (its HTML
+body one text, its links named by their words), the compose window, the contacts (the search field
+named by its label, the rows by their text), the accounts screen and a dialog on it (named by its
+title, closed through its button). Every wait is bounded; the whole run has one deadline. `--dump`
+prints each screen's tree.
 """
 import argparse
 import os
@@ -30,6 +34,11 @@ INTERACTIVE_ROLES = {
     "slider", "spin button", "link", "switch", "tree item", "table cell",
 }
 
+# Containers and content a screen reader announces by name when the user enters or meets them.
+NAMED_ROLES = {"dialog", "alert", "page tab list", "image"}
+
+# Marked focusable by Qt without being Tab stops: the window's own frames and the scroll bars.
+UNNAMED_FOCUSABLE = {"application", "frame", "window", "layered pane", "filler", "scroll bar"}
 
 class CheckFailed(Exception):
     pass
@@ -184,6 +193,7 @@ def node_info(pyatspi, acc):
         "role": acc.getRoleName(),
         "name": acc.name or "",
         "showing": states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE),
+        "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
     }
 
 
@@ -223,8 +233,13 @@ def find_application(pyatspi, pid):
     return None
 
 
+def needs_name(node):
+    """Controls, and whatever else the keyboard can reach, and what a reader announces by name."""
+    return node["role"] in INTERACTIVE_ROLES | NAMED_ROLES or (node["focusable"] and node["role"] not in UNNAMED_FOCUSABLE)
+
+
 def unnamed_controls(nodes):
-    return [n for n in nodes if n["role"] in INTERACTIVE_ROLES and not n["name"].strip()]
+    return [n for n in nodes if needs_name(n) and not n["name"].strip()]
 
 
 def describe(node):
@@ -235,8 +250,8 @@ def check_names(nodes, screen):
     missing = unnamed_controls(nodes)
     if missing:
         lines = "\n".join("  " + describe(n) for n in missing)
-        raise CheckFailed(f"{screen}: {len(missing)} interactive control(s) without a name:\n{lines}")
-    controls = [n for n in nodes if n["role"] in INTERACTIVE_ROLES]
+        raise CheckFailed(f"{screen}: {len(missing)} control(s) or dialog(s) without a name:\n{lines}")
+    controls = [n for n in nodes if needs_name(n)]
     print(f"{screen}: {len(controls)} interactive controls, all named", flush=True)
 
 
@@ -367,6 +382,53 @@ def journey(run):
     inbox = one(nodes, "the inbox entry", lambda n: n["name"].startswith("Entrada"))
     if not inbox["acc"].getState().contains(pyatspi.STATE_SELECTED):
         raise CheckFailed("the open folder's entry does not say it is selected")
+    check_tabs(pyatspi, nodes)
+
+    # A message with pictures, and the image viewer over it: a dialog named by the picture's title.
+    press(one(nodes, "a message with a photo", lambda n: n["role"] == "list item" and "Foto do Thor" in n["name"]))
+    nodes = run.wait_for("the photo's attachment chip", lambda: tree_with(
+        lambda n: n["role"] == "push button" and n["name"].startswith("Ver imagem ")), 15)
+    dump("message with a photo", nodes)
+    check_names(nodes, "message with a photo")
+    press(one(nodes, "the photo's chip", lambda n: n["role"] == "push button" and n["name"].startswith("Ver imagem ")))
+    nodes = run.wait_for("the image viewer", lambda: tree_with(
+        lambda n: n["role"] == "dialog" and ".png" in n["name"]), 15)
+    dump("image viewer", nodes)
+    check_names(nodes, "image viewer")
+    viewer = one(nodes, "the image viewer", lambda n: n["role"] == "dialog" and ".png" in n["name"])
+    inside = within(nodes, viewer)
+    one(inside, "the picture named by its file", lambda n: n["role"] in ("image", "graphic") and ".png" in n["name"])
+    press(one(inside, "the viewer's close button", lambda n: n["role"] == "push button" and n["name"] == "Fechar"))
+    nodes = run.wait_for("the image viewer to close", lambda: (lambda t: None if any(
+        n["role"] == "dialog" for n in t) else t)(tree()), 15)
+    back = [n for n in nodes if n["role"] == "push button" and n["name"] == "Voltar para a lista"]
+    if back:
+        press(back[0])
+    nodes = run.wait_for("the message list again", lambda: tree_with(lambda n: n["role"] == "page tab list"), 15)
+
+    # The tab settings, from the tabs bar's menu: every card, switch and button named; a card opened
+    # shows the sender field named by its label.
+    press(one(nodes, "the tabs menu button", lambda n: n["name"] == "Opções das abas"))
+    nodes = run.wait_for("the tabs menu", lambda: tree_with(
+        lambda n: n["role"] == "menu item" and n["name"] == "Personalizar abas"), 15)
+    dump("tabs menu", nodes)
+    check_names(nodes, "tabs menu")
+    press(one(nodes, "the customize entry", lambda n: n["role"] == "menu item" and n["name"] == "Personalizar abas"))
+    nodes = run.wait_for("the tab settings", lambda: tree_with(
+        lambda n: n["role"] == "push button" and n["name"] == "Nova aba"), 15)
+    check_names(nodes, "tab settings")
+    press(one(nodes, "the bills card", lambda n: n["name"].startswith("Faturas")
+              and n["role"] in ("push button", "toggle button", "list item")))
+    nodes = run.wait_for("the bills card opened", lambda: tree_with(
+        lambda n: n["role"] in ("text", "entry") and n["name"] == "E-mail ou @domínio"), 15)
+    dump("tab settings", nodes)
+    check_names(nodes, "tab settings with a card open")
+    removes = [n["name"] for n in nodes if n["role"] == "push button" and n["name"].startswith("Tirar ")]
+    if not removes or len(set(removes)) != len(removes):
+        raise CheckFailed(f"each sender's remove button should say which sender it removes: {removes}")
+    press(one(nodes, "the back button", lambda n: n["role"] == "push button" and n["name"] == "Voltar"))
+    nodes = run.wait_for("the mailbox again", lambda: tree_with(lambda n: n["role"] == "page tab list")
+                         if not any(n["name"] == "Nova aba" for n in tree()) else None, 15)
 
     # A newsletter opened from the promotions tab: its HTML body reads as one text, its links are
     # children named by their words, each with an action to follow it.
@@ -403,6 +465,20 @@ def journey(run):
     dump("compose", nodes)
     check_names(nodes, "compose window")
 
+    # The contacts: the search field named by its label, every row named by its text.
+    press(one(nodes, "the contacts entry", lambda n: n["name"] == "Contatos" and n["role"] == "push button"))
+    nodes = run.wait_for("the contacts", lambda: tree_with(
+        lambda n: n["role"] == "list" and n["name"] == "Contatos"), 15)
+    nodes = run.wait_for("the contacts' rows", lambda: tree_with(
+        lambda n: n["role"] == "list item" and n["path"][-1:] == ("list 'Contatos'",)), 15)
+    dump("contacts", nodes)
+    check_names(nodes, "contacts")
+    one(nodes, "the contacts' search field named by its label",
+        lambda n: n["role"] in ("text", "entry") and n["name"] == "Buscar por nome ou e-mail")
+    press(one(nodes, "the back button", lambda n: n["role"] == "push button" and n["name"] == "Voltar"))
+    nodes = run.wait_for("the mailbox again", lambda: tree_with(lambda n: n["name"] == "Contas e espaços")
+                         if not any(n["name"] == "Buscar por nome ou e-mail" for n in tree()) else None, 15)
+
     # The accounts and spaces screen, and a dialog on it: named by its title, every control named.
     press(one(nodes, "the accounts entry", lambda n: n["name"] == "Contas e espaços"))
     nodes = run.wait_for("the accounts screen", lambda: tree_with(
@@ -414,10 +490,32 @@ def journey(run):
     dump("dialog", nodes)
     check_names(nodes, "new space dialog")
     dialog = one(nodes, "dialog named by its title", lambda n: n["role"] == "dialog" and n["name"] == "Novo espaço")
-    inside = [n for n in nodes if n["path"][:len(dialog["path"]) + 1] == dialog["path"] + (label(dialog),)]
+    inside = within(nodes, dialog)
     press(one(inside, "the dialog's cancel button", lambda n: n["name"] == "Cancelar"))
     run.wait_for("the dialog to close", lambda: not any(n["role"] == "dialog" for n in tree()), 15)
     print(f"dialog '{dialog['name']}': {len(inside)} objects inside, closed through its button", flush=True)
+
+
+def within(nodes, parent):
+    """The objects below parent, as walk() listed them."""
+    prefix = parent["path"] + (label(parent),)
+    return [n for n in nodes if n["path"][:len(prefix)] == prefix]
+
+
+def check_tabs(pyatspi, nodes):
+    """The inbox tabs read as page tabs of a page tab list, the open one selected."""
+    bar = one(nodes, "the inbox tabs bar", lambda n: n["role"] == "page tab list")
+    below = within(nodes, bar)
+    tabs = [n for n in below if n["role"] == "page tab"]
+    if not tabs:
+        roles = sorted({n["role"] for n in below})
+        raise CheckFailed(f"the inbox tabs bar holds no page tabs (only {roles})")
+    chosen = [t["name"] for t in tabs if t["acc"].getState().contains(pyatspi.STATE_SELECTED)]
+    if len(chosen) != 1:
+        raise CheckFailed(f"one inbox tab should say it is selected, not {chosen}")
+    for tab in tabs:
+        action_index(tab["acc"], {"press", "click", "activate"})
+    print(f"inbox tabs: {len(tabs)} page tabs, '{chosen[0]}' selected", flush=True)
 
 
 def press(node):

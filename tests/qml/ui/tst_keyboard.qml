@@ -54,6 +54,7 @@ Item {
     Component { id: fab; Fab { icon.name: "edit"; text: "Escrever" } }
     Component { id: chip; SuggestionChip { text: "Sugestão" } }
     Component { id: listRow; ListRow { width: 300; title: "Entrada" } }
+    Component { id: pageTab; PageTab { width: 120; name: "Principal" } }
 
     Component {
         id: dialogComponent
@@ -130,7 +131,8 @@ Item {
                 { tag: "icon button", source: iconButton },
                 { tag: "floating action button", source: fab },
                 { tag: "chip", source: chip },
-                { tag: "list row", source: listRow }
+                { tag: "list row", source: listRow },
+                { tag: "page tab", source: pageTab }
             ];
         }
 

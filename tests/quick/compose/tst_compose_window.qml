@@ -251,6 +251,35 @@ Item {
             mouseRelease(root, start.x, root.height - 400 + 3)
         }
 
+        // The corner grip from the keyboard: the last Tab stop of the window, its arrows move the
+        // window's top and left edges within the same bounds as a drag.
+        function test_cornerGripResizesFromTheKeyboard_data() {
+            return [
+                { tag: "left grows", keys: [Qt.Key_Left], width: 576, height: 640 },
+                { tag: "up grows", keys: [Qt.Key_Up], width: 560, height: 656 },
+                { tag: "shift takes big steps", keys: [Qt.Key_Left, Qt.Key_Up], shift: true, width: 624, height: 704 },
+                { tag: "right and down shrink", keys: [Qt.Key_Right, Qt.Key_Down], width: 544, height: 624 },
+                { tag: "held at the smallest", keys: Array(12).fill(Qt.Key_Right).concat(Array(12).fill(Qt.Key_Down)),
+                  shift: true, width: 400, height: 320 },
+            ]
+        }
+        function test_cornerGripResizesFromTheKeyboard(data) {
+            openNew()
+            const grip = findChild(cl, "compose-resize-corner")
+            const discard = findChild(session().form, "compose-discard")
+            discard.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(grip.activeFocus, "Tab goes from the last button to the grip")
+            verify(findChild(grip, "focusRing").visible)
+            for (const key of data.keys)
+                keyClick(key, data.shift ? Qt.ShiftModifier : Qt.NoModifier)
+            tryCompare(frame(), "width", data.width)
+            compare(frame().height, data.height)
+            compare(frame().x + frame().width, root.width - 24)
+            compare(frame().y + frame().height, root.height)
+            verify(grip.activeFocus)
+        }
+
         function test_gripsAbsentWhileMinimisedOrMaximised() {
             openNew()
             const names = ["compose-resize-top", "compose-resize-left", "compose-resize-corner"]

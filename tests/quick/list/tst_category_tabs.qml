@@ -144,6 +144,45 @@ Item {
             compare(findChild(bar, "tab-primary").tint, bar.Theme.primary);
         }
 
+        // Tabs are Tab stops in order, then the menu; Space and Enter choose one; a click chooses
+        // without taking the focus, so the ring only ever follows the keyboard.
+        function test_keyboard() {
+            const bar = makeBar(root.builtin, root.builtin[0], {});
+            const tabs = ["primary", "promotions", "social"].map(id => findChild(bar, "tab-" + id));
+            const ring = findChild(tabs[1], "focusRing");
+            mouseClick(tabs[1]);
+            compare(bar.chosen, ["promotions"]);
+            verify(!tabs[1].activeFocus);
+            verify(!ring.visible);
+
+            tabs[0].forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Tab);
+            verify(tabs[1].activeFocus);
+            verify(ring.visible);
+            keyClick(Qt.Key_Space);
+            keyClick(Qt.Key_Tab);
+            verify(tabs[2].activeFocus);
+            verify(!ring.visible);
+            keyClick(Qt.Key_Return);
+            compare(bar.chosen, ["promotions", "promotions", "social"]);
+            keyClick(Qt.Key_Tab);
+            verify(findChild(bar, "tabs-menu").activeFocus);
+        }
+
+        function test_tabReachedByKeyboardComesIntoView() {
+            const tabs = manyTabs(12);
+            const bar = makeBar(tabs, tabs[0], {}, 700);
+            const scroller = findChild(bar, "tabs-scroll");
+            findChild(bar, "tab-t0").forceActiveFocus(Qt.TabFocusReason);
+            for (let i = 1; i < 12; ++i) {
+                keyClick(Qt.Key_Tab);
+                const tab = findChild(bar, "tab-t" + i);
+                verify(tab.activeFocus);
+                const x = tab.mapToItem(scroller, 0, 0).x;
+                verify(x >= -0.5 && x + tab.width <= scroller.width + 0.5, "tab " + i + " in view");
+            }
+        }
+
         function test_menu_data() {
             return [
                 { tag: "customise", item: "tabs-customize", customized: 1, off: 0 },

@@ -110,7 +110,8 @@ T.ItemDelegate {
             baseColor: control.selected ? Theme.onSecondaryContainer : Theme.onSurface
             hovered: control.hovered
             pressed: control.down
-            focused: control.visualFocus
+            // A list that keeps the focus itself marks its current row as `highlighted`.
+            focused: control.visualFocus || control.highlighted
             // Rows sit edge to edge in clipping lists: the ring goes inside.
             ringOffset: -3
         }

@@ -5,7 +5,10 @@
 #include "core/network/engine_http.h"
 #include "features/notifications/domain/notifier.h"
 #include "features/preferences/data/repositories/preferences_repository_impl.h"
+#include "features/mail/presentation/models/message_list_model.h"
+#include "features/mail/presentation/state/mailbox_cubit.h"
 #include "mail_scope.h"
+#include "unit/state/mailbox/fake_mail_repository.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -68,6 +71,28 @@ private Q_SLOTS:
         QVERIFY(scope);
         QVERIFY(scope->address().isEmpty());
         QVERIFY(scope->repository());
+    }
+
+    void aScopeTellsOnceWhenItsFirstListHoldsRows()
+    {
+        auto repo = std::make_shared<FakeMailRepository>();
+        MailScope scope(QStringLiteral("ana@kestrim.com.br"), repo, nullptr, [] { return false; });
+        int told = 0;
+        scope.setOnFirstRows([&told] { ++told; });
+        QObject view;
+        auto *mailbox = qobject_cast<MailboxCubit *>(scope.createMailbox(&view));
+        auto *list = qobject_cast<MessageListModel *>(scope.createMessageList(&view, mailbox));
+        QVERIFY(mailbox && list);
+        mailbox->start();
+        repo->next(QStringLiteral("folders"))->answer(QList<Folder>{Folder{QStringLiteral("INBOX"), FolderRole::inbox}});
+        QCOMPARE(told, 0); // an empty list is not yet "rows on screen"
+        repo->next(QStringLiteral("messages"))->answer(pageOf(mails(100, 20), 1));
+        QCOMPARE(list->count(), 20);
+        QCOMPARE(told, 1);
+        mailbox->refresh();
+        repo->next(QStringLiteral("folders"))->answer(QList<Folder>{Folder{QStringLiteral("INBOX"), FolderRole::inbox}});
+        repo->next(QStringLiteral("messages"))->answer(pageOf(mails(110, 30), 1));
+        QCOMPARE(told, 1);
     }
 
     void onlyFilesThisRunSavedOpen()

@@ -26,12 +26,13 @@ constexpr const char *kScene =
     "    Column {\n"
     "        id: column\n"
     "        width: parent.width\n"
-    "        Rectangle { width: parent.width; height: 40; color: \"white\" }\n"
+    "        Rectangle { objectName: \"before\"; width: parent.width; height: 40; color: \"white\"; activeFocusOnTab: true }\n"
     "        HtmlView {\n"
     "            id: body\n"
     "            width: parent.width\n"
     "            html: \"<p>Intro <a href=\\\"https://shop.example/x\\\">the link</a> end</p><p>second paragraph</p>\"\n"
     "        }\n"
+    "        Item { objectName: \"after\"; width: 10; height: 10; activeFocusOnTab: true }\n"
     "    }\n"
     "}\n";
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void hoverShowsHandAndAddress();
     void remoteContentSwitch();
     void readsAsOneTextWithItsLinks();
+    void keyboardStepsThroughTheLinks();
 
 private:
     HtmlView *view() const { return m_root->property("view").value<HtmlView *>(); }
@@ -218,6 +220,58 @@ void TestHtmlView::readsAsOneTextWithItsLinks()
     QCOMPARE(body->text(QAccessible::Name), QStringLiteral("write or visit"));
     QCOMPARE(body->childCount(), 2);
     QCOMPARE(body->child(1)->text(QAccessible::Name), QStringLiteral("visit"));
+}
+
+// Tab enters at the first link and steps through them, Enter follows one, Tab past the last leaves;
+// Shift+Tab the other way round. A body without links is no Tab stop.
+void TestHtmlView::keyboardStepsThroughTheLinks()
+{
+    HtmlView *v = view();
+    v->setHtml(QStringLiteral("<p><a href=\"https://a.example/\">first</a> and <a href=\"https://b.example/\">second</a></p>"));
+    QCOMPARE(v->linkCount(), 2);
+    auto *before = m_root->findChild<QQuickItem *>(QStringLiteral("before"));
+    auto *after = m_root->findChild<QQuickItem *>(QStringLiteral("after"));
+    QSignalSpy activated(v, &HtmlView::linkActivated);
+
+    before->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QVERIFY(v->hasActiveFocus());
+    QCOMPARE(v->focusedLink(), 0);
+    const QVariantList rects = v->focusedLinkRects();
+    QCOMPARE(rects.size(), 1);
+    QVERIFY(rects.first().toRectF().contains(centerOfWord(v, QStringLiteral("first"))));
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(v->focusedLink(), 1);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.at(0).at(0).toString(), QStringLiteral("https://b.example/"));
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QVERIFY(after->hasActiveFocus());
+    QCOMPARE(v->focusedLink(), -1);
+    QVERIFY(v->focusedLinkRects().isEmpty());
+
+    QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(v->hasActiveFocus());
+    QCOMPARE(v->focusedLink(), 1);
+    QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(v->focusedLink(), 0);
+    QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(before->hasActiveFocus());
+
+    // A link over several lines is ringed line by line, not word by word.
+    v->setWidth(160);
+    v->setHtml(QStringLiteral("<p><a href=\"https://c.example/\">one two three four five six seven eight nine ten</a></p>"));
+    before->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    const QVariantList lines = v->focusedLinkRects();
+    QVERIFY2(lines.size() >= 2 && lines.size() < 10, qPrintable(QString::number(lines.size())));
+    QVERIFY(lines.at(0).toRectF().bottom() <= lines.at(1).toRectF().top() + 1);
+
+    v->setHtml(QStringLiteral("<p>no links here</p>"));
+    QCOMPARE(v->linkCount(), 0);
+    before->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QVERIFY(after->hasActiveFocus());
 }
 
 QTEST_MAIN(TestHtmlView)

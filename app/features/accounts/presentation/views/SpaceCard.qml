@@ -120,6 +120,8 @@ Rectangle {
                 Layout.rightMargin: 8
                 icon.name: "more_vert"
                 tooltip: "Opções do espaço"
+                // Every card has one: a screen reader hears which.
+                Accessible.name: tooltip + " " + (card.space.name || "")
                 onClicked: spaceMenu.popup(spaceMenuButton, 0, spaceMenuButton.height)
 
                 Menu {
@@ -188,6 +190,7 @@ Rectangle {
                         objectName: "mailbox-menu-" + row.modelData.email
                         icon.name: "more_vert"
                         tooltip: "Opções da caixa"
+                        Accessible.name: tooltip + " " + row.modelData.email
                         // A primary mailbox in the only space has nothing to offer.
                         enabled: row.entries.length > 0
                         onClicked: mailboxMenu.popup(mailboxMenuButton, 0, mailboxMenuButton.height)

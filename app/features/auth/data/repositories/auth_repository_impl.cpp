@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/auth/data/repositories/auth_repository_impl.h"
 
+#include "core/diagnostics/startup_probe.h"
 #include "core/network/endpoints.h"
 #include "core/network/engine_http.h"
 
@@ -85,9 +86,12 @@ QCoro::Task<std::optional<QString>> AuthRepositoryImpl::refresh(bool throwOfflin
 QCoro::Task<std::optional<QString>> AuthRepositoryImpl::restore()
 {
     const std::optional<QString> token = co_await m_vault->read();
+    startup::mark("session_read");
     if (!token)
         co_return std::nullopt;
-    co_return co_await refresh(true);
+    auto email = co_await refresh(true);
+    startup::mark("session_renewed");
+    co_return email;
 }
 
 QCoro::Task<> AuthRepositoryImpl::forget()

@@ -174,6 +174,10 @@ Item {
             window: frame
             horizontal: true
             vertical: true
+            keyboard: true
+            Accessible.role: Accessible.Grip
+            Accessible.name: "Redimensionar janela"
+            Accessible.description: "Setas para a esquerda e para cima aumentam a janela; para a direita e para baixo, diminuem."
             onDragged: (dx, dy) => root.host.dragGrip(2, dx, dy, root.width, root.height)
         }
     }

@@ -37,7 +37,14 @@ Item {
         dense: true
         model: root.compose ? Array.from(root.compose.mailboxes) : []
         currentIndex: model ? model.indexOf(root.from) : -1
-        background: Item {}
+        // Flat on the form's line, with the hover, press and keyboard focus of any control.
+        background: StateLayer {
+            radius: 4
+            ringOffset: 0
+            hovered: choice.hovered
+            pressed: choice.pressed
+            focused: choice.visualFocus
+        }
         Accessible.name: "De"
         onActivated: (index) => root.compose.fromChanged(model[index])
 

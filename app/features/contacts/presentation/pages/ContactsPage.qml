@@ -107,6 +107,8 @@ Rectangle {
         activeFocusOnTab: true
         keyNavigationEnabled: true
         currentIndex: -1
+        // Focus from the keyboard lands on a row, so the ring shows where the arrows start.
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Accessible.role: Accessible.List
         Accessible.name: "Contatos"
         T.ScrollBar.vertical: ScrollBar {}

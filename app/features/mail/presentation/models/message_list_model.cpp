@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/mail/presentation/models/message_list_model.h"
+#include "core/diagnostics/startup_probe.h"
 
 #include <QHash>
 
@@ -362,6 +363,10 @@ void MessageListModel::update(QList<Row> next)
         Q_EMIT dataChanged(index(int(first)), index(int(last)));
     if (m_rows.size() != oldCount)
         Q_EMIT countChanged();
+    if (oldCount == 0 && !m_rows.isEmpty()) {
+        startup::mark("rows_in_model");
+        startup::markPainted("first_rows");
+    }
     updateSummary();
 }
 

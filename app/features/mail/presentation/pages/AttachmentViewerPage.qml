@@ -5,8 +5,9 @@ import QtQuick.Templates as T
 
 // The image attachments of one message over the whole window, on a black veil: one at a time,
 // with the arrows and ← → to move, Escape to close, zoom and pan, and "Baixar". Opened by the
-// message view, which gives it the viewer holder and its own download.
-T.Popup {
+// message view, which gives it the viewer holder and its own download. A dialog so that a screen
+// reader hears the picture's title as its name.
+T.Dialog {
     id: viewer
 
     // The viewer holder (AttachmentViewerCubit, or a fake with its properties and operations).
@@ -16,6 +17,7 @@ T.Popup {
     // Snack bars shown above the veil while the viewer is open.
     readonly property alias snackHost: snacks
 
+    title: cubit ? cubit.title : ""
     parent: T.Overlay.overlay
     x: 0
     y: 0
@@ -49,8 +51,6 @@ T.Popup {
         id: keys
         objectName: "attachment-viewer"
         focus: true
-        Accessible.role: Accessible.Dialog
-        Accessible.name: viewer.cubit ? viewer.cubit.title : ""
 
         Keys.onPressed: (event) => {
             if (event.key === Qt.Key_Escape) {

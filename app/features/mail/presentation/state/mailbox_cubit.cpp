@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/mail/presentation/state/mailbox_cubit.h"
 
+#include "core/diagnostics/startup_probe.h"
 #include "core/network/failure.h"
 
 #include <algorithm>
@@ -165,6 +166,7 @@ QCoro::Task<> MailboxCubit::start()
     std::optional<Folder> first;
     try {
         const QList<Folder> folders = co_await m_repository->folders();
+        startup::mark("folders_read");
         if (!alive || epoch != m_startEpoch)
             co_return;
         emitState(state().copyWith({.folders = folders}));
@@ -253,6 +255,7 @@ QCoro::Task<> MailboxCubit::loadMore()
     std::optional<PagedMessages> answer;
     try {
         answer = co_await m_repository->messages(folder, category, page, kMailPageSize, query);
+        startup::mark("first_page_read");
     } catch (const Failure &failure) {
         failed = failure;
     }

@@ -1,30 +1,40 @@
 import QtQuick
 import Kestrim.Ui
 import Kestrim.Mail
-import QtQuick.Templates as T
 
 // One inbox tab: icon, name and unread count in the tab's colour, underlined when selected.
-T.AbstractButton {
+PageTab {
     id: tab
 
     // The tab as a map: id, name, icon, color.
     property var category: ({})
     property int count: 0
-    property bool selected: false
     readonly property color tint: MailRules.tabColor(category, Theme.primary)
 
     objectName: "tab-" + category.id
-    hoverEnabled: true
-    focusPolicy: Qt.TabFocus
-    leftPadding: 8
-    rightPadding: 8
-    implicitHeight: 48
-    Accessible.role: Accessible.PageTab
-    Accessible.name: count > 0 ? category.name + ", " + count + " não lidas" : category.name
-    Accessible.selected: selected
-    Accessible.onPressAction: clicked()
+    name: count > 0 ? category.name + ", " + count + (count === 1 ? " não lida" : " não lidas") : category.name
 
-    contentItem: Item {
+    StateLayer {
+        anchors.fill: parent
+        baseColor: tab.tint
+        hovered: tab.hovered
+        pressed: tab.down
+        focused: tab.visualFocus
+        // Tabs sit edge to edge in a clipping list: the ring goes inside.
+        ringOffset: -3
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 3
+        color: tab.selected ? tab.tint : "transparent"
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+
         Row {
             id: content
             anchors.centerIn: parent
@@ -59,23 +69,9 @@ T.AbstractButton {
                 visible: tab.count > 0
                 count: tab.count
                 fill: tab.tint
+                // The tab's name already says the count.
+                Accessible.ignored: true
             }
-        }
-    }
-
-    background: Item {
-        StateLayer {
-            anchors.fill: parent
-            baseColor: tab.tint
-            hovered: tab.hovered
-            pressed: tab.down
-            focused: tab.visualFocus
-        }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 3
-            color: tab.selected ? tab.tint : "transparent"
         }
     }
 

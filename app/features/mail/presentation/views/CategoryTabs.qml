@@ -141,6 +141,8 @@ Rectangle {
                 count: bar.countOf(modelData.id)
                 selected: String(modelData.id) === bar.selectedId
                 onClicked: bar.tabSelected(String(modelData.id))
+                // A tab reached by Tab comes into view.
+                onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
             }
             onContentXChanged: bar.updateFades()
             onContentWidthChanged: bar.updateFades()

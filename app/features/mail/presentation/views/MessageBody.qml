@@ -32,6 +32,20 @@ Flickable {
 
     T.ScrollBar.vertical: ScrollBar {}
 
+    // Scrolls just enough to show the areas (rects of `item`) with a margin.
+    function reveal(item, rects) {
+        let top = Infinity;
+        let bottom = -Infinity;
+        for (const r of rects) {
+            top = Math.min(top, item.mapToItem(body.contentItem, r.x, r.y).y);
+            bottom = Math.max(bottom, item.mapToItem(body.contentItem, r.x, r.y + r.height).y);
+        }
+        if (bottom + 24 > body.contentY + body.height)
+            body.scrollBy(bottom + 24 - (body.contentY + body.height));
+        if (top - 24 < body.contentY)
+            body.scrollBy(top - 24 - body.contentY);
+    }
+
     function scrollBy(dy) {
         body.contentY = Math.max(0, Math.min(Math.max(0, body.contentHeight - body.height), body.contentY + dy));
     }
@@ -142,6 +156,7 @@ Flickable {
                 width: paper.contentWidth
                 active: body.hasHtml
                 sourceComponent: HtmlView {
+                    id: htmlView
                     objectName: "html-body"
                     width: paper.contentWidth
                     height: implicitHeight
@@ -152,6 +167,24 @@ Flickable {
                     linkColor: Theme.primary
                     selectionColor: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.3)
                     onLinkActivated: (url) => body.reader.openLink(url)
+
+                    // The link the keyboard is on: ringed, and scrolled into view.
+                    onFocusedLinkChanged: if (focusedLinkRects.length > 0) body.reveal(htmlView, focusedLinkRects)
+                    Repeater {
+                        model: htmlView.focusedLinkRects
+                        Rectangle {
+                            required property rect modelData
+                            objectName: "focusRing"
+                            x: modelData.x - 3
+                            y: modelData.y - 2
+                            width: modelData.width + 6
+                            height: modelData.height + 4
+                            radius: 4
+                            color: "transparent"
+                            border.width: 2
+                            border.color: Theme.secondary
+                        }
+                    }
 
                     readonly property alias dragHandler: htmlDrag
                     // Sees the press before the view takes the grab, and the moves after.

@@ -113,6 +113,18 @@ FocusScope {
             root.mailbox.startLoadMore();
     }
 
+    // The list holds the keyboard focus before any row is current (j or an arrow makes one): the
+    // ring round it shows where the keys go.
+    Rectangle {
+        objectName: "list-focus-ring"
+        anchors.fill: view
+        z: 1
+        visible: view.activeFocus && view.currentIndex < 0 && view.visible
+        color: "transparent"
+        border.width: 3
+        border.color: Theme.secondary
+    }
+
     ListView {
         id: view
         objectName: root.paged ? "page-" + (root.mailbox ? root.mailbox.viewPage : 1) : "message-list"

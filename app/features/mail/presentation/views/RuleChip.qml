@@ -43,6 +43,8 @@ Rectangle {
             implicitHeight: 28
             icon.name: "close"
             tooltip: "Tirar desta aba"
+            // Every chip has one: a screen reader hears which sender goes.
+            Accessible.name: "Tirar " + chip.sender + " desta aba"
             onClicked: chip.removeClicked()
         }
     }

@@ -82,7 +82,8 @@ Card {
                         checked: !card.hidden
                         tooltip: card.tabId === "primary" ? "A Principal sempre aparece"
                                                           : card.hidden ? "Mostrar aba" : "Esconder aba"
-                        Accessible.name: tooltip
+                        // One per card: a screen reader hears which tab.
+                        Accessible.name: card.tabId === "primary" ? tooltip : tooltip + " " + (card.tab.name || "")
                         onToggled: {
                             const shown = checked;
                             // The holder's answer decides; until then the switch shows the stored value.
@@ -96,6 +97,7 @@ Card {
                         anchors.verticalCenter: parent.verticalCenter
                         icon.name: "edit"
                         tooltip: "Editar aba"
+                        Accessible.name: tooltip + " " + (card.tab.name || "")
                         onClicked: card.editRequested(card.tab)
                     }
                     IconButton {
@@ -104,6 +106,7 @@ Card {
                         anchors.verticalCenter: parent.verticalCenter
                         icon.name: "delete_outline"
                         tooltip: "Apagar aba"
+                        Accessible.name: tooltip + " " + (card.tab.name || "")
                         onClicked: card.deleteRequested(card.tab)
                     }
                     Icon {

@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
+    // Qt trims its font cache on a timer, as the application's event loop would let it.
+    static unsigned runs = 0;
+    if (++runs % 256 == 0)
+        QCoreApplication::processEvents();
     // First two bytes: the width (40..1063 px).
     const int width = 40 + ((data[0] << 8 | data[1]) % 1024);
     const QString html = QString::fromUtf8(reinterpret_cast<const char *>(data + 2), static_cast<qsizetype>(size - 2));

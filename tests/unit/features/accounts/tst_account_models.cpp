@@ -64,7 +64,7 @@ private Q_SLOTS:
     void unreadableAccounts()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(AccountModels::FormatError, AccountModels::account(Json::parse(json.constData())));
+        QVERIFY_THROWS_EXCEPTION(AccountModels::FormatError, (void)AccountModels::account(Json::parse(json.constData())));
     }
 
     void notifyReading()

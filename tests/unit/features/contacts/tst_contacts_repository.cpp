@@ -56,7 +56,7 @@ private Q_SLOTS:
     void unreadable()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(ContactModels::FormatError, ContactModels::contacts(Json::parse(json.constData())));
+        QVERIFY_THROWS_EXCEPTION(ContactModels::FormatError, (void)ContactModels::contacts(Json::parse(json.constData())));
     }
 
     void request()

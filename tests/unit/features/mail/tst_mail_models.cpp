@@ -185,7 +185,7 @@ private Q_SLOTS:
     void unreadableAnswers()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, MailModels::page(parse(json)));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::page(parse(json)));
     }
 
     void messages()
@@ -205,9 +205,9 @@ private Q_SLOTS:
         Message bare;
         bare.uid = 1;
         QCOMPARE(MailModels::message(parse("{\"uid\":1}")), bare);
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, MailModels::message(parse("{\"folder\":\"INBOX\"}")));
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, MailModels::message(parse("{\"uid\":1,\"attachments\":[{}]}")));
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, MailModels::message(parse("{\"uid\":1,\"images_shown\":\"yes\"}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::message(parse("{\"folder\":\"INBOX\"}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::message(parse("{\"uid\":1,\"attachments\":[{}]}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::message(parse("{\"uid\":1,\"images_shown\":\"yes\"}")));
     }
 
     void foldersAnswer()
@@ -216,7 +216,7 @@ private Q_SLOTS:
         const QList<Folder> folders = MailModels::folders(
             parse("{\"folders\":[{\"name\":\"INBOX\",\"role\":\"inbox\",\"total\":10,\"unseen\":2},{\"name\":\"A/B\"}]}"));
         QCOMPARE(folders, (QList<Folder>{{QStringLiteral("INBOX"), FolderRole::inbox, 10, 2}, {QStringLiteral("A/B"), FolderRole::other, 0, 0}}));
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, MailModels::folders(parse("{\"folders\":[{\"role\":\"inbox\"}]}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::folders(parse("{\"folders\":[{\"role\":\"inbox\"}]}")));
     }
 
     void tabsConfigAndWriting()
@@ -227,8 +227,8 @@ private Q_SLOTS:
         QCOMPARE(config.tabs.size(), 1);
         QCOMPARE(config.rules, (QList<SenderRule>{{QStringLiteral("a@x.com"), QStringLiteral("social")}}));
         QCOMPARE(MailModels::tabsConfig(parse("{}")), TabsConfig{});
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, MailModels::tabsConfig(parse("{\"rules\":[{\"sender\":\"a@x.com\"}]}")));
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, MailModels::tabsConfig(parse("{\"rules\":{}}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::tabsConfig(parse("{\"rules\":[{\"sender\":\"a@x.com\"}]}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::tabsConfig(parse("{\"rules\":{}}")));
 
         const MailCategory fresh{QStringLiteral("new:3"), QStringLiteral("Viagens"), QStringLiteral("flight"), std::nullopt, false};
         QCOMPARE(json::dump(MailModels::tabJson(fresh)), QByteArray("{\"name\":\"Viagens\",\"icon\":\"flight\",\"hidden\":false}"));

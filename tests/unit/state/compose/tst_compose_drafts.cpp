@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(joined(draft.cc), expectedCc);
         QVERIFY(draft.bcc.isEmpty());
         QCOMPARE(draft.mode, mode);
-        QVERIFY(draft.ref == MessageRef(QStringLiteral("INBOX"), 42));
+        QVERIFY((draft.ref == MessageRef{QStringLiteral("INBOX"), 42}));
         QVERIFY(draft.attachments.isEmpty() && draft.forwardedAttachments.isEmpty() && !draft.from);
     }
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(draft.attachments.isEmpty());
         QVERIFY(draft.recipients().isEmpty());
         QVERIFY(!draft.from);
-        QVERIFY(draft.ref == MessageRef(QStringLiteral("INBOX"), 42));
+        QVERIFY((draft.ref == MessageRef{QStringLiteral("INBOX"), 42}));
         QCOMPARE(draft.mode, ComposeMode::forward);
         QVERIFY(!draft.isEmpty());
 

@@ -115,6 +115,8 @@ private Q_SLOTS:
         QTest::newRow("non-hex character") << OptText(QStringLiteral("#1E88G5")) << OptColor();
         QTest::newRow("sign inside") << OptText(QStringLiteral("#-1E88E")) << OptColor();
         QTest::newRow("eight digits") << OptText(QStringLiteral("#FF1E88E5")) << OptColor();
+        // Digits of other scripts count as digits for QChar but not for the number reader.
+        QTest::newRow("arabic-indic digit") << OptText(QStringLiteral("#1E88E\u0663")) << OptColor();
         QTest::newRow("empty") << OptText(QString()) << OptColor();
         QTest::newRow("absent") << OptText() << OptColor();
     }

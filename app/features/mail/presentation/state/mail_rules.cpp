@@ -13,8 +13,9 @@ namespace {
 
 bool isHexDigits(QStringView text)
 {
+    // ASCII only: QChar::isDigit also takes the digits of other scripts, which the number reader refuses.
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
     });
 }
 

@@ -50,10 +50,11 @@ QVariant holder(const WindowHarness &h, const char *name)
     return mailbox ? mailbox->property(name) : QVariant();
 }
 
+// The journeys act on the first three rows; on a loaded machine they can come in over more than one frame.
 bool waitForInbox(WindowHarness &h)
 {
     return h.waitFor([&] {
-        return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("inbox") && !rows(h).isEmpty();
+        return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("inbox") && rows(h).size() >= 3;
     }, QStringLiteral("inbox rows"));
 }
 

@@ -27,7 +27,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QWindow>
 #include <QSet>
 #include <QTimer>
 
@@ -36,22 +35,6 @@ namespace {
 // After the first rows' frame, a moment for the input and requests that follow it.
 constexpr int kHtmlWarmUpDelayMs = 50;
 constexpr int kHtmlWarmUpLatestMs = 3000;
-
-// Runs `then` once the main window has put its next frame on screen (at once when there is none).
-// The Quick window is reached through its signal's name: this library stays free of Qt Quick.
-void afterNextFrame(QObject *context, std::function<void()> then)
-{
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (!window->isVisible() || window->metaObject()->indexOfSignal("frameSwapped()") < 0)
-            continue;
-        auto *waiter = new QObject(context);
-        QObject::connect(window, SIGNAL(frameSwapped()), waiter, SLOT(deleteLater()));
-        QObject::connect(waiter, &QObject::destroyed, context, std::move(then));
-        QMetaObject::invokeMethod(window, "update");
-        return;
-    }
-    QTimer::singleShot(0, context, std::move(then));
-}
 
 /** The compose feature's file dialog over the platform's; no platform dialog picks nothing. */
 class PlatformFileOpenDialog final : public FileOpenDialog
@@ -298,7 +281,7 @@ QObject *KestrimMailApp::createMailScope(QObject *owner, const QString &address)
     // The HTML view's one-time set-up waits until the first rows are on screen, so it never delays them.
     scope->setOnFirstRows([self] {
         if (self)
-            afterNextFrame(self, [] { QTimer::singleShot(kHtmlWarmUpDelayMs, &HtmlDocument::warmUpOnce); });
+            startup::afterNextFrame(self, [] { QTimer::singleShot(kHtmlWarmUpDelayMs, &HtmlDocument::warmUpOnce); });
     });
     return adoptByView(scope, owner);
 }

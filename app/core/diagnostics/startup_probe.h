@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
+class QObject;
+
 namespace startup {
+
+/** Runs `then` (within `context`) once the main window has put its next frame on screen; at once when there is none. */
+void afterNextFrame(QObject *context, std::function<void()> then);
 
 /**
  * For the start-up benchmark (bench/startup): when KESTRIM_STARTUP_PROBE is set, prints

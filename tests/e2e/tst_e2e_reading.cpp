@@ -5,11 +5,9 @@
 // time from a row click to the message's first painted frame.
 #include "window_harness.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -74,17 +72,6 @@ void clickAt(const WindowHarness &h, QQuickItem *item, Qt::MouseButton button = 
     QTest::mouseClick(h.window(), button, Qt::NoModifier, item->mapToScene(local).toPoint());
 }
 
-QString pngBase64(const QColor &color)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QString::fromLatin1(bytes.toBase64());
-}
-
 } // namespace
 
 class TestE2EReading : public QObject
@@ -145,13 +132,8 @@ private Q_SLOTS:
                                                   {QStringLiteral("email"), QStringLiteral("caio@exemplo.com.br")}}},
             {QStringLiteral("subject"), subject},
             {QStringLiteral("text"), QStringLiteral("Seguem as fotos.")},
-            {QStringLiteral("attachments"), QJsonArray{
-                QJsonObject{{QStringLiteral("filename"), QStringLiteral("sala.png")},
-                            {QStringLiteral("content_type"), QStringLiteral("image/png")},
-                            {QStringLiteral("data"), pngBase64(Qt::darkCyan)}},
-                QJsonObject{{QStringLiteral("filename"), QStringLiteral("cozinha.png")},
-                            {QStringLiteral("content_type"), QStringLiteral("image/png")},
-                            {QStringLiteral("data"), pngBase64(Qt::darkYellow)}}}}});
+            {QStringLiteral("attachments"), QJsonArray{WindowHarness::pngAttachment(QStringLiteral("sala.png"), Qt::darkCyan),
+                                                       WindowHarness::pngAttachment(QStringLiteral("cozinha.png"), Qt::darkYellow)}}});
         QVERIFY(delivered);
         QVERIFY(openMessage(h, subject));
         QString chip;

@@ -3,7 +3,9 @@
 
 #include "app_entry.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -108,6 +110,19 @@ struct HarnessPlatform {
     std::shared_ptr<PickedFilesDialog> fileDialog = std::make_shared<PickedFilesDialog>();
     std::shared_ptr<RecordingUrlLauncher> urlLauncher = std::make_shared<RecordingUrlLauncher>();
 };
+
+QJsonObject WindowHarness::pngAttachment(const QString &filename, const QColor &color, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QJsonObject{{QStringLiteral("filename"), filename},
+                       {QStringLiteral("content_type"), QStringLiteral("image/png")},
+                       {QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())}};
+}
 
 void WindowHarness::prepareProcess()
 {

@@ -52,6 +52,7 @@
  *   deliverMail(to, from, subject, text)  puts a message into `to`'s inbox; its uid, or -1
  *   breakPassword(mailbox [, newPassword]) every linked copy of `mailbox` needs its password again
  *   devPost(path, body)               any other /dev route; the answer object, none on failure
+ *   pngAttachment(name, colour, size) an attachment for /dev/deliver: a plain PNG picture
  *   service()                         the LocalService (url(), demoEmail(), demoPassword(), log())
  *
  * The run itself
@@ -76,12 +77,14 @@
 
 #include "platform/platform_registry.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QHash>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
@@ -163,6 +166,7 @@ public:
     int deliverMail(const QString &to, const QString &from, const QString &subject, const QString &text);
     bool breakPassword(const QString &mailbox, const QString &newPassword = {});
     std::optional<QJsonObject> devPost(const QString &path, const QJsonObject &body = {});
+    static QJsonObject pngAttachment(const QString &filename, const QColor &color, QSize size = {64, 48});
 
     bool screenshot(const QString &path) const;
 

@@ -9,9 +9,7 @@
 // under Xvfb.
 #include "window_harness.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
-#include <QImage>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QGuiApplication>
@@ -21,19 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-QJsonObject picture(const QString &name, const QColor &color)
-{
-    QImage image(640, 420, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QJsonObject{{QStringLiteral("filename"), name},
-                       {QStringLiteral("content_type"), QStringLiteral("image/png")},
-                       {QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())}};
-}
 
 bool clickText(WindowHarness &h, const QString &spec)
 {
@@ -85,8 +70,8 @@ int main(int argc, char **argv)
                                                   {QStringLiteral("email"), QStringLiteral("caio@exemplo.com.br")}}},
             {QStringLiteral("subject"), QStringLiteral("Fotos da obra")},
             {QStringLiteral("text"), QStringLiteral("Seguem as fotos da sala e da cozinha.")},
-            {QStringLiteral("attachments"), QJsonArray{picture(QStringLiteral("sala.png"), QColor(0x2E, 0x7D, 0x8C)),
-                                                       picture(QStringLiteral("cozinha.png"), QColor(0xB8, 0x8A, 0x2E))}}});
+            {QStringLiteral("attachments"), QJsonArray{WindowHarness::pngAttachment(QStringLiteral("sala.png"), QColor(0x2E, 0x7D, 0x8C), {640, 420}),
+                                                       WindowHarness::pngAttachment(QStringLiteral("cozinha.png"), QColor(0xB8, 0x8A, 0x2E), {640, 420})}}});
         if (!delivered)
             return 1;
     }

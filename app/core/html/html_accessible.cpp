@@ -205,18 +205,16 @@ private:
         // One child per link, its areas (one per line it wraps over) merged, named by the words inside.
         auto *self = const_cast<AccessibleHtmlView *>(this);
         self->dropLinks();
-        std::vector<BodyLink> links;
-        for (const HtmlLinkArea &area : view()->document().linkAreas()) {
-            if (links.empty() || links.back().href != area.href)
-                links.push_back({area.href, {}, area.rect, static_cast<int>(links.size())});
-            BodyLink &link = links.back();
-            link.rect = link.rect.united(area.rect);
-            for (const HtmlTextRun &run : runs) {
-                if (!run.lineBreak && area.rect.contains(run.rect.center()))
-                    link.text += run.text;
+        // The view's links, so that a child's index is the one the keyboard focuses.
+        for (const HtmlView::Link &viewLink : view()->links()) {
+            BodyLink link{viewLink.href, {}, {}, static_cast<int>(self->m_links.size())};
+            for (const QRectF &line : viewLink.rects) {
+                link.rect = link.rect.isNull() ? line : link.rect.united(line);
+                for (const HtmlTextRun &run : runs) {
+                    if (!run.lineBreak && line.contains(run.rect.center()))
+                        link.text += run.text;
+                }
             }
-        }
-        for (BodyLink &link : links) {
             link.text = link.text.simplified();
             self->m_links.push_back(new AccessibleHtmlLink(self, view(), std::move(link)));
         }

@@ -63,6 +63,13 @@ class HtmlView : public QQuickItem
     Q_PROPERTY(QVariantList focusedLinkRects READ focusedLinkRects NOTIFY focusedLinkChanged)
 
 public:
+    /** One link of the body: its address and its areas (one per line it wraps over). */
+    struct Link
+    {
+        QString href;
+        QList<QRectF> rects;
+    };
+
     explicit HtmlView(QQuickItem *parent = nullptr);
     ~HtmlView() override;
 
@@ -91,6 +98,8 @@ public:
     [[nodiscard]] int linkCount() const { return static_cast<int>(m_links.size()); }
     [[nodiscard]] int focusedLink() const { return m_focusedLink; }
     [[nodiscard]] QVariantList focusedLinkRects() const;
+    /** @brief The body's links in reading order; `focusedLink` indexes these. */
+    [[nodiscard]] const std::vector<Link> &links() const { return m_links; }
 
     /** @brief The link address at a point of the item, or an empty text. */
     Q_INVOKABLE QString linkAt(qreal x, qreal y) const;
@@ -151,13 +160,6 @@ private:
     void setPressed(bool pressed);
     void collectLinks();
     void setFocusedLink(int index);
-
-    /** One link of the body: its address and its areas, in reading order. */
-    struct Link
-    {
-        QString href;
-        QList<QRectF> rects;
-    };
 
     HtmlDocument m_document;
     HtmlSelection m_selection;

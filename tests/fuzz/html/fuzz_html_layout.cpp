@@ -2,26 +2,13 @@
 // The fast HTML target: input bounds, style pruning, parse and layout at a small width, and the
 // laid-out text and links, without painting. The first byte picks the width (40..295 px).
 #include "core/html/html_document.h"
-
-#include <QGuiApplication>
-
-#include <memory>
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
-    return 0;
-}
+#include "fuzz_qt_app.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    // Qt trims its font cache on a timer, as the application's event loop would let it.
-    static unsigned runs = 0;
-    if (++runs % 256 == 0)
-        QCoreApplication::processEvents();
+    letQtTidyUp();
     const int width = 40 + data[0];
     HtmlLimits limits;
     // Small bounds keep each run short; the limits themselves are what is under test here.

@@ -2,28 +2,18 @@
 // Mail HTML through the whole body view: input bounds, parse, layout at a width taken from the
 // input, paint of the top of the body, link hit testing and select-all text.
 #include "core/html/html_document.h"
+#include "fuzz_qt_app.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
-    return 0;
-}
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
-    // Qt trims its font cache on a timer, as the application's event loop would let it.
-    static unsigned runs = 0;
-    if (++runs % 256 == 0)
-        QCoreApplication::processEvents();
+    letQtTidyUp();
     // First two bytes: the width (40..1063 px).
     const int width = 40 + ((data[0] << 8 | data[1]) % 1024);
     const QString html = QString::fromUtf8(reinterpret_cast<const char *>(data + 2), static_cast<qsizetype>(size - 2));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The library's QML modules are static; they are registered here, once, before the root view loads.
+#include "core/state/reply.h"
 #include "core/ui/kestrim_ui.h"
 
-#include <QCoroQml>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -17,8 +17,8 @@ void kestrimRegisterQmlModules(QQmlEngine *engine)
     // Our modules live in the resources under this path.
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     setupKestrimUi(engine);
-    // Lets screens wait on a holder's request…() with .then().
-    QCoro::Qml::registerTypes();
+    // Lets screens wait on a holder's request…() with .then(owner, callback).
+    qRegisterMetaType<Reply>();
 }
 
 void kestrimApplyThemeOption(QQmlEngine *, const std::optional<QString> &theme)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Journeys through the compose window against the local service's demo account: a new message with
 // a file sent to another mailbox and seen arriving, a reply to a received message, a send the service
-// refuses (the draft stays), the compose page of a narrow window, and the contacts search. Also
-// prints how fast the window opens and how typing in a long body keeps up.
+// refuses (the draft stays), the keyboard kept inside the compose window, the compose page of a
+// narrow window, and the contacts search. Also prints how fast the window opens and how typing in a
+// long body keeps up.
 #include "window_harness.h"
 
 #include <QElapsedTimer>
@@ -259,6 +260,81 @@ private Q_SLOTS:
         QVERIFY(clickSteady(h, QStringLiteral("discard-keep")));
         QVERIFY(h.waitForGone(QStringLiteral("discard-keep")));
         QVERIFY(h.item(QStringLiteral("compose-window")));
+    }
+
+    // A whole message written from the keyboard, Tab between the fields: the keyboard never leaves
+    // the compose window, and no letter typed there acts on the mailbox behind it.
+    void typingWithTabNeverReachesTheMailbox()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
+        QObject *mailbox = h.property(QStringLiteral("mailbox-page"), "mailbox").value<QObject *>();
+        QVERIFY(mailbox);
+        const QString firstRow = h.items(QStringLiteral("subject")).first()->property("text").toString();
+        const bool menuWasShown = h.item(QStringLiteral("menu-compose")) != nullptr;
+
+        QVERIFY(h.click(QStringLiteral("menu-compose")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+        QQuickItem *compose = h.item(QStringLiteral("compose-window"));
+        const auto focusInCompose = [&] {
+            for (QQuickItem *it = h.window()->activeFocusItem(); it; it = it->parentItem()) {
+                if (it == compose)
+                    return true;
+            }
+            return false;
+        };
+        // Tab until `name` has the focus, checking on every step that the focus stayed inside.
+        const auto tabTo = [&](const QString &name) {
+            for (int i = 0; i < 40; ++i) {
+                if (hasFocus(h, name))
+                    return true;
+                h.key(Qt::Key_Tab);
+                if (!focusInCompose()) {
+                    qWarning() << "Tab left the compose window for" << h.window()->activeFocusItem();
+                    return false;
+                }
+            }
+            qWarning().noquote() << "Tab never reached" << name;
+            return false;
+        };
+
+        h.type(QStringLiteral("joao@exemplo.com.br,"));
+        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("recipient-chip")).size() == 1; }, QStringLiteral("the recipient's chip")));
+        QVERIFY(tabTo(QStringLiteral("compose-subject")));
+        h.type(QStringLiteral("Rascunho importante"));
+        QVERIFY(tabTo(QStringLiteral("compose-body")));
+        const QString text = QStringLiteral("Um texto que eu não quero perder");
+        h.type(text);
+
+        // Round the whole window twice, forwards and back, with the mailbox's keys typed on every stop.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int i = 0; i < 30; ++i) {
+                h.key(key);
+                QVERIFY2(focusInCompose(), "the focus left the compose window");
+                QQuickItem *focused = h.window()->activeFocusItem();
+                if (focused->property("cursorPosition").isValid())
+                    continue; // a field takes the letters as text
+                for (const Qt::Key letter : {Qt::Key_J, Qt::Key_K, Qt::Key_X, Qt::Key_E, Qt::Key_S, Qt::Key_C, Qt::Key_Slash})
+                    h.key(letter);
+                QVERIFY2(focusInCompose(), "a letter moved the focus out of the compose window");
+            }
+        }
+
+        // The mailbox behind saw nothing: no check, the same first row, the menu as it was, no search.
+        QCOMPARE(mailbox->property("checkedCount").toInt(), 0);
+        QCOMPARE(h.items(QStringLiteral("subject")).first()->property("text").toString(), firstRow);
+        QCOMPARE(h.item(QStringLiteral("menu-compose")) != nullptr, menuWasShown);
+        QCOMPARE(h.text(QStringLiteral("compose-subject")), QStringLiteral("Rascunho importante"));
+        QCOMPARE(h.text(QStringLiteral("compose-body")), text);
+        QCOMPARE(h.items(QStringLiteral("recipient-chip")).size(), 1);
+        QVERIFY2(h.scriptFaults().isEmpty(), qPrintable(h.scriptFaults().join(QLatin1Char('\n'))));
+
+        // A click on the list takes the keyboard out of compose; there the letters are the list's again.
+        // (The sender's name: the row's middle lies under the docked compose window.)
+        clickItem(h, h.items(QStringLiteral("sender")).first());
+        QVERIFY(h.waitFor([&] { return !focusInCompose(); }, QStringLiteral("the focus in the list")));
     }
 
     void aNarrowWindowComposesOnAPage()

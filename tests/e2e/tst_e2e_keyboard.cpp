@@ -226,7 +226,8 @@ private Q_SLOTS:
         QVERIFY(h.signIn());
         QVERIFY(messageList(h));
 
-        // The compose window: its title bar, fields and buttons, then its resize grip, then out of it.
+        // The compose window: its title bar, fields and buttons, then its resize grip, then round to its
+        // title bar again: Tab never leaves it.
         QVERIFY(h.click(QStringLiteral("menu-compose")));
         QVERIFY(startAt(h, QStringLiteral("compose-minimize")));
         QList<Stop> stops;
@@ -237,6 +238,7 @@ private Q_SLOTS:
         const int grip = indexOf(stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("compose-resize-corner"); });
         QVERIFY(send > 0);
         QCOMPARE(grip, stops.size() - 1);
+        QCOMPARE(h.window()->activeFocusItem()->objectName(), QStringLiteral("compose-minimize"));
         QVERIFY(h.click(QStringLiteral("compose-close")));
         QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
 

@@ -67,8 +67,9 @@ private Q_SLOTS:
         QVERIFY(h.click(QStringLiteral("signOut")));
         QVERIFY(h.waitForItem(QStringLiteral("loginPage")));
         QCOMPARE(h.text(QStringLiteral("email")), QString());
-        QVERIFY(!h.item(QStringLiteral("message")));
-        QVERIFY(h.store().values.isEmpty());
+        // The signed-in shell is destroyed a little after the login page shows.
+        QVERIFY(h.waitFor([&] { return !h.item(QStringLiteral("message")); }, QStringLiteral("the signed-in shell gone")));
+        QVERIFY(h.waitFor([&] { return h.store().values.isEmpty(); }, QStringLiteral("the stored session forgotten")));
     }
 
     void restartFindsTheStoredSession()

@@ -11,8 +11,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <vector>
@@ -149,6 +151,20 @@ WindowHarness::WindowHarness(const QStringList &appArguments, const HarnessOptio
     m_ready = start();
 }
 
+QStringList WindowHarness::scriptFaults() const
+{
+    // What a screen does wrong rather than what it merely says: a script error, a read through
+    // null or undefined, a call on a destroyed object.
+    static const QRegularExpression fault(
+        QStringLiteral("TypeError|ReferenceError|RangeError|of null|of undefined|is not a function|destroyed|deleted"));
+    QStringList out;
+    for (const QString &w : m_scriptWarnings) {
+        if (fault.match(w).hasMatch())
+            out.append(w);
+    }
+    return out;
+}
+
 WindowHarness::~WindowHarness()
 {
     stop();
@@ -175,6 +191,10 @@ bool WindowHarness::start()
     }
 
     m_engine = std::make_unique<QQmlEngine>();
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [this](const QList<QQmlError> &warnings) {
+        for (const QQmlError &w : warnings)
+            m_scriptWarnings.append(w.toString());
+    });
     m_window = std::make_unique<QQuickWindow>();
     m_window->setTitle(QStringLiteral("Kestrim Mail"));
     m_window->setGeometry(10, 10, 1280, 720);
@@ -368,9 +388,14 @@ bool WindowHarness::typeText(const QString &name, const QString &text)
 {
     if (!focus(name))
         return false;
+    type(text);
+    return true;
+}
+
+void WindowHarness::type(const QString &text)
+{
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, m_window.get(), keyFor(c), QString(c), Qt::NoModifier);
-    return true;
 }
 
 bool WindowHarness::clearText(const QString &name)

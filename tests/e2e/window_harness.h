@@ -44,6 +44,7 @@
  *   typeText(name, text)              waits likewise, gives the item keyboard focus (a field's inner input
  *                                     when the item is a focus scope) and types `text` at the cursor
  *   clearText(name)                   focuses it, selects everything (Ctrl+A) and deletes it
+ *   type(text)                        types `text` into whatever has the keyboard focus now
  *   key(Qt::Key [, modifiers])        one key press and release to whatever has focus
  *   signIn([email, password])         login screen → fields → "Entrar" → waitSignedIn (demo account by
  *                                     default)
@@ -64,6 +65,10 @@
  *                                     store and preferences (like closing and reopening the program)
  *   configPath()                      the folder holding this run's preferences
  *   screenshot(path)                  saves the window as a PNG, for debugging a journey
+ *   scriptWarnings()                  every warning the QML engine reported in this harness's runs
+ *   scriptFaults()                    those that show a fault (script errors, null reads, destroyed
+ *                                     objects): a journey that checks `scriptFaults().isEmpty()` fails
+ *                                     on a screen that misbehaved without crashing
  *
  * HarnessOptions (second constructor argument) give the service extra arguments (`--db PATH`, so that
  * service().kill() and service().start() act as a crash and a restart) and can point the client at
@@ -160,6 +165,7 @@ public:
     bool click(const QString &name);
     bool typeText(const QString &name, const QString &text);
     bool clearText(const QString &name);
+    void type(const QString &text);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool signIn(const QString &email = {}, const QString &password = {});
 
@@ -169,6 +175,8 @@ public:
     static QJsonObject pngAttachment(const QString &filename, const QColor &color, QSize size = {64, 48});
 
     bool screenshot(const QString &path) const;
+    [[nodiscard]] QStringList scriptWarnings() const { return m_scriptWarnings; }
+    [[nodiscard]] QStringList scriptFaults() const;
 
     /** Process-wide set-up for KESTRIM_E2E_MAIN; runs before the application object exists. */
     static void prepareProcess();
@@ -189,6 +197,7 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     bool m_ready = false;
+    QStringList m_scriptWarnings;
 };
 
 #define KESTRIM_E2E_MAIN(TestObject)                                                                                     \

@@ -49,7 +49,18 @@ void SystemTray::showMessage(const QString &title, const QString &body, bool sil
 {
     // Qt's tray notices offer no choice of sound: the desktop's notice settings decide.
     Q_UNUSED(silent)
-    icon()->showMessage(title, body, QSystemTrayIcon::Information);
+    icon()->showMessage(title, noticeBody(body), QSystemTrayIcon::Information);
+}
+
+QString SystemTray::noticeBody(const QString &body)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The freedesktop notice service reads the body as markup (links, even images): a subject
+    // from a stranger must arrive as the words it is.
+    return body.toHtmlEscaped();
+#else
+    return body;
+#endif
 }
 
 void SystemTray::setOnMessageClicked(std::function<void()> handler)

@@ -20,6 +20,8 @@ public:
     void show(const QString &tooltip) override;
     void hide() override;
     void showMessage(const QString &title, const QString &body, bool silent) override;
+    /** @brief The body as the desktop's notice service must get it: where it reads markup, escaped. */
+    static QString noticeBody(const QString &body);
     void setOnActivated(std::function<void()> handler) override;
     void setOnMessageClicked(std::function<void()> handler) override;
     void setMenu(QList<TrayMenuEntry> entries) override;

@@ -22,9 +22,10 @@ QtObject {
 
     function request(name, args) {
         fake.calls.push([name].concat(args));
-        const call = { done: null };
+        const waiting = [];
+        const call = { done: message => waiting.forEach(fn => fn(message)) };
         fake.pending.push(call);
-        return { then: function (fn) { call.done = fn; } };
+        return { then: function (owner, fn) { waiting.push(fn); } };
     }
 
     /** Answers the request made `index`-th: undefined for success, else the failure's text. */

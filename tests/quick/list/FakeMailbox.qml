@@ -100,7 +100,7 @@ QtObject {
         _record(["apply", action, to, uids === null || uids === undefined ? null : uids.slice()]);
         const answer = fake.applyAnswer;
         return {
-            then: function (callback) {
+            then: function (owner, callback) {
                 if (fake.holdApply)
                     fake.pendingApply = fake.pendingApply.concat([() => callback(answer)]);
                 else

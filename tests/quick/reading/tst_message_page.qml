@@ -41,7 +41,10 @@ Item {
         property var visibleTabs: []
         property var answers: []
         function requestApply(action, to, uids) {
-            return { then: (callback) => answers.push(callback) }
+            // One answer per request, heard by every callback waiting on it.
+            const waiting = [];
+            answers.push(message => waiting.forEach(callback => callback(message)));
+            return { then: (owner, callback) => waiting.push(callback) }
         }
     }
 

@@ -69,9 +69,11 @@ Item {
         function openExternal(url) { external.push(String(url)); return true }
     }
 
-    // A request the test answers: `then` keeps the callback.
+    // A request the test answers: one answer per request, heard by every callback waiting on it.
     function pending(list) {
-        return { then: function (callback) { list.push(callback) } }
+        const waiting = [];
+        list.push(message => waiting.forEach(callback => callback(message)));
+        return { then: function (owner, callback) { waiting.push(callback) } }
     }
 
     QtObject {

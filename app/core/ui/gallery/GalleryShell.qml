@@ -205,6 +205,7 @@ ColumnLayout {
                     bytes: "isto não é uma imagem"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.fill: parent
                     anchors.margins: 8
                     visible: broken.status === "error"

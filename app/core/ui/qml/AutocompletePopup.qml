@@ -89,6 +89,7 @@ T.Popup {
                     width: parent.width - 40
 
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.name !== "" ? row.name : row.email
                         font: Theme.bodyMedium
@@ -96,6 +97,7 @@ T.Popup {
                         elide: Text.ElideRight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: row.name !== ""
                         width: parent.width
                         text: row.email

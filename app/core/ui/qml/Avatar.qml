@@ -21,6 +21,7 @@ Rectangle {
     color: Theme.primaryContainer
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: root.iconName === ""
         text: root.initial

@@ -83,6 +83,7 @@ T.Button {
                 color: control.contentColor
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.showsBusyText ? control.busyText : control.text
                 font: control.font

@@ -54,6 +54,7 @@ T.Button {
             color: control.leadingIcon === "check" ? control.contentColor : control.iconColor
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font: control.font

@@ -57,6 +57,7 @@ T.Dialog {
     font: Theme.bodyMedium
 
     header: Text {
+        textFormat: Text.PlainText
         visible: control.title !== ""
         text: control.title
         font: control.Theme.headlineSmall

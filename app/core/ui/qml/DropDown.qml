@@ -74,6 +74,7 @@ T.ComboBox {
             color: control.currentIconColor !== undefined ? control.currentIconColor : Theme.onSurfaceVariant
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - (control.currentIcon !== "" ? 30 : 0)
             text: control.displayText
@@ -102,6 +103,7 @@ T.ComboBox {
             notchWidth: control.floating ? labelMetrics.width + 8 : 0
         }
         Text {
+            textFormat: Text.PlainText
             visible: control.label !== ""
             x: 16
             y: control.floating ? -height / 2 : (parent.height - height) / 2

@@ -57,6 +57,7 @@ T.Button {
                 color: control.contentColor
             }
             Text {
+                textFormat: Text.PlainText
                 visible: control.extended
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text

@@ -5,6 +5,7 @@ import Kestrim.Ui
 // font fields (weight, italic) can still be set on top. Screen readers read it as static text;
 // decorative uses set `Accessible.ignored`.
 Text {
+    textFormat: Text.PlainText
     property font textStyle: Theme.bodyMedium
 
     Accessible.role: Accessible.StaticText

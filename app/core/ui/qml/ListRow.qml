@@ -65,6 +65,7 @@ T.ItemDelegate {
             spacing: 0
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: control.title
                 font: control.titleFont
@@ -73,6 +74,7 @@ T.ItemDelegate {
                 maximumLineCount: 1
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: control.subtitle !== ""
                 text: control.subtitle
@@ -84,6 +86,7 @@ T.ItemDelegate {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: control.trailingText !== ""
             text: control.trailingText
             font: Theme.labelSmall

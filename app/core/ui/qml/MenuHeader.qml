@@ -29,6 +29,7 @@ T.MenuItem {
             color: control.icon.color.a > 0 ? control.icon.color : control.textColor
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font: control.font

@@ -33,6 +33,7 @@ T.MenuItem {
             color: control.iconColor
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, (control.menu ? control.menu.maximumWidth : 320) - 80)
             text: control.text

@@ -76,6 +76,7 @@ T.AbstractButton {
         }
         Text {
             objectName: "label"
+            textFormat: Text.PlainText
             visible: !control.rail
             Layout.fillWidth: true
             text: control.label
@@ -88,6 +89,7 @@ T.AbstractButton {
         }
         Text {
             objectName: "countText"
+            textFormat: Text.PlainText
             visible: !control.rail && control.count > 0 && control.badge < 0
             text: String(control.count)
             font.family: Theme.labelLarge.family

@@ -80,6 +80,7 @@ Item {
                             color: segment.contentColor
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: segment.modelData.text || ""
                             font: segment.font

@@ -50,6 +50,7 @@ T.Button {
             Accessible.ignored: true
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font: control.font

@@ -40,6 +40,7 @@ Item {
 
     Text {
         id: message
+        textFormat: Text.PlainText
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         width: root.width - 16 - (root.hasTrailing ? root.trailingWidth + 8 : 16)

@@ -50,6 +50,7 @@ FocusScope {
     }
 
     Text {
+        textFormat: Text.PlainText
         visible: !root.frameless && root.label !== ""
         text: root.label
         color: !root.enabled ? root.disabledColor
@@ -105,6 +106,7 @@ FocusScope {
 
         Text {
             objectName: "placeholder"
+            textFormat: Text.PlainText
             width: parent.width
             visible: edit.length === 0 && edit.preeditText === "" && (root.floating || root.frameless || root.label === "")
             text: root.placeholderText

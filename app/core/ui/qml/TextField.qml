@@ -115,6 +115,7 @@ FocusScope {
 
         Text {
             id: labelText
+            textFormat: Text.PlainText
             visible: root.label !== ""
             text: root.label
             color: !root.enabled ? root.disabledColor
@@ -177,6 +178,7 @@ FocusScope {
             }
 
             Text {
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 visible: input.text === "" && input.preeditText === "" && (root.floating || root.label === "")
                 text: root.placeholderText
@@ -247,6 +249,7 @@ FocusScope {
         Text {
             id: supportingLabel
             objectName: "supportingText"
+            textFormat: Text.PlainText
             x: 16
             width: parent.width - 32 - (root.showCounter ? counter.width + 16 : 0)
             text: root.hasError ? root.errorText : root.supportingText
@@ -257,6 +260,7 @@ FocusScope {
         Text {
             id: counter
             objectName: "counter"
+            textFormat: Text.PlainText
             visible: root.showCounter
             anchors.right: parent.right
             anchors.rightMargin: 16

@@ -79,6 +79,7 @@ Dialog {
                 }
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: root.pad(box.value)
                 font.family: Theme.displaySmall.family
                 font.pixelSize: 48
@@ -95,6 +96,7 @@ Dialog {
             onClicked: root.selectingMinute = false
         }
         Text {
+            textFormat: Text.PlainText
             width: 24
             height: 80
             text: ":"
@@ -130,6 +132,7 @@ Dialog {
             onAccepted: root.commit()
         }
         Text {
+            textFormat: Text.PlainText
             width: 24
             height: 56
             text: ":"
@@ -228,6 +231,7 @@ Dialog {
             model: root.selectingMinute ? 12 : 24
 
             Text {
+                textFormat: Text.PlainText
                 required property int index
                 readonly property int value: root.selectingMinute ? index * 5 : index
                 readonly property real radius: !root.selectingMinute && index >= 12 ? dial.innerRadius : dial.outerRadius

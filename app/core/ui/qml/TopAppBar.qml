@@ -44,6 +44,7 @@ Rectangle {
 
             Text {
                 objectName: "title"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.title
                 font: Theme.titleLarge
@@ -53,6 +54,7 @@ Rectangle {
             }
             Text {
                 objectName: "subtitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: root.subtitle !== ""
                 text: root.subtitle

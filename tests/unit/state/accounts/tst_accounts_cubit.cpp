@@ -4,7 +4,6 @@
 #include "support/await.h"
 #include "unit/state/accounts/fake_accounts.h"
 
-#include <QCoroQml>
 #include <QJSEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -428,14 +427,16 @@ private Q_SLOTS:
 
     void dialogsGetTheChangeResult()
     {
-        QCoro::Qml::registerTypes();
         loadStandard();
         QJSEngine engine;
         QJSEngine::setObjectOwnership(cubit.get(), QJSEngine::CppOwnership);
         engine.globalObject().setProperty(QStringLiteral("accounts"), engine.newQObject(cubit.get()));
+        QObject dialog;
+        QJSEngine::setObjectOwnership(&dialog, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("dialog"), engine.newQObject(&dialog));
         QJSValue result = engine.evaluate(QStringLiteral(
             "var got = 'waiting'; accounts.requestSetNotify('trabalho', {mode: 'schedule', days: [5, 1], start: 1320, end: 450})"
-            ".then(function (m) { got = m; })"));
+            ".then(dialog, function (m) { got = m; })"));
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
         const auto call = accounts->log.waiting(QStringLiteral("setNotify"));
         QCOMPARE(call->notify,
@@ -443,7 +444,7 @@ private Q_SLOTS:
         call->fail(Failure(QStringLiteral("Espaço não encontrado.")));
         QCOMPARE(engine.evaluate(QStringLiteral("got")).toString(), QStringLiteral("Espaço não encontrado."));
 
-        result = engine.evaluate(QStringLiteral("accounts.requestUnlinkMailbox('%1').then(function (m) { got = m; })").arg(kGmail));
+        result = engine.evaluate(QStringLiteral("accounts.requestUnlinkMailbox('%1').then(dialog, function (m) { got = m; })").arg(kGmail));
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
         accounts->log.waiting(QStringLiteral("unlinkMailbox"))->answer(standardAccount());
         QVERIFY(engine.evaluate(QStringLiteral("got === undefined")).toBool());

@@ -4,7 +4,6 @@
 #include "support/await.h"
 #include "unit/state/mailbox/fake_mail_repository.h"
 
-#include <QCoroQml>
 #include <QJSEngine>
 #include <QTest>
 
@@ -1261,21 +1260,23 @@ private Q_SLOTS:
 
     void scriptsGetTheActionResult()
     {
-        QCoro::Qml::registerTypes();
         QVERIFY(openInbox(mails(1000, 120)));
         QJSEngine engine;
         QJSEngine::setObjectOwnership(cubit.get(), QJSEngine::CppOwnership);
         engine.globalObject().setProperty(QStringLiteral("mailbox"), engine.newQObject(cubit.get()));
+        QObject screen;
+        QJSEngine::setObjectOwnership(&screen, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("screen"), engine.newQObject(&screen));
         const auto run = [&](const QString &script) {
             const QJSValue result = engine.evaluate(script);
             QVERIFY2(!result.isError(), qPrintable(result.toString()));
         };
-        run(QStringLiteral("var got = 'waiting'; mailbox.requestApply('archive', null, [1000]).then(function (m) { got = m; })"));
+        run(QStringLiteral("var got = 'waiting'; mailbox.requestApply('archive', null, [1000]).then(screen, function (m) { got = m; })"));
         QCOMPARE(state().messages.size(), 49);
         repo->next(QStringLiteral("apply"))->fail(Failure(QStringLiteral("Não foi possível arquivar.")));
         QCOMPARE(engine.evaluate(QStringLiteral("got")).toString(), QStringLiteral("Não foi possível arquivar."));
 
-        run(QStringLiteral("mailbox.setCheckedUids([999, 998]); mailbox.requestApply('move', 'Projetos').then(function (m) { got = m; })"));
+        run(QStringLiteral("mailbox.setCheckedUids([999, 998]); mailbox.requestApply('move', 'Projetos').then(screen, function (m) { got = m; })"));
         const auto call = repo->next(QStringLiteral("apply"));
         QCOMPARE(call->uids, (QList<qint64>{999, 998}));
         QCOMPARE(call->to, QStringLiteral("Projetos"));

@@ -44,8 +44,8 @@ Rectangle {
     // Card actions report a failure in a snack bar once their answer arrives, if the page is still there.
     function report(request) {
         const host = snackHost;
-        request.then(function (message) {
-            if (typeof message === "string" && host.visible !== undefined)
+        request.then(host, function (message) {
+            if (typeof message === "string")
                 host.show(message);
         });
     }

@@ -34,13 +34,6 @@ QVariantMap spaceMap(const Space &s)
             {QStringLiteral("notify"), notifySettingsMap(s.notify)}};
 }
 
-/** @brief Nothing for success, the message text for a failure: what a dialog's `.then` receives. */
-QCoro::Task<QVariant> messageVariant(QCoro::Task<std::optional<QString>> task)
-{
-    const std::optional<QString> message = co_await task;
-    co_return message ? QVariant(*message) : QVariant();
-}
-
 } // namespace
 
 AccountsCubit::AccountsCubit(std::shared_ptr<AccountsRepository> accounts,
@@ -191,46 +184,46 @@ QCoro::Task<std::optional<QString>> AccountsCubit::setNotify(QString spaceId, No
     return change(m_accounts->setNotify(spaceId, settings), std::nullopt);
 }
 
-QCoro::QmlTask AccountsCubit::requestLinkMailbox(const QString &email, const QString &password, const QString &spaceId,
-                                                 const QString &provider)
+Reply AccountsCubit::requestLinkMailbox(const QString &email, const QString &password, const QString &spaceId,
+                                        const QString &provider)
 {
-    return messageVariant(linkMailbox(email, password, spaceId, provider));
+    return Reply::fromMessage(linkMailbox(email, password, spaceId, provider));
 }
 
-QCoro::QmlTask AccountsCubit::requestUpdateMailboxPassword(const QString &email, const QString &password)
+Reply AccountsCubit::requestUpdateMailboxPassword(const QString &email, const QString &password)
 {
-    return messageVariant(updateMailboxPassword(email, password));
+    return Reply::fromMessage(updateMailboxPassword(email, password));
 }
 
-QCoro::QmlTask AccountsCubit::requestMoveMailbox(const QString &email, const QString &spaceId)
+Reply AccountsCubit::requestMoveMailbox(const QString &email, const QString &spaceId)
 {
-    return messageVariant(moveMailbox(email, spaceId));
+    return Reply::fromMessage(moveMailbox(email, spaceId));
 }
 
-QCoro::QmlTask AccountsCubit::requestUnlinkMailbox(const QString &email)
+Reply AccountsCubit::requestUnlinkMailbox(const QString &email)
 {
-    return messageVariant(unlinkMailbox(email));
+    return Reply::fromMessage(unlinkMailbox(email));
 }
 
-QCoro::QmlTask AccountsCubit::requestCreateSpace(const QString &name, const QString &color, const QString &icon)
+Reply AccountsCubit::requestCreateSpace(const QString &name, const QString &color, const QString &icon)
 {
-    return messageVariant(createSpace(name, color, icon));
+    return Reply::fromMessage(createSpace(name, color, icon));
 }
 
-QCoro::QmlTask AccountsCubit::requestUpdateSpace(const QString &id, const QString &name, const QString &color,
-                                                 const QString &icon)
+Reply AccountsCubit::requestUpdateSpace(const QString &id, const QString &name, const QString &color,
+                                        const QString &icon)
 {
-    return messageVariant(updateSpace(id, name, color, icon));
+    return Reply::fromMessage(updateSpace(id, name, color, icon));
 }
 
-QCoro::QmlTask AccountsCubit::requestDeleteSpace(const QString &id)
+Reply AccountsCubit::requestDeleteSpace(const QString &id)
 {
-    return messageVariant(deleteSpace(id));
+    return Reply::fromMessage(deleteSpace(id));
 }
 
-QCoro::QmlTask AccountsCubit::requestSetNotify(const QString &spaceId, const QVariantMap &settings)
+Reply AccountsCubit::requestSetNotify(const QString &spaceId, const QVariantMap &settings)
 {
-    return messageVariant(setNotify(spaceId, notifySettingsFromMap(settings)));
+    return Reply::fromMessage(setNotify(spaceId, notifySettingsFromMap(settings)));
 }
 
 QVariantList AccountsCubit::spaces() const

@@ -10,7 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <QCoroQmlTask>
+#include "core/state/reply.h"
 #include <QCoroTask>
 
 #include <memory>
@@ -62,17 +62,17 @@ public:
 
     // For views. The request* tasks resolve to nothing (undefined in JS) on success, else to the failure's message.
     Q_INVOKABLE void startLoad() { load(); }
-    Q_INVOKABLE QCoro::QmlTask requestLinkMailbox(const QString &email, const QString &password, const QString &spaceId,
+    Q_INVOKABLE Reply requestLinkMailbox(const QString &email, const QString &password, const QString &spaceId,
                                                   const QString &provider);
-    Q_INVOKABLE QCoro::QmlTask requestUpdateMailboxPassword(const QString &email, const QString &password);
-    Q_INVOKABLE QCoro::QmlTask requestMoveMailbox(const QString &email, const QString &spaceId);
-    Q_INVOKABLE QCoro::QmlTask requestUnlinkMailbox(const QString &email);
-    Q_INVOKABLE QCoro::QmlTask requestCreateSpace(const QString &name, const QString &color, const QString &icon);
-    Q_INVOKABLE QCoro::QmlTask requestUpdateSpace(const QString &id, const QString &name, const QString &color,
+    Q_INVOKABLE Reply requestUpdateMailboxPassword(const QString &email, const QString &password);
+    Q_INVOKABLE Reply requestMoveMailbox(const QString &email, const QString &spaceId);
+    Q_INVOKABLE Reply requestUnlinkMailbox(const QString &email);
+    Q_INVOKABLE Reply requestCreateSpace(const QString &name, const QString &color, const QString &icon);
+    Q_INVOKABLE Reply requestUpdateSpace(const QString &id, const QString &name, const QString &color,
                                                   const QString &icon);
-    Q_INVOKABLE QCoro::QmlTask requestDeleteSpace(const QString &id);
+    Q_INVOKABLE Reply requestDeleteSpace(const QString &id);
     /** @brief `settings`: mode ("always", "schedule", "off"), days, start, end, primaryOnly, silent. */
-    Q_INVOKABLE QCoro::QmlTask requestSetNotify(const QString &spaceId, const QVariantMap &settings);
+    Q_INVOKABLE Reply requestSetNotify(const QString &spaceId, const QVariantMap &settings);
 
     [[nodiscard]] QString email() const { return state().email; }
     [[nodiscard]] bool ready() const { return state().ready; }

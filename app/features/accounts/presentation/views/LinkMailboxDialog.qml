@@ -55,7 +55,7 @@ Dialog {
         error = "";
         const self = dialog;
         accounts.requestLinkMailbox(email, Spaces.cleanAppPassword(password, provider), space, provider)
-            .then(function (message) {
+            .then(self, function (message) {
                 if (self.visible !== true)
                     return;
                 if (message === undefined || message === null) {

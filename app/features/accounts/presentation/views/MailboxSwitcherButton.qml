@@ -44,9 +44,11 @@ T.AbstractButton {
     Accessible.name: "Trocar de caixa: " + label
     Accessible.onPressAction: clicked()
 
-    ToolTip.visible: hovered && !menu.visible
-    ToolTip.text: "Trocar de caixa"
-    ToolTip.delay: 500
+    ToolTip {
+        visible: button.hovered && !menu.visible
+        text: "Trocar de caixa"
+        delay: 500
+    }
 
     onClicked: menu.visible ? menu.close() : menu.open()
 
@@ -74,6 +76,7 @@ T.AbstractButton {
         }
         Text {
             id: labelText
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, 360)
             text: button.label

@@ -51,6 +51,7 @@ T.AbstractButton {
             radius: 12
             color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.2)
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: tile.email.length > 0 ? tile.email.charAt(0).toUpperCase() : ""
                 font.family: Theme.bodyMedium.family
@@ -60,6 +61,7 @@ T.AbstractButton {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: tile.availableWidth - 34
             text: tile.email

@@ -52,7 +52,7 @@ Dialog {
         saving = true;
         saveError = "";
         const self = dialog;
-        accounts.requestSetNotify(space.id, settings).then(function (message) {
+        accounts.requestSetNotify(space.id, settings).then(self, function (message) {
             if (self.visible !== true)
                 return;
             if (message === undefined || message === null) {

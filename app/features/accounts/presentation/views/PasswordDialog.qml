@@ -20,7 +20,7 @@ Dialog {
         busy = true;
         error = "";
         const self = dialog;
-        accounts.requestUpdateMailboxPassword(email, passwordField.text).then(function (message) {
+        accounts.requestUpdateMailboxPassword(email, passwordField.text).then(self, function (message) {
             if (self.visible !== true)
                 return;
             if (message === undefined || message === null) {

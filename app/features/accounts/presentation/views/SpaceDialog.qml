@@ -37,7 +37,7 @@ Dialog {
         const self = dialog;
         const request = creating ? accounts.requestCreateSpace(name, color, icon)
                                  : accounts.requestUpdateSpace(editing.id, name, color, icon);
-        request.then(function (message) {
+        request.then(self, function (message) {
             // A dialog closed (or destroyed) meanwhile has nothing left to show.
             if (self.visible !== true)
                 return;

@@ -27,9 +27,12 @@ T.AbstractButton {
     Accessible.selected: selected
     Accessible.onPressAction: clicked()
 
-    ToolTip.visible: hovered || visualFocus
-    ToolTip.text: space.name || ""
-    ToolTip.delay: 500
+    // The kit's tooltip: a space's name is shown as plain text, never as markup.
+    ToolTip {
+        visible: dot.hovered || dot.visualFocus
+        text: dot.space.name || ""
+        delay: 500
+    }
 
     background: Rectangle {
         // The touch area is round, a little larger than the dot.

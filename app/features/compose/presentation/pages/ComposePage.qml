@@ -25,6 +25,12 @@ Rectangle {
 
     color: Theme.surface
 
+    // The page covers the mailbox; Tab stays on it.
+    FocusArea {
+        item: page
+        trapTab: page.visible
+    }
+
     TopAppBar {
         id: topBar
         objectName: "compose-topbar"

@@ -163,6 +163,7 @@ FocusScope {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.fill: parent
                         visible: subject.text === "" && subject.preeditText === ""
                         text: "Assunto"
@@ -241,6 +242,7 @@ FocusScope {
         Text {
             id: errorText
             objectName: "compose-error-text"
+            textFormat: Text.PlainText
             x: 16
             y: 8
             width: parent.width - 32

@@ -21,7 +21,7 @@ Item {
     property bool mailboxOpen: true
     /** Width of the main window, which decides between the window and the page. */
     property real mainWindowWidth: Window.window ? Window.window.width : width
-    /** Whether the new-message keys are answered (the mailbox screen turns them off while covered). */
+    /** Whether the new-message keys are answered: the mailbox screen gives them only while it has the keyboard. */
     property bool shortcutsEnabled: true
     /** The keys shown in the tooltips of the new-message buttons. */
     readonly property string newMessageKeys: "C, Ctrl+N"
@@ -57,10 +57,10 @@ Item {
         enabled: layer.shortcutsEnabled && layer.visible
         onActivated: layer.startCompose(undefined)
     }
-    // Text fields take plain letters for themselves, so "c" only reaches here outside them.
+    // A plain letter acts only while the mailbox itself has the keyboard, never from compose.
     Shortcut {
         sequences: ["C"]
-        enabled: layer.shortcutsEnabled && layer.visible
+        enabled: layer.shortcutsEnabled && layer.visible && !composeWindow.hasFocus
         onActivated: layer.startCompose(undefined)
     }
 

@@ -22,6 +22,8 @@ Item {
                                 : maximized ? host.maximizedBox(width, height)
                                 : host.dockedBox(width, height, host.wantedWidth, host.wantedHeight)
     readonly property alias frame: frame
+    /** Whether the keyboard is in the compose window (its keys are then never the mailbox's). */
+    readonly property bool hasFocus: frameFocus.containsFocus
     readonly property var session: sessionLoader.item
 
     // A new session number means a new session; the same number keeps the one there is.
@@ -43,6 +45,14 @@ Item {
     }
 
     visible: open
+
+    // Tab and Shift+Tab cycle inside the window, docked, minimised or enlarged; a click elsewhere
+    // is the only way out.
+    FocusArea {
+        id: frameFocus
+        item: frame
+        trapTab: root.open
+    }
 
     MouseArea {
         id: backdrop

@@ -17,6 +17,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         width: 48
         height: 48
         text: "De"
@@ -49,6 +50,7 @@ Item {
         onActivated: (index) => root.compose.fromChanged(model[index])
 
         contentItem: Text {
+            textFormat: Text.PlainText
             text: choice.displayText
             font: choice.font
             color: Theme.onSurface
@@ -59,6 +61,7 @@ Item {
 
     Text {
         objectName: "compose-from-text"
+        textFormat: Text.PlainText
         visible: !root.choosable
         x: label.width
         width: root.width - label.width

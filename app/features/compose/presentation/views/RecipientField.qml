@@ -74,6 +74,7 @@ FocusScope {
 
         Text {
             id: labelText
+            textFormat: Text.PlainText
             width: 44
             height: 40
             text: field.label

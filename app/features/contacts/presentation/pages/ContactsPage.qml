@@ -78,6 +78,7 @@ Rectangle {
 
     Text {
         objectName: "contacts-error"
+        textFormat: Text.PlainText
         anchors.top: progressSlot.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left

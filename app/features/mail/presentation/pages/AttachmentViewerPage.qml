@@ -100,6 +100,7 @@ T.Dialog {
                 }
                 Text {
                     objectName: "viewer-title"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.leftMargin: 4
                     text: viewer.cubit ? viewer.cubit.title : ""
@@ -172,6 +173,7 @@ T.Dialog {
             visible: parent.error !== ""
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -211,6 +213,7 @@ T.Dialog {
 
         Text {
             objectName: "viewer-undecodable"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
             visible: parent.error === "" && !!cubit && cubit.currentReady && image.status === "error"

@@ -179,6 +179,7 @@ Rectangle {
         asynchronous: true
         anchors.fill: parent
         onLoaded: {
+            item.shortcutsEnabled = Qt.binding(() => page.view !== null && page.view.keysHere === true);
             const drafts = pending;
             pending = [];
             for (const draft of drafts)

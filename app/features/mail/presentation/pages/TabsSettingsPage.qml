@@ -31,8 +31,8 @@ Rectangle {
     // The result handler: waits for a holder operation and shows its failure, if the page is still there.
     function show(request) {
         const host = snackHost;
-        request.then(function (message) {
-            if (typeof message === "string" && message !== "" && host.visible !== undefined)
+        request.then(host, function (message) {
+            if (typeof message === "string" && message !== "")
                 host.show(message);
         });
     }

@@ -90,18 +90,6 @@ void appendNew(QList<MessageSummary> &loaded, const QList<MessageSummary> &page)
     }
 }
 
-/** @brief Nothing for success, the message text for a failure: what a view's `.then` receives. */
-QCoro::Task<QVariant> messageVariant(QCoro::Task<std::optional<QString>> task)
-{
-    const std::optional<QString> message = co_await task;
-    co_return message ? QVariant(*message) : QVariant();
-}
-
-QCoro::Task<QVariant> nothing()
-{
-    co_return QVariant();
-}
-
 } // namespace
 
 MailboxCubit::MailboxCubit(std::shared_ptr<MailRepository> repository, bool tabsEnabled, QObject *parent)
@@ -761,7 +749,7 @@ void MailboxCubit::setCheckedUids(const QVariantList &uids)
     setChecked(list);
 }
 
-QCoro::QmlTask MailboxCubit::requestApply(const QString &action, const QVariant &to, const QVariant &uids)
+Reply MailboxCubit::requestApply(const QString &action, const QVariant &to, const QVariant &uids)
 {
     for (MailAction candidate : allMailActions()) {
         if (mailActionId(candidate) != action)
@@ -775,18 +763,18 @@ QCoro::QmlTask MailboxCubit::requestApply(const QString &action, const QVariant 
             for (const QVariant &uid : uids.toList())
                 list->append(uid.toLongLong());
         }
-        return messageVariant(apply(candidate, target, list));
+        return Reply::fromMessage(apply(candidate, target, list));
     }
-    return nothing();
+    return Reply();
 }
 
-QCoro::QmlTask MailboxCubit::requestMoveSender(const QString &sender, const QString &categoryId)
+Reply MailboxCubit::requestMoveSender(const QString &sender, const QString &categoryId)
 {
     for (const MailCategory &tab : state().tabs) {
         if (tab.id == categoryId)
-            return messageVariant(moveSender(sender, tab));
+            return Reply::fromMessage(moveSender(sender, tab));
     }
-    return nothing();
+    return Reply();
 }
 
 QVariantList MailboxCubit::folders() const

@@ -12,7 +12,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <QCoroQmlTask>
+#include "core/state/reply.h"
 #include <QCoroTask>
 
 #include <memory>
@@ -135,10 +135,10 @@ public:
      * a list or null for the checked messages. Resolves to nothing (undefined in JS) on success, else to
      * the failure's message.
      */
-    Q_INVOKABLE QCoro::QmlTask requestApply(const QString &action, const QVariant &to = QVariant(),
+    Q_INVOKABLE Reply requestApply(const QString &action, const QVariant &to = QVariant(),
                                             const QVariant &uids = QVariant());
     /** @brief Resolves to nothing (undefined in JS) on success, else to the failure's message. */
-    Q_INVOKABLE QCoro::QmlTask requestMoveSender(const QString &sender, const QString &categoryId);
+    Q_INVOKABLE Reply requestMoveSender(const QString &sender, const QString &categoryId);
 
     [[nodiscard]] bool ready() const { return state().ready; }
     [[nodiscard]] bool loading() const { return state().loading; }

@@ -1,8 +1,4 @@
 # Reading one message, browsing its images, and the inbox-tab settings.
-if(NOT TARGET QCoro6::Qml)
-  find_package(Qt6 6.4 REQUIRED COMPONENTS Qml GLOBAL)
-  find_package(QCoro6 REQUIRED COMPONENTS Qml GLOBAL)
-endif()
 kestrim_add_library(kestrim_reading_state
   SOURCES
     reading_values.h reading_values.cpp
@@ -10,4 +6,4 @@ kestrim_add_library(kestrim_reading_state
     attachment_viewer_cubit.h attachment_viewer_cubit.cpp
     tabs_settings_cubit.h tabs_settings_cubit.cpp
     message_links.h message_links.cpp
-  LIBS kestrim_mail kestrim_compose_state kestrim_state Qt6::Core QCoro6::Core QCoro6::Qml Qt6::Qml)
+  LIBS kestrim_mail kestrim_compose_state kestrim_state kestrim_reply Qt6::Core QCoro6::Core Qt6::Qml)

@@ -38,12 +38,6 @@ QCoro::Task<TabsConfig> forgetSenderThenReload(std::shared_ptr<MailRepository> r
     co_return config;
 }
 
-QCoro::Task<QVariant> messageOrNull(QCoro::Task<std::optional<QString>> operation)
-{
-    const std::optional<QString> message = co_await operation;
-    co_return message ? QVariant(*message) : QVariant();
-}
-
 } // namespace
 
 TabsSettingsCubit::TabsSettingsCubit(std::shared_ptr<MailRepository> repository, QObject *parent)
@@ -127,34 +121,34 @@ QCoro::Task<std::optional<QString>> TabsSettingsCubit::removeSender(QString send
     return run([repository = m_repository, sender = std::move(sender)]() { return forgetSenderThenReload(repository, sender); });
 }
 
-QCoro::QmlTask TabsSettingsCubit::requestLoad()
+Reply TabsSettingsCubit::requestLoad()
 {
-    return messageOrNull(load());
+    return Reply::fromMessage(load());
 }
 
-QCoro::QmlTask TabsSettingsCubit::requestSaveTab(const QVariantMap &tab)
+Reply TabsSettingsCubit::requestSaveTab(const QVariantMap &tab)
 {
-    return messageOrNull(saveTab(categoryFromVariant(tab)));
+    return Reply::fromMessage(saveTab(categoryFromVariant(tab)));
 }
 
-QCoro::QmlTask TabsSettingsCubit::requestDeleteTab(const QVariantMap &tab)
+Reply TabsSettingsCubit::requestDeleteTab(const QVariantMap &tab)
 {
-    return messageOrNull(deleteTab(categoryFromVariant(tab)));
+    return Reply::fromMessage(deleteTab(categoryFromVariant(tab)));
 }
 
-QCoro::QmlTask TabsSettingsCubit::requestSetHidden(const QVariantMap &tab, bool hidden)
+Reply TabsSettingsCubit::requestSetHidden(const QVariantMap &tab, bool hidden)
 {
-    return messageOrNull(setHidden(categoryFromVariant(tab), hidden));
+    return Reply::fromMessage(setHidden(categoryFromVariant(tab), hidden));
 }
 
-QCoro::QmlTask TabsSettingsCubit::requestAddSender(const QString &sender, const QVariantMap &tab)
+Reply TabsSettingsCubit::requestAddSender(const QString &sender, const QVariantMap &tab)
 {
-    return messageOrNull(addSender(sender, categoryFromVariant(tab)));
+    return Reply::fromMessage(addSender(sender, categoryFromVariant(tab)));
 }
 
-QCoro::QmlTask TabsSettingsCubit::requestRemoveSender(const QString &sender)
+Reply TabsSettingsCubit::requestRemoveSender(const QString &sender)
 {
-    return messageOrNull(removeSender(sender));
+    return Reply::fromMessage(removeSender(sender));
 }
 
 QVariantList TabsSettingsCubit::rulesOf(const QString &tabId) const

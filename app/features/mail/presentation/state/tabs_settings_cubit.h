@@ -10,7 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <QCoroQmlTask>
+#include "core/state/reply.h"
 #include <QCoroTask>
 
 #include <functional>
@@ -64,12 +64,12 @@ public:
 
     // For views: each resolves to null, or to the failure's message for a snack bar. A tab is a map
     // as in `tabs` (a new tab has an empty id).
-    Q_INVOKABLE QCoro::QmlTask requestLoad();
-    Q_INVOKABLE QCoro::QmlTask requestSaveTab(const QVariantMap &tab);
-    Q_INVOKABLE QCoro::QmlTask requestDeleteTab(const QVariantMap &tab);
-    Q_INVOKABLE QCoro::QmlTask requestSetHidden(const QVariantMap &tab, bool hidden);
-    Q_INVOKABLE QCoro::QmlTask requestAddSender(const QString &sender, const QVariantMap &tab);
-    Q_INVOKABLE QCoro::QmlTask requestRemoveSender(const QString &sender);
+    Q_INVOKABLE Reply requestLoad();
+    Q_INVOKABLE Reply requestSaveTab(const QVariantMap &tab);
+    Q_INVOKABLE Reply requestDeleteTab(const QVariantMap &tab);
+    Q_INVOKABLE Reply requestSetHidden(const QVariantMap &tab, bool hidden);
+    Q_INVOKABLE Reply requestAddSender(const QString &sender, const QVariantMap &tab);
+    Q_INVOKABLE Reply requestRemoveSender(const QString &sender);
 
     [[nodiscard]] bool loading() const { return state().loading; }
     [[nodiscard]] bool hasConfig() const { return state().config.has_value(); }

@@ -52,6 +52,7 @@ PageTab {
             }
             Text {
                 objectName: "tab-name"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, Math.min(implicitWidth, content.room))
                 text: tab.category.name

@@ -47,6 +47,7 @@ Item {
 
         Text {
             objectName: "sender"
+            textFormat: Text.PlainText
             width: parent.width
             text: row.owner.senderText
             font.family: Theme.bodyLarge.family
@@ -58,6 +59,7 @@ Item {
         }
         Text {
             objectName: "subject"
+            textFormat: Text.PlainText
             width: parent.width
             text: row.owner.subjectText
             font.family: Theme.bodyMedium.family
@@ -78,6 +80,7 @@ Item {
 
         Text {
             objectName: "date"
+            textFormat: Text.PlainText
             anchors.right: parent.right
             text: Format.formatShortDate(row.owner.date)
             font: Theme.bodySmall

@@ -57,6 +57,7 @@ T.AbstractButton {
         }
         Text {
             objectName: "label"
+            textFormat: Text.PlainText
             visible: control.wide
             anchors.left: icon.right
             anchors.leftMargin: 12
@@ -74,6 +75,7 @@ T.AbstractButton {
         Text {
             id: countText
             objectName: "count"
+            textFormat: Text.PlainText
             visible: control.wide && control.count >= 1
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter

@@ -48,6 +48,7 @@ Rectangle {
         Text {
             id: message
             objectName: "images-blocked-text"
+            textFormat: Text.PlainText
             width: Math.min(implicitWidth, flow.width - 26)
             height: Math.max(40, implicitHeight)
             verticalAlignment: Text.AlignVCenter

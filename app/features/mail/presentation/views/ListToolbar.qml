@@ -73,6 +73,7 @@ Rectangle {
 
         Text {
             objectName: "checked-count"
+            textFormat: Text.PlainText
             visible: bar.selecting
             text: bar.mailbox ? Format.formatCount(bar.mailbox.checkedCount) : ""
             font: Theme.titleSmall
@@ -115,6 +116,7 @@ Rectangle {
         }
         Text {
             objectName: "search-title"
+            textFormat: Text.PlainText
             visible: !bar.selecting && bar.searching
             Layout.fillWidth: true
             Layout.minimumWidth: 0
@@ -132,6 +134,7 @@ Rectangle {
 
         Text {
             objectName: "page-range"
+            textFormat: Text.PlainText
             readonly property bool shown: bar.paged && bar.rows > 0 && !bar.selecting
             visible: shown
             text: shown ? MailRules.pageRangeText(bar.mailbox.viewPage, bar.rows, bar.mailbox.total, bar.mailbox.loadedCount) : ""
@@ -158,6 +161,7 @@ Rectangle {
 
         Text {
             objectName: "results-count"
+            textFormat: Text.PlainText
             readonly property bool shown: !bar.paged && bar.searching && !!bar.mailbox && bar.mailbox.total > 0
             visible: shown
             text: shown ? MailRules.resultsText(bar.mailbox.total) : ""

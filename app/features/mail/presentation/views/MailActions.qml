@@ -9,12 +9,13 @@ import Kestrim.Mail
 //   MailActions { id: actions; mailbox: page.mailbox; snackHost: page.snackHost }
 //   actions.run("archive", null, [uid])
 //
-// run(actionId, to, uids, done):
+// run(actionId, to, uids, done, host):
 //   actionId  "read", "unread", "flag", "unflag", "archive", "trash", "spam" or "move";
 //   to        a move's target as a folder map (name, label, ...), else null;
 //   uids      the messages, or null/undefined for the checked ones (also the all mode);
 //   done      optional function(message) called with the text shown; not called when the
-//             question before deleting for good was refused.
+//             question before deleting for good was refused;
+//   host      optional snack bar host for this one action, in place of `snackHost`.
 Item {
     id: root
 
@@ -33,29 +34,30 @@ Item {
         return root.mailbox ? Number(root.mailbox.checkedCount) : 0;
     }
 
-    function run(actionId, to, uids, done) {
+    function run(actionId, to, uids, done, host) {
         if (!root.mailbox || dialog.opened)
             return;
         const n = count(uids);
+        const shownOn = host ? host : root.snackHost;
         if (MailRules.confirmsDelete(actionId, root.folder))
-            dialog.ask(n, () => _apply(actionId, to, uids, n, done));
+            dialog.ask(n, () => _apply(actionId, to, uids, n, done, shownOn));
         else
-            _apply(actionId, to, uids, n, done);
+            _apply(actionId, to, uids, n, done, shownOn);
     }
 
-    function _apply(actionId, to, uids, n, done) {
-        // The view that asked may be gone by the time the holder answers: hold on to what the
-        // answer needs, not to this item.
-        const host = root.snackHost;
+    function _apply(actionId, to, uids, n, done, host) {
         const doneText = MailRules.doneText(actionId, n, to ? to : null);
         const target = to ? to.name : null;
         const list = uids !== null && uids !== undefined ? uids : null;
-        const finished = root.finished;
-        root.mailbox.requestApply(actionId, target, list).then(function (error) {
-            const message = error !== undefined && error !== null && String(error) !== "" ? String(error) : doneText;
-            if (host)
-                host.hideCurrentAndShow(message);
-            finished(actionId, message);
+        const messageOf = error => error !== undefined && error !== null && String(error) !== "" ? String(error) : doneText;
+        const reply = root.mailbox.requestApply(actionId, target, list);
+        // The snack bar belongs to the window and reports the action even when this view is gone
+        // (archiving closes the message that asked); the rest is heard only while this view lives.
+        if (host)
+            reply.then(host, error => host.hideCurrentAndShow(messageOf(error)));
+        reply.then(root, function (error) {
+            const message = messageOf(error);
+            root.finished(actionId, message);
             if (done)
                 done(message);
         });
@@ -87,6 +89,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: MailRules.deleteForeverText
             font: Theme.bodyMedium

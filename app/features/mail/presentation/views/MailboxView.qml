@@ -104,7 +104,11 @@ Item {
     onNarrowChanged: checkNarrowSelection()
     onHasSelectionChanged: checkNarrowSelection()
     onMessagePageChanged: checkNarrowSelection()
-    onVisibleChanged: checkNarrowSelection()
+    onVisibleChanged: {
+        checkNarrowSelection();
+        if (visible)
+            Qt.callLater(focusListIfIdle);
+    }
 
     Binding {
         target: view.model
@@ -113,9 +117,30 @@ Item {
         value: view.paged
     }
 
+    // Single-key shortcuts belong to this screen: not to compose, a dialog or a menu over it.
+    FocusArea {
+        id: focusHere
+        item: view
+    }
+    readonly property bool keysHere: view.visible && focusHere.containsFocus
+
+    // The list has the keyboard once the mailbox shows and after each change of folder, unless
+    // the user is somewhere else already (compose, a dialog, a field of this screen).
+    readonly property string openFolderName: folderOpen ? String(current.name) : ""
+    function focusListIfIdle() {
+        if (!visible || !listPane.item)
+            return;
+        const focused = Window.activeFocusItem;
+        const idle = focused === null || focused === Window.contentItem
+                     || (focusHere.containsFocus && typeof focused.cursorPosition !== "number");
+        if (idle)
+            listPane.item.focusList();
+    }
+    onOpenFolderNameChanged: Qt.callLater(focusListIfIdle)
+
     Shortcut {
         sequence: "/"
-        enabled: view.visible
+        enabled: view.keysHere
         onActivated: searchField.input.forceActiveFocus()
     }
 
@@ -221,6 +246,7 @@ Item {
                                 mailbox: view.mailbox, model: view.model, paged: view.paged, scope: view.scope,
                                 nav: view.nav, snackHost: view.snackHost, banner: selectAll
                             })
+                        onLoaded: Qt.callLater(view.focusListIfIdle)
                         Binding {
                             target: listPane.item
                             when: listPane.item !== null

@@ -202,6 +202,7 @@ FocusScope {
         spacing: 16
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.mailbox ? root.mailbox.error : ""
@@ -226,6 +227,7 @@ FocusScope {
 
     Text {
         objectName: "list-empty"
+        textFormat: Text.PlainText
         visible: !root.failed && root.rowCount === 0 && !root.waiting
         anchors.centerIn: parent
         text: root.mailbox && root.mailbox.searching ? "Nenhuma mensagem encontrada" : "Nenhuma mensagem"

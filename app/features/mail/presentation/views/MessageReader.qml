@@ -20,13 +20,14 @@ FocusScope {
 
     // Runs an action on these messages with the shared rules: deleting from the trash asks first,
     // the outcome is told in a snack bar; `done` follows unless the question was refused.
-    function runAction(actionId, uids, done) {
+    function runAction(actionId, uids, done, host) {
         if (readerRoot.view.mailbox)
-            mailActions.run(actionId, null, uids, done);
+            mailActions.run(actionId, null, uids, done, host);
     }
 
     // An action on this message from the toolbar. A removing action (or "unread") ends the
-    // reading: back to the list, or the pane or page closes. The star stays on the message.
+    // reading: back to the list, or the pane or page closes, and the list's snack bar tells it. The
+    // star stays on the message, so the message's own snack bar tells it (a page covers the list's).
     function act(actionId) {
         const view = readerRoot.view;
         const life = readerRoot._life;
@@ -38,7 +39,7 @@ FocusScope {
                 view.back();
             else
                 view.closeRequested();
-        });
+        }, leaves ? view.actionSnackHost : view.snackHost);
     }
 
     // Sends the sender's future mail to a tab (a tab map of the mailbox's visible tabs).
@@ -48,9 +49,9 @@ FocusScope {
             return;
         const host = readerRoot.view.snackHost;
         const name = tab.name;
-        mailbox.requestMoveSender(sender, tab.id).then(function (error) {
-            if (!host)
-                return;
+        if (!host)
+            return;
+        mailbox.requestMoveSender(sender, tab.id).then(host, function (error) {
             if (error !== undefined && error !== null && String(error) !== "")
                 host.show(String(error));
             else
@@ -180,6 +181,7 @@ FocusScope {
 
         Text {
             objectName: "message-error-text"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

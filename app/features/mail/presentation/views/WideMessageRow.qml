@@ -58,6 +58,7 @@ Item {
     Text {
         id: sender
         objectName: "sender"
+        textFormat: Text.PlainText
         anchors.left: star.right
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -73,6 +74,7 @@ Item {
 
     Text {
         objectName: "subject"
+        textFormat: Text.PlainText
         anchors.left: sender.right
         anchors.leftMargin: 16
         anchors.right: trailing.left
@@ -98,6 +100,7 @@ Item {
         Text {
             id: date
             objectName: "date"
+            textFormat: Text.PlainText
             visible: !row.owner.hovered
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter

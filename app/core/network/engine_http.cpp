@@ -34,7 +34,9 @@ QString queryString(const Query &query)
     return out;
 }
 
-Failure failureFor(int status, const QByteArray &body)
+} // namespace
+
+Failure EngineHttp::failureFor(int status, const QByteArray &body)
 {
     Failure failure{QStringLiteral("Erro %1").arg(status), status == 401, std::nullopt};
     if (const auto parsed = json::parse(body); parsed && parsed->is_object()) {
@@ -46,13 +48,11 @@ Failure failureFor(int status, const QByteArray &body)
     return failure;
 }
 
-} // namespace
-
 struct EngineHttp::Flight : QObject {
     Q_OBJECT
 public:
     bool done = false;
-    bool result = false;
+    Renewal result = Renewal::unavailable;
     int waiters = 0;
 Q_SIGNALS:
     void finished();
@@ -94,7 +94,7 @@ QNetworkRequest EngineHttp::requestFor(const QString &path, const Query &query, 
     return request;
 }
 
-QCoro::Task<HttpResponse> EngineHttp::attempt(QByteArray method, QString path, Query query, std::optional<Json> body)
+QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, Query query, std::optional<Json> body)
 {
     QNetworkRequest request = requestFor(path, query, kJson);
     QByteArray payload;
@@ -114,11 +114,17 @@ QCoro::Task<HttpResponse> EngineHttp::attempt(QByteArray method, QString path, Q
 QCoro::Task<HttpResponse> EngineHttp::send(QByteArray method, QString path, Query query, std::optional<Json> body)
 {
     QPointer<EngineHttp> self = this;
-    HttpResponse response = co_await attempt(method, path, query, body);
-    if (response.status == 401 && self) {
-        const bool renewed = co_await refresh(path);
-        if (renewed && self)
-            response = co_await attempt(method, path, query, body);
+    HttpResponse response = co_await exchange(method, path, query, body);
+    if (response.status == 401) {
+        const Renewal renewal = self ? co_await refresh(path) : Renewal::unavailable;
+        // The session stands until a renewal is refused: anything short of that is "no service".
+        if (renewal == Renewal::unavailable || !self)
+            throw Failure{failure_text::offline};
+        if (renewal == Renewal::renewed) {
+            response = co_await exchange(method, path, query, body);
+            if (response.status == 401)
+                throw Failure{failure_text::offline};
+        }
     }
     if (response.status >= 400)
         throw failureFor(response.status, response.body);
@@ -167,10 +173,10 @@ QCoro::Task<QByteArray> EngineHttp::getBytes(QString path, Query query)
     co_return response.body;
 }
 
-QCoro::Task<bool> EngineHttp::refresh(QString path)
+QCoro::Task<Renewal> EngineHttp::refresh(QString path)
 {
     if (!m_refresher || path == endpoints::login || path == endpoints::refresh)
-        co_return false;
+        co_return Renewal::refused;
     std::shared_ptr<Flight> flight = m_refreshing;
     if (!flight) {
         flight = std::make_shared<Flight>();
@@ -187,11 +193,12 @@ QCoro::Task<bool> EngineHttp::refresh(QString path)
 QCoro::Task<> EngineHttp::runRefresh(std::shared_ptr<Flight> flight)
 {
     QPointer<EngineHttp> self = this;
-    bool result = false;
+    Renewal result = Renewal::unavailable;
     try {
         result = co_await m_refresher();
     } catch (...) {
-        result = false;
+        // Whatever went wrong, the service did not refuse the session.
+        result = Renewal::unavailable;
     }
     if (self && m_refreshing == flight)
         m_refreshing.reset();
@@ -292,7 +299,8 @@ private:
         if (m_status == 401 && !m_retried) {
             renewAndReopen();
         } else {
-            fail(QStringLiteral("Erro %1").arg(m_status), m_status == 401);
+            // A 401 right after a renewal that worked is not a refusal: reconnecting tries again.
+            fail(QStringLiteral("Erro %1").arg(m_status));
         }
         return false;
     }
@@ -300,13 +308,15 @@ private:
     QCoro::Task<> renewAndReopen()
     {
         QPointer<EventSession> self = this;
-        const bool renewed = m_http ? co_await m_http->refresh(endpoints::events) : false;
+        const Renewal renewal = m_http ? co_await m_http->refresh(endpoints::events) : Renewal::unavailable;
         if (!self || m_cancelled)
             co_return;
-        if (renewed)
+        if (renewal == Renewal::renewed)
             open(true);
-        else
+        else if (renewal == Renewal::refused)
             fail(QStringLiteral("Erro 401"), true);
+        else
+            fail(failure_text::offline);
     }
 
     void onReadyRead()

@@ -26,6 +26,13 @@ class QNetworkRequest;
 /** @brief Query parameters in the order they are sent. Empty means no query at all. */
 using Query = QList<std::pair<QString, QString>>;
 
+/**
+ * @brief How a renewal of the access token ended. Only `refused` (the service turned the refresh
+ * token down) ends a session; `unavailable` (no answer, a timeout, a 5xx, an unreadable answer)
+ * leaves the session as it is for the next request to try again.
+ */
+enum class Renewal { renewed, refused, unavailable };
+
 struct HttpResponse {
     int status = 0;
     QByteArray body;
@@ -36,13 +43,14 @@ struct HttpResponse {
  *
  * Adds the base address, JSON headers and the bearer token, renews an expired access token once
  * (one renewal in flight, shared by every request that meets a 401) and turns every transport or
- * HTTP error into a Failure.
+ * HTTP error into a Failure. A 401 becomes an unauthorized Failure only when the renewal was
+ * refused; when it could not be done, the request fails as offline.
  */
 class EngineHttp : public QObject
 {
     Q_OBJECT
 public:
-    using Refresher = std::function<QCoro::Task<bool>()>;
+    using Refresher = std::function<QCoro::Task<Renewal>()>;
 
     /** @brief `baseUri` must come from parseServiceAddress. Without a client, one of our own is made. */
     explicit EngineHttp(QUrl baseUri, QNetworkAccessManager *client = nullptr, QObject *parent = nullptr);
@@ -79,15 +87,23 @@ public:
     /** @brief Sends and decodes: an empty body is an empty object, anything but an object is a Failure. */
     QCoro::Task<Json> json(QByteArray method, QString path, Query query, std::optional<Json> body);
 
-    /** @brief Runs the renewal callback, one flight at a time; never for login and refresh themselves. */
-    QCoro::Task<bool> refresh(QString path);
+    /** @brief Sends once, without renewal or status check; throws Failure only when no answer came. */
+    QCoro::Task<HttpResponse> exchange(QByteArray method, QString path, Query query, std::optional<Json> body);
+
+    /**
+     * @brief Runs the renewal callback, one flight at a time. Login and refresh themselves, or no
+     * callback, count as refused: their 401 stands.
+     */
+    QCoro::Task<Renewal> refresh(QString path);
+
+    /** @brief The Failure for an HTTP error status, with the service's message and code when given. */
+    [[nodiscard]] static Failure failureFor(int status, const QByteArray &body);
 
     [[nodiscard]] QUrl urlFor(const QString &path, const Query &query) const;
     [[nodiscard]] QNetworkRequest requestFor(const QString &path, const Query &query, const QByteArray &accept) const;
 
 private:
     struct Flight;
-    QCoro::Task<HttpResponse> attempt(QByteArray method, QString path, Query query, std::optional<Json> body);
     QCoro::Task<> runRefresh(std::shared_ptr<Flight> flight);
 
     QUrl m_baseUri;

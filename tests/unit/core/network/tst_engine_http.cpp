@@ -51,6 +51,9 @@ Subscription record(Stream<ServerEvent> stream, EventLog &log)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Renewal)
+Q_DECLARE_METATYPE(Failure)
+
 class TestEngineHttp : public QObject
 {
     Q_OBJECT
@@ -177,12 +180,12 @@ private Q_SLOTS:
         http->setAccessToken(QStringLiteral("old"));
         Gate gate;
         int renewals = 0;
-        http->setRefresher([&]() -> QCoro::Task<bool> {
+        http->setRefresher([&]() -> QCoro::Task<Renewal> {
             ++renewals;
             if (!gate.isOpen)
                 co_await qCoro(&gate, &Gate::opened);
             http->setAccessToken(QStringLiteral("new"));
-            co_return true;
+            co_return Renewal::renewed;
         });
 
         std::optional<Json> a, b;
@@ -208,43 +211,49 @@ private Q_SLOTS:
 
     void renewalRules_data()
     {
+        const Failure refused{QStringLiteral("E-mail ou senha incorretos."), true, QStringLiteral("bad_login")};
+        const Failure offline{QStringLiteral("Sem conexão com o servidor.")};
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("renewalWorks");
+        QTest::addColumn<Renewal>("renewal");
         QTest::addColumn<int>("expectedRenewals");
         QTest::addColumn<int>("expectedAttempts");
-        QTest::newRow("login is never renewed") << "/v1/auth/login" << true << 0 << 1;
-        QTest::newRow("refresh is never renewed") << "/v1/auth/refresh" << true << 0 << 1;
-        QTest::newRow("refused renewal") << "/v1/me" << false << 1 << 1;
-        QTest::newRow("401 twice stops after two attempts") << "/v1/me" << true << 1 << 2;
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("login is never renewed") << "/v1/auth/login" << Renewal::renewed << 0 << 1 << refused;
+        QTest::newRow("refresh is never renewed") << "/v1/auth/refresh" << Renewal::renewed << 0 << 1 << refused;
+        QTest::newRow("refused renewal ends the session") << "/v1/me" << Renewal::refused << 1 << 1 << refused;
+        QTest::newRow("renewal that could not be done is offline") << "/v1/me" << Renewal::unavailable << 1 << 1 << offline;
+        // A second 401 right after a renewal that worked is no refusal: the next request renews again.
+        QTest::newRow("401 after a renewal is offline") << "/v1/me" << Renewal::renewed << 1 << 2 << offline;
     }
     void renewalRules()
     {
         QFETCH(QString, path);
-        QFETCH(bool, renewalWorks);
+        QFETCH(Renewal, renewal);
         QFETCH(int, expectedRenewals);
         QFETCH(int, expectedAttempts);
+        QFETCH(Failure, failure);
         service->on("POST", path, FakeResponse::json(401, R"({"error":"E-mail ou senha incorretos.","code":"bad_login"})"));
         int renewals = 0;
-        http->setRefresher([&]() -> QCoro::Task<bool> {
+        http->setRefresher([&]() -> QCoro::Task<Renewal> {
             ++renewals;
-            co_return renewalWorks;
+            co_return renewal;
         });
-        const auto failure = failureOf(http->postJson(path, Json::object()));
-        QVERIFY(failure);
-        QCOMPARE(*failure, (Failure{QStringLiteral("E-mail ou senha incorretos."), true, QStringLiteral("bad_login")}));
+        const auto failed = failureOf(http->postJson(path, Json::object()));
+        QVERIFY(failed);
+        QCOMPARE(*failed, failure);
         QCOMPARE(renewals, expectedRenewals);
         QCOMPARE(service->requests().size(), expectedAttempts);
     }
 
-    void throwingRenewalCountsAsRefused()
+    void throwingRenewalIsOffline()
     {
         service->on("GET", QStringLiteral("/v1/me"), FakeResponse::json(401, {}));
-        http->setRefresher([]() -> QCoro::Task<bool> {
-            throw Failure{QStringLiteral("Sem conexão com o servidor.")};
-            co_return true;
+        http->setRefresher([]() -> QCoro::Task<Renewal> {
+            throw std::runtime_error("renewal broke");
+            co_return Renewal::refused;
         });
         const auto failure = failureOf(http->getJson(QStringLiteral("/v1/me")));
-        QCOMPARE(*failure, (Failure{QStringLiteral("Erro 401"), true, std::nullopt}));
+        QCOMPARE(*failure, (Failure{QStringLiteral("Sem conexão com o servidor."), false, std::nullopt}));
         QVERIFY(!http->isRefreshing());
     }
 
@@ -315,8 +324,20 @@ private Q_SLOTS:
         QCOMPARE(int(log.events.count(ServerEvent{QStringLiteral("open"), {}})), opens);
     }
 
-    void eventStream401RenewsOnce()
+    void eventStream401Renews_data()
     {
+        QTest::addColumn<Renewal>("renewal");
+        QTest::addColumn<QList<Failure>>("errors");
+        QTest::addColumn<int>("delivered");
+        QTest::newRow("renewed") << Renewal::renewed << QList<Failure>{} << 1;
+        QTest::newRow("refused") << Renewal::refused << QList<Failure>{{QStringLiteral("Erro 401"), true}} << 0;
+        QTest::newRow("unavailable") << Renewal::unavailable << QList<Failure>{{QStringLiteral("Sem conexão com o servidor.")}} << 0;
+    }
+    void eventStream401Renews()
+    {
+        QFETCH(Renewal, renewal);
+        QFETCH(QList<Failure>, errors);
+        QFETCH(int, delivered);
         service->on("GET", QStringLiteral("/v1/events"), [](FakeExchange *e) {
             if (e->request().header("Authorization") == "Bearer new") {
                 e->respond(FakeResponse::events("event: mailbox\ndata: {}\n\n"));
@@ -327,18 +348,18 @@ private Q_SLOTS:
         });
         http->setAccessToken(QStringLiteral("old"));
         int renewals = 0;
-        http->setRefresher([&]() -> QCoro::Task<bool> {
+        http->setRefresher([&]() -> QCoro::Task<Renewal> {
             ++renewals;
-            http->setAccessToken(QStringLiteral("new"));
-            co_return true;
+            if (renewal == Renewal::renewed)
+                http->setAccessToken(QStringLiteral("new"));
+            co_return renewal;
         });
         EventLog log;
         auto sub = record(http->events(), log);
         QVERIFY(FakeService::waitUntil([&] { return log.done; }));
         QCOMPARE(renewals, 1);
-        QVERIFY(log.errors.isEmpty());
-        QCOMPARE(log.events.size(), 2);
-        QCOMPARE(log.events.at(1).event, QStringLiteral("mailbox"));
+        QCOMPARE(log.errors, errors);
+        QCOMPARE(int(log.events.count(ServerEvent{QStringLiteral("mailbox"), QStringLiteral("{}")})), delivered);
     }
 
     void transportErrorOnEvents()

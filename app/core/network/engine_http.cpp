@@ -11,6 +11,8 @@
 #include <QNetworkRequest>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kJson = QByteArrayLiteral("application/json");
@@ -34,7 +36,72 @@ QString queryString(const Query &query)
     return out;
 }
 
+/**
+ * Drops a reply once nothing moved for its window: any progress either way starts the window
+ * again, so a large transfer that keeps moving is never cut.
+ */
+class TransferTimeout : public std::enable_shared_from_this<TransferTimeout>
+{
+public:
+    TransferTimeout(Scheduler &scheduler, QNetworkReply *reply, std::chrono::milliseconds window)
+        : m_scheduler(scheduler)
+        , m_reply(reply)
+        , m_window(window)
+        , m_lastActivity(scheduler.now())
+    {
+    }
+
+    ~TransferTimeout() { m_call.cancel(); }
+
+    void start()
+    {
+        const auto touch = [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->m_lastActivity = self->m_scheduler.now();
+        };
+        // Qt throttles the progress signals; readyRead comes with every arrival.
+        QObject::connect(m_reply, &QNetworkReply::uploadProgress, m_reply, touch);
+        QObject::connect(m_reply, &QNetworkReply::downloadProgress, m_reply, touch);
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, touch);
+        QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, touch);
+        arm(m_window);
+    }
+
+private:
+    void arm(std::chrono::milliseconds delay)
+    {
+        m_call = m_scheduler.schedule(delay, [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->check();
+        });
+    }
+
+    void check()
+    {
+        if (!m_reply || m_reply->isFinished())
+            return;
+        const std::chrono::milliseconds idle{m_lastActivity.msecsTo(m_scheduler.now())};
+        if (idle < m_window) {
+            arm(m_window - idle);
+            return;
+        }
+        // Reported as a transport error (operation cancelled), which is "offline".
+        m_reply->abort();
+    }
+
+    Scheduler &m_scheduler;
+    QPointer<QNetworkReply> m_reply;
+    std::chrono::milliseconds m_window;
+    QDateTime m_lastActivity;
+    ScheduledCall m_call;
+};
+
 } // namespace
+
+std::chrono::milliseconds EngineHttp::timeoutFor(std::chrono::milliseconds base, qint64 bodyBytes)
+{
+    return base + std::chrono::milliseconds(std::max<qint64>(0, bodyBytes) * 1000 / bytesPerExtraSecond);
+}
 
 Failure EngineHttp::failureFor(int status, const QByteArray &body)
 {
@@ -94,7 +161,8 @@ QNetworkRequest EngineHttp::requestFor(const QString &path, const Query &query, 
     return request;
 }
 
-QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, Query query, std::optional<Json> body)
+QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, Query query, std::optional<Json> body,
+                                               std::chrono::milliseconds timeout)
 {
     QNetworkRequest request = requestFor(path, query, kJson);
     QByteArray payload;
@@ -104,6 +172,8 @@ QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, 
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_client->sendCustomRequest(request, method, payload), [](QNetworkReply *r) { r->deleteLater(); });
+    const auto watchdog = std::make_shared<TransferTimeout>(*m_scheduler, reply.get(), timeoutFor(timeout, payload.size()));
+    watchdog->start();
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
@@ -111,17 +181,18 @@ QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, 
     co_return HttpResponse{status.toInt(), reply->readAll()};
 }
 
-QCoro::Task<HttpResponse> EngineHttp::send(QByteArray method, QString path, Query query, std::optional<Json> body)
+QCoro::Task<HttpResponse> EngineHttp::send(QByteArray method, QString path, Query query, std::optional<Json> body,
+                                           std::chrono::milliseconds timeout)
 {
     QPointer<EngineHttp> self = this;
-    HttpResponse response = co_await exchange(method, path, query, body);
+    HttpResponse response = co_await exchange(method, path, query, body, timeout);
     if (response.status == 401) {
         const Renewal renewal = self ? co_await refresh(path) : Renewal::unavailable;
         // The session stands until a renewal is refused: anything short of that is "no service".
         if (renewal == Renewal::unavailable || !self)
             throw Failure{failure_text::offline};
         if (renewal == Renewal::renewed) {
-            response = co_await exchange(method, path, query, body);
+            response = co_await exchange(method, path, query, body, timeout);
             if (response.status == 401)
                 throw Failure{failure_text::offline};
         }
@@ -169,7 +240,7 @@ QCoro::Task<Json> EngineHttp::deleteJson(QString path)
 
 QCoro::Task<QByteArray> EngineHttp::getBytes(QString path, Query query)
 {
-    const HttpResponse response = co_await send("GET", std::move(path), std::move(query), std::nullopt);
+    const HttpResponse response = co_await send("GET", std::move(path), std::move(query), std::nullopt, transferTimeout);
     co_return response.body;
 }
 

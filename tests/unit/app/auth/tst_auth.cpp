@@ -46,6 +46,7 @@ class TestAuth : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeService> service;
+    ManualScheduler clock;
     std::unique_ptr<EngineHttp> http;
     std::shared_ptr<MemoryVault> vault;
     std::shared_ptr<AuthRepositoryImpl> repository;
@@ -56,6 +57,7 @@ private Q_SLOTS:
     {
         service = std::make_unique<FakeService>();
         http = std::make_unique<EngineHttp>(service->baseUrl());
+        http->setScheduler(clock);
         vault = std::make_shared<MemoryVault>();
         repository = std::make_shared<AuthRepositoryImpl>(http.get(), vault);
         cubit = std::make_unique<AuthCubit>(repository);
@@ -221,12 +223,13 @@ private Q_SLOTS:
 
     void renewalFailureDuringARequest_data()
     {
-        QTest::addColumn<int>("refreshStatus"); // 0: the connection drops before an answer
+        QTest::addColumn<int>("refreshStatus"); // 0: the connection drops before an answer; -1: no answer at all
         QTest::addColumn<QByteArray>("refreshBody");
         QTest::addColumn<bool>("endsSession");
         QTest::newRow("503 keeps the session") << 503 << QByteArray(R"({"error":"Em manutenção."})") << false;
         QTest::newRow("500 keeps the session") << 500 << QByteArray() << false;
         QTest::newRow("dropped connection keeps the session") << 0 << QByteArray() << false;
+        QTest::newRow("stalled renewal keeps the session") << -1 << QByteArray() << false;
         QTest::newRow("unreadable answer keeps the session") << 200 << QByteArray("<html>portal</html>") << false;
         QTest::newRow("401 ends the session") << 401 << QByteArray(R"({"error":"Sessão inválida. Entre de novo."})") << true;
         QTest::newRow("400 ends the session") << 400 << QByteArray(R"({"error":"Pedido inválido."})") << true;
@@ -241,7 +244,7 @@ private Q_SLOTS:
         service->on("POST", QStringLiteral("/v1/auth/refresh"), [&](FakeExchange *e) {
             if (refreshStatus == 0)
                 e->cut();
-            else
+            else if (refreshStatus > 0)
                 e->respond(FakeResponse::json(refreshStatus, refreshBody));
         });
         service->on("GET", QStringLiteral("/v1/me"), [](FakeExchange *e) {
@@ -249,8 +252,23 @@ private Q_SLOTS:
                                                                                 : FakeResponse::json(401, {}));
         });
 
-        const auto failure = failureOf(http->getJson(QStringLiteral("/v1/me")));
+        std::optional<Failure> failure;
+        bool done = false;
+        [](QCoro::Task<Json> task, std::optional<Failure> &out, bool &finished) -> QCoro::Task<> {
+            try {
+                co_await std::move(task);
+            } catch (const Failure &f) {
+                out = f;
+            }
+            finished = true;
+        }(http->getJson(QStringLiteral("/v1/me")), failure, done);
+        if (refreshStatus < 0) {
+            QVERIFY(FakeService::waitUntil([&] { return service->requestsTo("POST", QStringLiteral("/v1/auth/refresh")).size() == 1; }));
+            clock.advance(EngineHttp::requestTimeout + std::chrono::seconds(1));
+        }
+        QVERIFY(FakeService::waitUntil([&] { return done; }));
         QVERIFY(failure);
+        QVERIFY(!http->isRefreshing());
         QCOMPARE(failure->unauthorized, endsSession);
         if (!endsSession)
             QCOMPARE(*failure, Failure{QStringLiteral("Sem conexão com o servidor.")});

@@ -5,6 +5,8 @@
 #include "support/fake_service.h"
 
 #include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTest>
 
@@ -60,12 +62,27 @@ class TestEngineHttp : public QObject
 
     std::unique_ptr<FakeService> service;
     std::unique_ptr<EngineHttp> http;
+    std::unique_ptr<ManualScheduler> clock;
+
+    /** Starts a task and records how it ended, so the test can move the clock meanwhile. */
+    template<class T>
+    static QCoro::Task<> outcome(QCoro::Task<T> task, std::optional<Failure> &failure, bool &done)
+    {
+        try {
+            co_await std::move(task);
+        } catch (const Failure &f) {
+            failure = f;
+        }
+        done = true;
+    }
 
 private Q_SLOTS:
     void init()
     {
         service = std::make_unique<FakeService>();
+        clock = std::make_unique<ManualScheduler>();
         http = std::make_unique<EngineHttp>(service->baseUrl());
+        http->setScheduler(*clock);
     }
     void cleanup()
     {
@@ -171,6 +188,71 @@ private Q_SLOTS:
         cut.cutAfter = 5;
         service->on("GET", QStringLiteral("/v1/folders"), cut);
         QCOMPARE(failureOf(http->getJson(QStringLiteral("/v1/folders")))->message, QStringLiteral("Sem conexão com o servidor."));
+    }
+
+    void stalledAnswerTimesOut_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("textBytes"); // -1: no body
+        QTest::addColumn<int>("windowMs");
+        QTest::newRow("read") << QByteArray("GET") << -1 << 15'000;
+        QTest::newRow("small action") << QByteArray("POST") << 20 << 15'000;
+        // A second more per 256 KiB of body (1 MiB of text and its JSON frame: 4 s).
+        QTest::newRow("large body") << QByteArray("POST") << 1024 * 1024 << 19'000;
+        QTest::newRow("attachment download") << QByteArray("BYTES") << -1 << 60'000;
+    }
+    void stalledAnswerTimesOut()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, textBytes);
+        QFETCH(int, windowMs);
+        const QString path = QStringLiteral("/v1/slow");
+        QPointer<FakeExchange> exchange;
+        service->on(method == "BYTES" ? QByteArray("GET") : method, path, [&](FakeExchange *e) { exchange = e; }); // never answers
+        std::optional<Failure> failure;
+        bool done = false;
+        if (method == "BYTES") {
+            outcome(http->getBytes(path), failure, done);
+        } else {
+            std::optional<Json> body;
+            if (textBytes >= 0)
+                body = Json{{"text", std::string(std::size_t(textBytes), 'x')}};
+            outcome(http->json(method, path, {}, body), failure, done);
+        }
+        QVERIFY(FakeService::waitUntil([&] { return exchange != nullptr; }));
+        clock->advance(std::chrono::milliseconds(windowMs - 1));
+        QCoreApplication::processEvents();
+        QVERIFY(!done);
+        clock->advance(std::chrono::milliseconds(1));
+        QVERIFY(FakeService::waitUntil([&] { return done; }));
+        QCOMPARE(failure, Failure{QStringLiteral("Sem conexão com o servidor.")});
+        QVERIFY(FakeService::waitUntil([&] { return !exchange || !exchange->isOpen(); })); // the connection is dropped
+    }
+
+    void answerThatKeepsMovingIsNotCut()
+    {
+        QPointer<FakeExchange> exchange;
+        service->on("GET", QStringLiteral("/v1/me"), [&](FakeExchange *e) { exchange = e; });
+        std::optional<Failure> failure;
+        bool done = false;
+        outcome(http->getJson(QStringLiteral("/v1/me")), failure, done);
+        QVERIFY(FakeService::waitUntil([&] { return exchange != nullptr; }));
+        const auto replies = http->client()->findChildren<QNetworkReply *>();
+        QCOMPARE(replies.size(), 1);
+        int arrivals = 0;
+        connect(replies.first(), &QNetworkReply::readyRead, this, [&] { ++arrivals; });
+
+        clock->advance(std::chrono::seconds(10));
+        FakeResponse answer = FakeResponse::json(200, R"({"email":)");
+        answer.stream = true;
+        exchange->respond(answer);
+        QVERIFY(FakeService::waitUntil([&] { return arrivals > 0; }));
+        clock->advance(std::chrono::seconds(10)); // 20 s since the request, 10 s since the last byte
+        QCoreApplication::processEvents();
+        QVERIFY(!done);
+        clock->advance(std::chrono::seconds(5));
+        QVERIFY(FakeService::waitUntil([&] { return done; }));
+        QCOMPARE(failure, Failure{QStringLiteral("Sem conexão com o servidor.")});
     }
 
     void concurrent401sShareOneRenewal()

@@ -43,11 +43,14 @@ QString queryString(const Query &query)
 class TransferTimeout : public std::enable_shared_from_this<TransferTimeout>
 {
 public:
-    TransferTimeout(Scheduler &scheduler, QNetworkReply *reply, std::chrono::milliseconds window)
+    /** `onIdle` runs when the window passed without progress; without one, the reply is aborted. */
+    TransferTimeout(Scheduler &scheduler, QNetworkReply *reply, std::chrono::milliseconds window,
+                    std::function<void()> onIdle = {})
         : m_scheduler(scheduler)
         , m_reply(reply)
         , m_window(window)
         , m_lastActivity(scheduler.now())
+        , m_onIdle(std::move(onIdle))
     {
     }
 
@@ -85,6 +88,10 @@ private:
             arm(m_window - idle);
             return;
         }
+        if (m_onIdle) {
+            m_onIdle();
+            return;
+        }
         // Reported as a transport error (operation cancelled), which is "offline".
         m_reply->abort();
     }
@@ -93,6 +100,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     std::chrono::milliseconds m_window;
     QDateTime m_lastActivity;
+    std::function<void()> m_onIdle;
     ScheduledCall m_call;
 };
 
@@ -283,7 +291,15 @@ QCoro::Task<> EngineHttp::runRefresh(std::shared_ptr<Flight> flight)
 
 namespace {
 
-/** One listened event stream: its connection, its framing, and at most one renewal on 401. */
+bool isEventStream(const QString &contentType)
+{
+    return contentType.section(QLatin1Char(';'), 0, 0).trimmed().compare(QLatin1String("text/event-stream"), Qt::CaseInsensitive) == 0;
+}
+
+/**
+ * One listened event stream: its connection, its framing, its idle watchdog and at most one
+ * renewal on 401. Only a 2xx that is an event stream opens it; anything else is a failure.
+ */
 class EventSession : public QObject
 {
     Q_OBJECT
@@ -313,6 +329,12 @@ public:
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &EventSession::onHeaders);
         connect(m_reply, &QNetworkReply::readyRead, this, &EventSession::onReadyRead);
         connect(m_reply, &QNetworkReply::finished, this, &EventSession::onFinished);
+        // A half-open connection (after sleep, a network change) says nothing: the service's
+        // keep-alives stop, and the watchdog ends the stream so the listener reconnects.
+        m_watchdog = std::make_shared<TransferTimeout>(m_http->scheduler(), m_reply, EngineHttp::eventsIdleTimeout, [this] {
+            fail(m_headersHandled ? failure_text::eventsDropped : failure_text::offline);
+        });
+        m_watchdog->start();
     }
 
     void cancel()
@@ -325,6 +347,7 @@ public:
 private:
     void dropReply()
     {
+        m_watchdog.reset();
         if (m_reply) {
             m_reply->disconnect(this);
             // Aborting from inside the reply's own signal makes Qt report the error twice; the next
@@ -362,12 +385,16 @@ private:
             return false;
         m_headersHandled = true;
         m_status = status.toInt();
-        if (m_status < 400) {
+        const bool success = m_status >= 200 && m_status < 300;
+        if (success && isEventStream(m_reply->header(QNetworkRequest::ContentTypeHeader).toString())) {
             m_out.add(ServerEvent{QStringLiteral("open"), QString()});
             return true;
         }
         dropReply();
-        if (m_status == 401 && !m_retried) {
+        if (success) {
+            // Something else answered in the service's place (a network's sign-in page): no service.
+            fail(failure_text::offline);
+        } else if (m_status == 401 && !m_retried) {
             renewAndReopen();
         } else {
             // A 401 right after a renewal that worked is not a refusal: reconnecting tries again.
@@ -427,6 +454,7 @@ private:
     SseParser m_parser;
     QNetworkAccessManager *m_nam = nullptr;
     QPointer<QNetworkReply> m_reply;
+    std::shared_ptr<TransferTimeout> m_watchdog;
     bool m_retried = false;
     bool m_cancelled = false;
     bool m_headersHandled = false;

@@ -61,6 +61,8 @@ public:
     static constexpr std::chrono::milliseconds requestTimeout{15'000};
     /** @brief Window for sending mail and fetching attachments, where the service works longer. */
     static constexpr std::chrono::milliseconds transferTimeout{60'000};
+    /** @brief An event stream that brings no byte for this long is dropped (three missed keep-alives). */
+    static constexpr std::chrono::milliseconds eventsIdleTimeout{45'000};
     /** @brief A body adds a second per this many bytes (the service handles it after the upload). */
     static constexpr qint64 bytesPerExtraSecond = 256 * 1024;
 
@@ -95,7 +97,12 @@ public:
     /** @brief A binary download (an attachment), with the longer transfer window. */
     QCoro::Task<QByteArray> getBytes(QString path, Query query = {});
 
-    /** @brief The server-sent event stream of "/v1/events"; nothing is requested before `listen`. */
+    /**
+     * @brief The server-sent event stream of "/v1/events"; nothing is requested before `listen`.
+     * It starts with an "open" event once a 2xx event stream answered, and ends with an error when
+     * the answer is anything else, the connection breaks, a line or an event outgrows the parser's
+     * limit, or no byte came for `eventsIdleTimeout`.
+     */
     Stream<ServerEvent> events(Query query = {});
 
     /**

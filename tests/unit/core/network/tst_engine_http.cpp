@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 /** Lets a renewal finish only when the test says so. */
@@ -372,27 +374,43 @@ private Q_SLOTS:
     void eventStreamFailures_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("unauthorized");
         QTest::addColumn<int>("opens");
-        QTest::newRow("status 500") << 500 << QByteArray(R"({"error":"x"})") << false << "Erro 500" << false << 0;
-        QTest::newRow("status 401 without renewal") << 401 << QByteArray() << false << "Erro 401" << true << 0;
-        QTest::newRow("dropped connection") << 200 << QByteArray("data: a\n\ndata: b") << true << "Conexão de eventos caiu." << false << 1;
-        QTest::newRow("malformed utf-8") << 200 << QByteArray("data: \xff\n\n") << false << "Conexão de eventos caiu." << false << 1;
+        const QByteArray sse("text/event-stream");
+        const QByteArray json("application/json");
+        QTest::newRow("status 500") << 500 << json << QByteArray(R"({"error":"x"})") << false << "Erro 500" << false << 0;
+        QTest::newRow("status 401 without renewal") << 401 << json << QByteArray() << false << "Erro 401" << true << 0;
+        QTest::newRow("redirect") << 302 << QByteArray("text/html") << QByteArray() << false << "Erro 302" << false << 0;
+        QTest::newRow("sign-in page in place of the stream") << 200 << QByteArray("text/html; charset=utf-8")
+                                                             << QByteArray("<html>Entre na rede</html>") << false
+                                                             << "Sem conexão com o servidor." << false << 0;
+        QTest::newRow("dropped connection") << 200 << sse << QByteArray("data: a\n\ndata: b") << true << "Conexão de eventos caiu." << false << 1;
+        QTest::newRow("malformed utf-8") << 200 << sse << QByteArray("data: \xff\n\n") << false << "Conexão de eventos caiu." << false << 1;
+        QByteArray huge;
+        for (int i = 0; i < 20; ++i)
+            huge += "data: " + QByteArray(64 * 1024, 'x') + "\n";
+        QTest::newRow("event past the size limit") << 200 << sse << huge << false << "Conexão de eventos caiu." << false << 1;
     }
     void eventStreamFailures()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(bool, cut);
         QFETCH(QString, message);
         QFETCH(bool, unauthorized);
         QFETCH(int, opens);
+        QPointer<FakeExchange> exchange;
         service->on("GET", QStringLiteral("/v1/events"), [&](FakeExchange *e) {
-            if (status >= 400) {
-                e->respond(FakeResponse::json(status, body));
+            exchange = e;
+            if (contentType != "text/event-stream") {
+                FakeResponse answer = FakeResponse::json(status, body);
+                answer.headers = {{"Content-Type", contentType}};
+                e->respond(answer);
                 return;
             }
             e->respond(FakeResponse::events(body));
@@ -404,6 +422,44 @@ private Q_SLOTS:
         QVERIFY(FakeService::waitUntil([&] { return log.done; }));
         QCOMPARE(log.errors, (QList<Failure>{{message, unauthorized, std::nullopt}}));
         QCOMPARE(int(log.events.count(ServerEvent{QStringLiteral("open"), {}})), opens);
+        if (opens == 0)
+            QVERIFY(log.events.isEmpty()); // nothing of such an answer reaches the listener
+        QVERIFY(FakeService::waitUntil([&] { return !exchange || !exchange->isOpen(); }));
+    }
+
+    void silentStreamIsDropped_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("silent after some events") << true << "Conexão de eventos caiu.";
+        QTest::newRow("no answer at all") << false << "Sem conexão com o servidor.";
+    }
+    void silentStreamIsDropped()
+    {
+        QFETCH(bool, answered);
+        QFETCH(QString, message);
+        QPointer<FakeExchange> exchange;
+        service->on("GET", QStringLiteral("/v1/events"), [&](FakeExchange *e) {
+            exchange = e;
+            if (answered)
+                e->respond(FakeResponse::events(": connected\n\n"));
+        });
+        EventLog log;
+        auto sub = record(http->events(), log);
+        QVERIFY(FakeService::waitUntil([&] { return exchange != nullptr && (!answered || log.events.size() == 1); }));
+        if (answered) {
+            // Every byte starts the wait again.
+            clock->advance(40s);
+            exchange->write("data: x\n\n");
+            QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 2; }));
+        }
+        clock->advance(45s - 1ms);
+        QCoreApplication::processEvents();
+        QVERIFY(!log.done);
+        clock->advance(1ms);
+        QVERIFY(FakeService::waitUntil([&] { return log.done; }));
+        QCOMPARE(log.errors, (QList<Failure>{{message}}));
+        QVERIFY(FakeService::waitUntil([&] { return !exchange || !exchange->isOpen(); }));
     }
 
     void eventStream401Renews_data()

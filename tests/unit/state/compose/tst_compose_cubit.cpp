@@ -321,6 +321,19 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().error, accepted ? std::nullopt : std::optional(ComposeCubit::tooLargeText));
     }
 
+    void filesThePickerFindsTooLargeAreRefused()
+    {
+        Draft draft;
+        draft.attachments = {file(QStringLiteral("old"), 10'000'000)};
+        open(draft);
+        picker->tooLarge = true;
+        awaitTask(cubit->addAttachments());
+        // The picker is told what is left of the 25 MB, so it can refuse before reading anything.
+        QCOMPARE(picker->budgets, QList<qint64>{26'214'400 - 10'000'000});
+        QCOMPARE(sizesOf(cubit->state().draft.attachments), QList<qsizetype>{10'000'000});
+        QCOMPARE(cubit->state().error, ComposeCubit::tooLargeText);
+    }
+
     void attachmentsInOrder()
     {
         picker->files = {file(QStringLiteral("a.txt"), 1), file(QStringLiteral("b.txt"), 2)};

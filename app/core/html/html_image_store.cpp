@@ -164,6 +164,8 @@ void HtmlImageStore::startRemote(const QString &url)
     QNetworkRequest request{QUrl(url)};
     // Redirects are checked one by one so that a remote image can only lead to another web address.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // A remote host that stalls must not keep an image (and its connection) pending for ever.
+    request.setTransferTimeout(30'000);
     QNetworkReply *reply = m_manager->get(request);
     ++m_remoteRequests;
     m_replies.insert(reply, url);

@@ -11,6 +11,8 @@
 #include <QNetworkRequest>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kJson = QByteArrayLiteral("application/json");
@@ -34,7 +36,82 @@ QString queryString(const Query &query)
     return out;
 }
 
-Failure failureFor(int status, const QByteArray &body)
+/**
+ * Drops a reply once nothing moved for its window: any progress either way starts the window
+ * again, so a large transfer that keeps moving is never cut.
+ */
+class TransferTimeout : public std::enable_shared_from_this<TransferTimeout>
+{
+public:
+    /** `onIdle` runs when the window passed without progress; without one, the reply is aborted. */
+    TransferTimeout(Scheduler &scheduler, QNetworkReply *reply, std::chrono::milliseconds window,
+                    std::function<void()> onIdle = {})
+        : m_scheduler(scheduler)
+        , m_reply(reply)
+        , m_window(window)
+        , m_lastActivity(scheduler.now())
+        , m_onIdle(std::move(onIdle))
+    {
+    }
+
+    ~TransferTimeout() { m_call.cancel(); }
+
+    void start()
+    {
+        const auto touch = [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->m_lastActivity = self->m_scheduler.now();
+        };
+        // Qt throttles the progress signals; readyRead comes with every arrival.
+        QObject::connect(m_reply, &QNetworkReply::uploadProgress, m_reply, touch);
+        QObject::connect(m_reply, &QNetworkReply::downloadProgress, m_reply, touch);
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, touch);
+        QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, touch);
+        arm(m_window);
+    }
+
+private:
+    void arm(std::chrono::milliseconds delay)
+    {
+        m_call = m_scheduler.schedule(delay, [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->check();
+        });
+    }
+
+    void check()
+    {
+        if (!m_reply || m_reply->isFinished())
+            return;
+        const std::chrono::milliseconds idle{m_lastActivity.msecsTo(m_scheduler.now())};
+        if (idle < m_window) {
+            arm(m_window - idle);
+            return;
+        }
+        if (m_onIdle) {
+            m_onIdle();
+            return;
+        }
+        // Reported as a transport error (operation cancelled), which is "offline".
+        m_reply->abort();
+    }
+
+    Scheduler &m_scheduler;
+    QPointer<QNetworkReply> m_reply;
+    std::chrono::milliseconds m_window;
+    QDateTime m_lastActivity;
+    std::function<void()> m_onIdle;
+    ScheduledCall m_call;
+};
+
+} // namespace
+
+std::chrono::milliseconds EngineHttp::timeoutFor(std::chrono::milliseconds base, qint64 bodyBytes)
+{
+    return base + std::chrono::milliseconds(std::max<qint64>(0, bodyBytes) * 1000 / bytesPerExtraSecond);
+}
+
+Failure EngineHttp::failureFor(int status, const QByteArray &body)
 {
     Failure failure{QStringLiteral("Erro %1").arg(status), status == 401, std::nullopt};
     if (const auto parsed = json::parse(body); parsed && parsed->is_object()) {
@@ -46,13 +123,11 @@ Failure failureFor(int status, const QByteArray &body)
     return failure;
 }
 
-} // namespace
-
 struct EngineHttp::Flight : QObject {
     Q_OBJECT
 public:
     bool done = false;
-    bool result = false;
+    Renewal result = Renewal::unavailable;
     int waiters = 0;
 Q_SIGNALS:
     void finished();
@@ -94,7 +169,8 @@ QNetworkRequest EngineHttp::requestFor(const QString &path, const Query &query, 
     return request;
 }
 
-QCoro::Task<HttpResponse> EngineHttp::attempt(QByteArray method, QString path, Query query, std::optional<Json> body)
+QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, Query query, std::optional<Json> body,
+                                               std::chrono::milliseconds timeout)
 {
     QNetworkRequest request = requestFor(path, query, kJson);
     QByteArray payload;
@@ -104,6 +180,8 @@ QCoro::Task<HttpResponse> EngineHttp::attempt(QByteArray method, QString path, Q
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_client->sendCustomRequest(request, method, payload), [](QNetworkReply *r) { r->deleteLater(); });
+    const auto watchdog = std::make_shared<TransferTimeout>(*m_scheduler, reply.get(), timeoutFor(timeout, payload.size()));
+    watchdog->start();
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
@@ -111,14 +189,21 @@ QCoro::Task<HttpResponse> EngineHttp::attempt(QByteArray method, QString path, Q
     co_return HttpResponse{status.toInt(), reply->readAll()};
 }
 
-QCoro::Task<HttpResponse> EngineHttp::send(QByteArray method, QString path, Query query, std::optional<Json> body)
+QCoro::Task<HttpResponse> EngineHttp::send(QByteArray method, QString path, Query query, std::optional<Json> body,
+                                           std::chrono::milliseconds timeout)
 {
     QPointer<EngineHttp> self = this;
-    HttpResponse response = co_await attempt(method, path, query, body);
-    if (response.status == 401 && self) {
-        const bool renewed = co_await refresh(path);
-        if (renewed && self)
-            response = co_await attempt(method, path, query, body);
+    HttpResponse response = co_await exchange(method, path, query, body, timeout);
+    if (response.status == 401) {
+        const Renewal renewal = self ? co_await refresh(path) : Renewal::unavailable;
+        // The session stands until a renewal is refused: anything short of that is "no service".
+        if (renewal == Renewal::unavailable || !self)
+            throw Failure{failure_text::offline};
+        if (renewal == Renewal::renewed) {
+            response = co_await exchange(method, path, query, body, timeout);
+            if (response.status == 401)
+                throw Failure{failure_text::offline};
+        }
     }
     if (response.status >= 400)
         throw failureFor(response.status, response.body);
@@ -163,14 +248,14 @@ QCoro::Task<Json> EngineHttp::deleteJson(QString path)
 
 QCoro::Task<QByteArray> EngineHttp::getBytes(QString path, Query query)
 {
-    const HttpResponse response = co_await send("GET", std::move(path), std::move(query), std::nullopt);
+    const HttpResponse response = co_await send("GET", std::move(path), std::move(query), std::nullopt, transferTimeout);
     co_return response.body;
 }
 
-QCoro::Task<bool> EngineHttp::refresh(QString path)
+QCoro::Task<Renewal> EngineHttp::refresh(QString path)
 {
     if (!m_refresher || path == endpoints::login || path == endpoints::refresh)
-        co_return false;
+        co_return Renewal::refused;
     std::shared_ptr<Flight> flight = m_refreshing;
     if (!flight) {
         flight = std::make_shared<Flight>();
@@ -187,11 +272,12 @@ QCoro::Task<bool> EngineHttp::refresh(QString path)
 QCoro::Task<> EngineHttp::runRefresh(std::shared_ptr<Flight> flight)
 {
     QPointer<EngineHttp> self = this;
-    bool result = false;
+    Renewal result = Renewal::unavailable;
     try {
         result = co_await m_refresher();
     } catch (...) {
-        result = false;
+        // Whatever went wrong, the service did not refuse the session.
+        result = Renewal::unavailable;
     }
     if (self && m_refreshing == flight)
         m_refreshing.reset();
@@ -205,7 +291,15 @@ QCoro::Task<> EngineHttp::runRefresh(std::shared_ptr<Flight> flight)
 
 namespace {
 
-/** One listened event stream: its connection, its framing, and at most one renewal on 401. */
+bool isEventStream(const QString &contentType)
+{
+    return contentType.section(QLatin1Char(';'), 0, 0).trimmed().compare(QLatin1String("text/event-stream"), Qt::CaseInsensitive) == 0;
+}
+
+/**
+ * One listened event stream: its connection, its framing, its idle watchdog and at most one
+ * renewal on 401. Only a 2xx that is an event stream opens it; anything else is a failure.
+ */
 class EventSession : public QObject
 {
     Q_OBJECT
@@ -235,6 +329,12 @@ public:
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &EventSession::onHeaders);
         connect(m_reply, &QNetworkReply::readyRead, this, &EventSession::onReadyRead);
         connect(m_reply, &QNetworkReply::finished, this, &EventSession::onFinished);
+        // A half-open connection (after sleep, a network change) says nothing: the service's
+        // keep-alives stop, and the watchdog ends the stream so the listener reconnects.
+        m_watchdog = std::make_shared<TransferTimeout>(m_http->scheduler(), m_reply, EngineHttp::eventsIdleTimeout, [this] {
+            fail(m_headersHandled ? failure_text::eventsDropped : failure_text::offline);
+        });
+        m_watchdog->start();
     }
 
     void cancel()
@@ -247,6 +347,7 @@ public:
 private:
     void dropReply()
     {
+        m_watchdog.reset();
         if (m_reply) {
             m_reply->disconnect(this);
             // Aborting from inside the reply's own signal makes Qt report the error twice; the next
@@ -284,15 +385,20 @@ private:
             return false;
         m_headersHandled = true;
         m_status = status.toInt();
-        if (m_status < 400) {
+        const bool success = m_status >= 200 && m_status < 300;
+        if (success && isEventStream(m_reply->header(QNetworkRequest::ContentTypeHeader).toString())) {
             m_out.add(ServerEvent{QStringLiteral("open"), QString()});
             return true;
         }
         dropReply();
-        if (m_status == 401 && !m_retried) {
+        if (success) {
+            // Something else answered in the service's place (a network's sign-in page): no service.
+            fail(failure_text::offline);
+        } else if (m_status == 401 && !m_retried) {
             renewAndReopen();
         } else {
-            fail(QStringLiteral("Erro %1").arg(m_status), m_status == 401);
+            // A 401 right after a renewal that worked is not a refusal: reconnecting tries again.
+            fail(QStringLiteral("Erro %1").arg(m_status));
         }
         return false;
     }
@@ -300,13 +406,15 @@ private:
     QCoro::Task<> renewAndReopen()
     {
         QPointer<EventSession> self = this;
-        const bool renewed = m_http ? co_await m_http->refresh(endpoints::events) : false;
+        const Renewal renewal = m_http ? co_await m_http->refresh(endpoints::events) : Renewal::unavailable;
         if (!self || m_cancelled)
             co_return;
-        if (renewed)
+        if (renewal == Renewal::renewed)
             open(true);
-        else
+        else if (renewal == Renewal::refused)
             fail(QStringLiteral("Erro 401"), true);
+        else
+            fail(failure_text::offline);
     }
 
     void onReadyRead()
@@ -346,6 +454,7 @@ private:
     SseParser m_parser;
     QNetworkAccessManager *m_nam = nullptr;
     QPointer<QNetworkReply> m_reply;
+    std::shared_ptr<TransferTimeout> m_watchdog;
     bool m_retried = false;
     bool m_cancelled = false;
     bool m_headersHandled = false;

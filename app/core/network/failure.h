@@ -8,7 +8,8 @@
 /**
  * @brief The client's one error type, thrown by value.
  *
- * `message` is shown to the user unchanged; `unauthorized` means the service answered 401;
+ * `message` is shown to the user unchanged; `unauthorized` means the service answered 401 and the
+ * session is over (for requests with a session: its renewal was refused), so the session must end;
  * `code` is the service's machine-readable error code when it sent one.
  */
 struct Failure {

@@ -81,13 +81,13 @@ bool SseParser::takeLine(const char *data, qsizetype size)
     const QString line = m_decoder.decode(QByteArrayView(data, size));
     if (m_decoder.hasError())
         return false;
-    handleLine(line);
-    return true;
+    return handleLine(line, size);
 }
 
-void SseParser::handleLine(QStringView line)
+bool SseParser::handleLine(QStringView line, qsizetype bytes)
 {
     if (line.isEmpty()) {
+        m_dataBytes = 0;
         if (m_hasName || !m_data.isEmpty()) {
             ServerEvent event{m_hasName ? m_name : QStringLiteral("message"), m_data};
             m_hasName = false;
@@ -98,12 +98,17 @@ void SseParser::handleLine(QStringView line)
             m_hasName = false;
             m_name.clear();
         }
-        return;
+        return true;
     }
     if (line.startsWith(QLatin1String("event:"))) {
         m_name = line.mid(6).trimmed().toString();
         m_hasName = !m_name.isEmpty();
     } else if (line.startsWith(QLatin1String("data:"))) {
+        // Each line is within the limit; without this, many of them would grow one event for ever.
+        m_dataBytes += bytes;
+        if (m_dataBytes > m_maxLineBytes)
+            return false;
         m_data.append(line.mid(5).trimmed());
     }
+    return true;
 }

@@ -15,7 +15,8 @@
  * Lines end with LF, CR LF or CR (a CR LF split across two chunks counts once); the final line is
  * handled even without an ending. Lines are split on bytes first and then decoded, so UTF-8 sequences
  * split across chunks are fine and malformed UTF-8 is caught per line. A line over `maxLineBytes`
- * is an error rather than unbounded growth.
+ * is an error rather than unbounded growth, and so is an event whose data lines add up to more than
+ * that.
  */
 class SseParser
 {
@@ -24,7 +25,7 @@ public:
 
     explicit SseParser(std::function<void(ServerEvent)> onEvent, qsizetype maxLineBytes = defaultMaxLineBytes);
 
-    /** @brief Feeds the next chunk; false once the stream is broken (bad UTF-8 or an overlong line). */
+    /** @brief Feeds the next chunk; false once the stream is broken (bad UTF-8, an overlong line or event). */
     bool feed(const QByteArray &chunk);
     /** @brief The body ended: handles the last unterminated line. False when that line is broken. */
     bool finish();
@@ -33,7 +34,8 @@ public:
 
 private:
     bool takeLine(const char *data, qsizetype size);
-    void handleLine(QStringView line);
+    /** False when the event's data would pass the limit. */
+    bool handleLine(QStringView line, qsizetype bytes);
 
     std::function<void(ServerEvent)> m_onEvent;
     qsizetype m_maxLineBytes;
@@ -44,4 +46,5 @@ private:
     bool m_hasName = false;
     QString m_name;
     QString m_data;
+    qsizetype m_dataBytes = 0;
 };

@@ -46,6 +46,7 @@ class TestAuth : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeService> service;
+    ManualScheduler clock;
     std::unique_ptr<EngineHttp> http;
     std::shared_ptr<MemoryVault> vault;
     std::shared_ptr<AuthRepositoryImpl> repository;
@@ -56,6 +57,7 @@ private Q_SLOTS:
     {
         service = std::make_unique<FakeService>();
         http = std::make_unique<EngineHttp>(service->baseUrl());
+        http->setScheduler(clock);
         vault = std::make_shared<MemoryVault>();
         repository = std::make_shared<AuthRepositoryImpl>(http.get(), vault);
         cubit = std::make_unique<AuthCubit>(repository);
@@ -82,6 +84,8 @@ private Q_SLOTS:
         QTest::newRow("accepted token") << "ref-1" << 200 << kRenewed << AuthStatus::SignedIn << "ana@kestrim.com.br" << "" << "ref-1" << 1;
         QTest::newRow("refused token is deleted") << "ref-1" << 401 << QByteArray(R"({"error":"Sessão inválida."})")
                                                   << AuthStatus::SignedOut << "" << "" << "" << 1;
+        QTest::newRow("token turned down with 400 is deleted") << "ref-1" << 400 << QByteArray(R"({"error":"x"})")
+                                                               << AuthStatus::SignedOut << "" << "" << "" << 1;
         QTest::newRow("service error keeps token") << "ref-1" << 500 << QByteArray() << AuthStatus::Restoring << ""
                                                    << "Erro 500" << "ref-1" << 1;
         QTest::newRow("offline keeps token") << "ref-1" << 0 << QByteArray() << AuthStatus::Restoring << ""
@@ -200,7 +204,7 @@ private Q_SLOTS:
                  QByteArray("Bearer acc-1"));
     }
 
-    void renewalCallbackIsInstalledAndRefusalForgets()
+    void renewalCallbackIsInstalledAndRenews()
     {
         QVERIFY(http->hasRefresher());
         vault->token = QStringLiteral("ref-1");
@@ -213,14 +217,76 @@ private Q_SLOTS:
         awaitTask(http->getJson(QStringLiteral("/v1/me")));
         QCOMPARE(http->accessToken(), QStringLiteral("acc-2"));
         QCOMPARE(vault->token, QStringLiteral("ref-1")); // the renewal answer brings no new refresh token
+        QCOMPARE(service->requestsTo("POST", QStringLiteral("/v1/auth/refresh")).first().body,
+                 QByteArray(R"({"refresh_token":"ref-1"})"));
+    }
 
-        // The service now refuses the refresh token: it is dropped and the request fails as unauthorized.
-        http->setAccessToken(QStringLiteral("expired"));
-        service->on("POST", QStringLiteral("/v1/auth/refresh"), FakeResponse::json(401, {}));
-        const auto failure = failureOf(http->getJson(QStringLiteral("/v1/me")));
-        QVERIFY(failure && failure->unauthorized);
-        QVERIFY(!vault->token);
-        QVERIFY(!http->accessToken());
+    void renewalFailureDuringARequest_data()
+    {
+        QTest::addColumn<int>("refreshStatus"); // 0: the connection drops before an answer; -1: no answer at all
+        QTest::addColumn<QByteArray>("refreshBody");
+        QTest::addColumn<bool>("endsSession");
+        QTest::newRow("503 keeps the session") << 503 << QByteArray(R"({"error":"Em manutenção."})") << false;
+        QTest::newRow("500 keeps the session") << 500 << QByteArray() << false;
+        QTest::newRow("dropped connection keeps the session") << 0 << QByteArray() << false;
+        QTest::newRow("stalled renewal keeps the session") << -1 << QByteArray() << false;
+        QTest::newRow("unreadable answer keeps the session") << 200 << QByteArray("<html>portal</html>") << false;
+        QTest::newRow("401 ends the session") << 401 << QByteArray(R"({"error":"Sessão inválida. Entre de novo."})") << true;
+        QTest::newRow("400 ends the session") << 400 << QByteArray(R"({"error":"Pedido inválido."})") << true;
+    }
+    void renewalFailureDuringARequest()
+    {
+        QFETCH(int, refreshStatus);
+        QFETCH(QByteArray, refreshBody);
+        QFETCH(bool, endsSession);
+        service->on("POST", QStringLiteral("/v1/auth/login"), FakeResponse::json(200, kSignedIn));
+        awaitTask(cubit->login(QStringLiteral("ana@kestrim.com.br"), QStringLiteral("x")));
+        service->on("POST", QStringLiteral("/v1/auth/refresh"), [&](FakeExchange *e) {
+            if (refreshStatus == 0)
+                e->cut();
+            else if (refreshStatus > 0)
+                e->respond(FakeResponse::json(refreshStatus, refreshBody));
+        });
+        service->on("GET", QStringLiteral("/v1/me"), [](FakeExchange *e) {
+            e->respond(e->request().header("Authorization") == "Bearer acc-2" ? FakeResponse::json(200, R"({"spaces":[]})")
+                                                                                : FakeResponse::json(401, {}));
+        });
+
+        std::optional<Failure> failure;
+        bool done = false;
+        [](QCoro::Task<Json> task, std::optional<Failure> &out, bool &finished) -> QCoro::Task<> {
+            try {
+                co_await std::move(task);
+            } catch (const Failure &f) {
+                out = f;
+            }
+            finished = true;
+        }(http->getJson(QStringLiteral("/v1/me")), failure, done);
+        if (refreshStatus < 0) {
+            QVERIFY(FakeService::waitUntil([&] { return service->requestsTo("POST", QStringLiteral("/v1/auth/refresh")).size() == 1; }));
+            clock.advance(EngineHttp::requestTimeout + std::chrono::seconds(1));
+        }
+        QVERIFY(FakeService::waitUntil([&] { return done; }));
+        QVERIFY(failure);
+        QVERIFY(!http->isRefreshing());
+        QCOMPARE(failure->unauthorized, endsSession);
+        if (!endsSession)
+            QCOMPARE(*failure, Failure{QStringLiteral("Sem conexão com o servidor.")});
+        QCOMPARE(vault->token.has_value(), !endsSession);
+        QCOMPARE(http->accessToken().has_value(), !endsSession);
+        QCOMPARE(cubit->state().status, AuthStatus::SignedIn); // ending the session is the shell's call
+        if (endsSession)
+            return;
+
+        // The next request renews again, and with the service back the session goes on.
+        refreshStatus = 200;
+        refreshBody = kRenewed;
+        // (Qt itself may resend a request whose connection dropped, so count from here.)
+        const auto renewalsBefore = service->requestsTo("POST", QStringLiteral("/v1/auth/refresh")).size();
+        awaitTask(http->getJson(QStringLiteral("/v1/me")));
+        QCOMPARE(service->requestsTo("POST", QStringLiteral("/v1/auth/refresh")).size(), renewalsBefore + 1);
+        QCOMPARE(http->accessToken(), QStringLiteral("acc-2"));
+        QCOMPARE(vault->token, QStringLiteral("ref-1"));
     }
 };
 

@@ -5,8 +5,12 @@
 #include "support/fake_service.h"
 
 #include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -51,18 +55,36 @@ Subscription record(Stream<ServerEvent> stream, EventLog &log)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Renewal)
+Q_DECLARE_METATYPE(Failure)
+
 class TestEngineHttp : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<FakeService> service;
     std::unique_ptr<EngineHttp> http;
+    std::unique_ptr<ManualScheduler> clock;
+
+    /** Starts a task and records how it ended, so the test can move the clock meanwhile. */
+    template<class T>
+    static QCoro::Task<> outcome(QCoro::Task<T> task, std::optional<Failure> &failure, bool &done)
+    {
+        try {
+            co_await std::move(task);
+        } catch (const Failure &f) {
+            failure = f;
+        }
+        done = true;
+    }
 
 private Q_SLOTS:
     void init()
     {
         service = std::make_unique<FakeService>();
+        clock = std::make_unique<ManualScheduler>();
         http = std::make_unique<EngineHttp>(service->baseUrl());
+        http->setScheduler(*clock);
     }
     void cleanup()
     {
@@ -170,6 +192,71 @@ private Q_SLOTS:
         QCOMPARE(failureOf(http->getJson(QStringLiteral("/v1/folders")))->message, QStringLiteral("Sem conexão com o servidor."));
     }
 
+    void stalledAnswerTimesOut_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("textBytes"); // -1: no body
+        QTest::addColumn<int>("windowMs");
+        QTest::newRow("read") << QByteArray("GET") << -1 << 15'000;
+        QTest::newRow("small action") << QByteArray("POST") << 20 << 15'000;
+        // A second more per 256 KiB of body (1 MiB of text and its JSON frame: 4 s).
+        QTest::newRow("large body") << QByteArray("POST") << 1024 * 1024 << 19'000;
+        QTest::newRow("attachment download") << QByteArray("BYTES") << -1 << 60'000;
+    }
+    void stalledAnswerTimesOut()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, textBytes);
+        QFETCH(int, windowMs);
+        const QString path = QStringLiteral("/v1/slow");
+        QPointer<FakeExchange> exchange;
+        service->on(method == "BYTES" ? QByteArray("GET") : method, path, [&](FakeExchange *e) { exchange = e; }); // never answers
+        std::optional<Failure> failure;
+        bool done = false;
+        if (method == "BYTES") {
+            outcome(http->getBytes(path), failure, done);
+        } else {
+            std::optional<Json> body;
+            if (textBytes >= 0)
+                body = Json{{"text", std::string(std::size_t(textBytes), 'x')}};
+            outcome(http->json(method, path, {}, body), failure, done);
+        }
+        QVERIFY(FakeService::waitUntil([&] { return exchange != nullptr; }));
+        clock->advance(std::chrono::milliseconds(windowMs - 1));
+        QCoreApplication::processEvents();
+        QVERIFY(!done);
+        clock->advance(std::chrono::milliseconds(1));
+        QVERIFY(FakeService::waitUntil([&] { return done; }));
+        QCOMPARE(failure, Failure{QStringLiteral("Sem conexão com o servidor.")});
+        QVERIFY(FakeService::waitUntil([&] { return !exchange || !exchange->isOpen(); })); // the connection is dropped
+    }
+
+    void answerThatKeepsMovingIsNotCut()
+    {
+        QPointer<FakeExchange> exchange;
+        service->on("GET", QStringLiteral("/v1/me"), [&](FakeExchange *e) { exchange = e; });
+        std::optional<Failure> failure;
+        bool done = false;
+        outcome(http->getJson(QStringLiteral("/v1/me")), failure, done);
+        QVERIFY(FakeService::waitUntil([&] { return exchange != nullptr; }));
+        const auto replies = http->client()->findChildren<QNetworkReply *>();
+        QCOMPARE(replies.size(), 1);
+        int arrivals = 0;
+        connect(replies.first(), &QNetworkReply::readyRead, this, [&] { ++arrivals; });
+
+        clock->advance(std::chrono::seconds(10));
+        FakeResponse answer = FakeResponse::json(200, R"({"email":)");
+        answer.stream = true;
+        exchange->respond(answer);
+        QVERIFY(FakeService::waitUntil([&] { return arrivals > 0; }));
+        clock->advance(std::chrono::seconds(10)); // 20 s since the request, 10 s since the last byte
+        QCoreApplication::processEvents();
+        QVERIFY(!done);
+        clock->advance(std::chrono::seconds(5));
+        QVERIFY(FakeService::waitUntil([&] { return done; }));
+        QCOMPARE(failure, Failure{QStringLiteral("Sem conexão com o servidor.")});
+    }
+
     void concurrent401sShareOneRenewal()
     {
         service->on("GET", QStringLiteral("/v1/folders"), needsToken("new"));
@@ -177,12 +264,12 @@ private Q_SLOTS:
         http->setAccessToken(QStringLiteral("old"));
         Gate gate;
         int renewals = 0;
-        http->setRefresher([&]() -> QCoro::Task<bool> {
+        http->setRefresher([&]() -> QCoro::Task<Renewal> {
             ++renewals;
             if (!gate.isOpen)
                 co_await qCoro(&gate, &Gate::opened);
             http->setAccessToken(QStringLiteral("new"));
-            co_return true;
+            co_return Renewal::renewed;
         });
 
         std::optional<Json> a, b;
@@ -208,43 +295,49 @@ private Q_SLOTS:
 
     void renewalRules_data()
     {
+        const Failure refused{QStringLiteral("E-mail ou senha incorretos."), true, QStringLiteral("bad_login")};
+        const Failure offline{QStringLiteral("Sem conexão com o servidor.")};
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("renewalWorks");
+        QTest::addColumn<Renewal>("renewal");
         QTest::addColumn<int>("expectedRenewals");
         QTest::addColumn<int>("expectedAttempts");
-        QTest::newRow("login is never renewed") << "/v1/auth/login" << true << 0 << 1;
-        QTest::newRow("refresh is never renewed") << "/v1/auth/refresh" << true << 0 << 1;
-        QTest::newRow("refused renewal") << "/v1/me" << false << 1 << 1;
-        QTest::newRow("401 twice stops after two attempts") << "/v1/me" << true << 1 << 2;
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("login is never renewed") << "/v1/auth/login" << Renewal::renewed << 0 << 1 << refused;
+        QTest::newRow("refresh is never renewed") << "/v1/auth/refresh" << Renewal::renewed << 0 << 1 << refused;
+        QTest::newRow("refused renewal ends the session") << "/v1/me" << Renewal::refused << 1 << 1 << refused;
+        QTest::newRow("renewal that could not be done is offline") << "/v1/me" << Renewal::unavailable << 1 << 1 << offline;
+        // A second 401 right after a renewal that worked is no refusal: the next request renews again.
+        QTest::newRow("401 after a renewal is offline") << "/v1/me" << Renewal::renewed << 1 << 2 << offline;
     }
     void renewalRules()
     {
         QFETCH(QString, path);
-        QFETCH(bool, renewalWorks);
+        QFETCH(Renewal, renewal);
         QFETCH(int, expectedRenewals);
         QFETCH(int, expectedAttempts);
+        QFETCH(Failure, failure);
         service->on("POST", path, FakeResponse::json(401, R"({"error":"E-mail ou senha incorretos.","code":"bad_login"})"));
         int renewals = 0;
-        http->setRefresher([&]() -> QCoro::Task<bool> {
+        http->setRefresher([&]() -> QCoro::Task<Renewal> {
             ++renewals;
-            co_return renewalWorks;
+            co_return renewal;
         });
-        const auto failure = failureOf(http->postJson(path, Json::object()));
-        QVERIFY(failure);
-        QCOMPARE(*failure, (Failure{QStringLiteral("E-mail ou senha incorretos."), true, QStringLiteral("bad_login")}));
+        const auto failed = failureOf(http->postJson(path, Json::object()));
+        QVERIFY(failed);
+        QCOMPARE(*failed, failure);
         QCOMPARE(renewals, expectedRenewals);
         QCOMPARE(service->requests().size(), expectedAttempts);
     }
 
-    void throwingRenewalCountsAsRefused()
+    void throwingRenewalIsOffline()
     {
         service->on("GET", QStringLiteral("/v1/me"), FakeResponse::json(401, {}));
-        http->setRefresher([]() -> QCoro::Task<bool> {
-            throw Failure{QStringLiteral("Sem conexão com o servidor.")};
-            co_return true;
+        http->setRefresher([]() -> QCoro::Task<Renewal> {
+            throw std::runtime_error("renewal broke");
+            co_return Renewal::refused;
         });
         const auto failure = failureOf(http->getJson(QStringLiteral("/v1/me")));
-        QCOMPARE(*failure, (Failure{QStringLiteral("Erro 401"), true, std::nullopt}));
+        QCOMPARE(*failure, (Failure{QStringLiteral("Sem conexão com o servidor."), false, std::nullopt}));
         QVERIFY(!http->isRefreshing());
     }
 
@@ -281,27 +374,43 @@ private Q_SLOTS:
     void eventStreamFailures_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("unauthorized");
         QTest::addColumn<int>("opens");
-        QTest::newRow("status 500") << 500 << QByteArray(R"({"error":"x"})") << false << "Erro 500" << false << 0;
-        QTest::newRow("status 401 without renewal") << 401 << QByteArray() << false << "Erro 401" << true << 0;
-        QTest::newRow("dropped connection") << 200 << QByteArray("data: a\n\ndata: b") << true << "Conexão de eventos caiu." << false << 1;
-        QTest::newRow("malformed utf-8") << 200 << QByteArray("data: \xff\n\n") << false << "Conexão de eventos caiu." << false << 1;
+        const QByteArray sse("text/event-stream");
+        const QByteArray json("application/json");
+        QTest::newRow("status 500") << 500 << json << QByteArray(R"({"error":"x"})") << false << "Erro 500" << false << 0;
+        QTest::newRow("status 401 without renewal") << 401 << json << QByteArray() << false << "Erro 401" << true << 0;
+        QTest::newRow("redirect") << 302 << QByteArray("text/html") << QByteArray() << false << "Erro 302" << false << 0;
+        QTest::newRow("sign-in page in place of the stream") << 200 << QByteArray("text/html; charset=utf-8")
+                                                             << QByteArray("<html>Entre na rede</html>") << false
+                                                             << "Sem conexão com o servidor." << false << 0;
+        QTest::newRow("dropped connection") << 200 << sse << QByteArray("data: a\n\ndata: b") << true << "Conexão de eventos caiu." << false << 1;
+        QTest::newRow("malformed utf-8") << 200 << sse << QByteArray("data: \xff\n\n") << false << "Conexão de eventos caiu." << false << 1;
+        QByteArray huge;
+        for (int i = 0; i < 20; ++i)
+            huge += "data: " + QByteArray(64 * 1024, 'x') + "\n";
+        QTest::newRow("event past the size limit") << 200 << sse << huge << false << "Conexão de eventos caiu." << false << 1;
     }
     void eventStreamFailures()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(bool, cut);
         QFETCH(QString, message);
         QFETCH(bool, unauthorized);
         QFETCH(int, opens);
+        QPointer<FakeExchange> exchange;
         service->on("GET", QStringLiteral("/v1/events"), [&](FakeExchange *e) {
-            if (status >= 400) {
-                e->respond(FakeResponse::json(status, body));
+            exchange = e;
+            if (contentType != "text/event-stream") {
+                FakeResponse answer = FakeResponse::json(status, body);
+                answer.headers = {{"Content-Type", contentType}};
+                e->respond(answer);
                 return;
             }
             e->respond(FakeResponse::events(body));
@@ -313,10 +422,60 @@ private Q_SLOTS:
         QVERIFY(FakeService::waitUntil([&] { return log.done; }));
         QCOMPARE(log.errors, (QList<Failure>{{message, unauthorized, std::nullopt}}));
         QCOMPARE(int(log.events.count(ServerEvent{QStringLiteral("open"), {}})), opens);
+        if (opens == 0)
+            QVERIFY(log.events.isEmpty()); // nothing of such an answer reaches the listener
+        QVERIFY(FakeService::waitUntil([&] { return !exchange || !exchange->isOpen(); }));
     }
 
-    void eventStream401RenewsOnce()
+    void silentStreamIsDropped_data()
     {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("silent after some events") << true << "Conexão de eventos caiu.";
+        QTest::newRow("no answer at all") << false << "Sem conexão com o servidor.";
+    }
+    void silentStreamIsDropped()
+    {
+        QFETCH(bool, answered);
+        QFETCH(QString, message);
+        QPointer<FakeExchange> exchange;
+        service->on("GET", QStringLiteral("/v1/events"), [&](FakeExchange *e) {
+            exchange = e;
+            if (answered)
+                e->respond(FakeResponse::events(": connected\n\n"));
+        });
+        EventLog log;
+        auto sub = record(http->events(), log);
+        QVERIFY(FakeService::waitUntil([&] { return exchange != nullptr && (!answered || log.events.size() == 1); }));
+        if (answered) {
+            // Every byte starts the wait again.
+            clock->advance(40s);
+            exchange->write("data: x\n\n");
+            QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 2; }));
+        }
+        clock->advance(45s - 1ms);
+        QCoreApplication::processEvents();
+        QVERIFY(!log.done);
+        clock->advance(1ms);
+        QVERIFY(FakeService::waitUntil([&] { return log.done; }));
+        QCOMPARE(log.errors, (QList<Failure>{{message}}));
+        QVERIFY(FakeService::waitUntil([&] { return !exchange || !exchange->isOpen(); }));
+    }
+
+    void eventStream401Renews_data()
+    {
+        QTest::addColumn<Renewal>("renewal");
+        QTest::addColumn<QList<Failure>>("errors");
+        QTest::addColumn<int>("delivered");
+        QTest::newRow("renewed") << Renewal::renewed << QList<Failure>{} << 1;
+        QTest::newRow("refused") << Renewal::refused << QList<Failure>{{QStringLiteral("Erro 401"), true}} << 0;
+        QTest::newRow("unavailable") << Renewal::unavailable << QList<Failure>{{QStringLiteral("Sem conexão com o servidor.")}} << 0;
+    }
+    void eventStream401Renews()
+    {
+        QFETCH(Renewal, renewal);
+        QFETCH(QList<Failure>, errors);
+        QFETCH(int, delivered);
         service->on("GET", QStringLiteral("/v1/events"), [](FakeExchange *e) {
             if (e->request().header("Authorization") == "Bearer new") {
                 e->respond(FakeResponse::events("event: mailbox\ndata: {}\n\n"));
@@ -327,18 +486,18 @@ private Q_SLOTS:
         });
         http->setAccessToken(QStringLiteral("old"));
         int renewals = 0;
-        http->setRefresher([&]() -> QCoro::Task<bool> {
+        http->setRefresher([&]() -> QCoro::Task<Renewal> {
             ++renewals;
-            http->setAccessToken(QStringLiteral("new"));
-            co_return true;
+            if (renewal == Renewal::renewed)
+                http->setAccessToken(QStringLiteral("new"));
+            co_return renewal;
         });
         EventLog log;
         auto sub = record(http->events(), log);
         QVERIFY(FakeService::waitUntil([&] { return log.done; }));
         QCOMPARE(renewals, 1);
-        QVERIFY(log.errors.isEmpty());
-        QCOMPARE(log.events.size(), 2);
-        QCOMPARE(log.events.at(1).event, QStringLiteral("mailbox"));
+        QCOMPARE(log.errors, errors);
+        QCOMPARE(int(log.events.count(ServerEvent{QStringLiteral("mailbox"), QStringLiteral("{}")})), delivered);
     }
 
     void transportErrorOnEvents()

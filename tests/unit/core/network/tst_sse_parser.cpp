@@ -78,6 +78,30 @@ private Q_SLOTS:
         const Run badLastLine = parse({"data: \xc3"});
         QVERIFY(!badLastLine.ok);
     }
+
+    void eventDataIsBounded_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("ok");
+        // Lines of 40 bytes ("data: " and 34 more) under a 100-byte limit.
+        QTest::newRow("two lines fit") << 2 << true;
+        QTest::newRow("three lines pass the limit") << 3 << false;
+    }
+    void eventDataIsBounded()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, ok);
+        QList<QByteArray> chunks{"data: first\n\n"};
+        for (int i = 0; i < lines; ++i)
+            chunks.append("data: " + QByteArray(34, 'z') + "\n");
+        chunks.append("\n");
+        // The limit is per event: a later event starts again from nothing.
+        chunks.append("data: " + QByteArray(34, 'w') + "\ndata: " + QByteArray(34, 'w') + "\n\n");
+        const Run run = parse(chunks, 100);
+        QCOMPARE(run.ok, ok);
+        QCOMPARE(run.events.size(), ok ? 3 : 1);
+        QCOMPARE(run.events.first(), ev("message", "first"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSseParser)

@@ -71,7 +71,9 @@ private Q_SLOTS:
         FakeDialog dialog;
         dialog.chosen = {write(dir, QStringLiteral("b.PNG"), "png"), write(dir, QStringLiteral("a.txt"), QByteArray("\0x", 2))};
         AttachmentPickerImpl picker(dialog);
-        const QList<OutgoingAttachment> picked = awaitTask(picker.pick());
+        const PickedFiles result = awaitTask(picker.pick(1000));
+        QVERIFY(!result.tooLarge);
+        const QList<OutgoingAttachment> &picked = result.files;
         QCOMPARE(picked.size(), 2);
         QCOMPARE(picked[0].filename, QStringLiteral("b.PNG"));
         QCOMPARE(picked[0].contentType, QStringLiteral("image/png"));
@@ -101,8 +103,50 @@ private Q_SLOTS:
         if (unreadable)
             dialog.chosen.append(dir.filePath(QStringLiteral("gone.txt")));
         AttachmentPickerImpl picker(dialog);
-        QVERIFY(awaitTask(picker.pick()).isEmpty());
+        const PickedFiles result = awaitTask(picker.pick(1000));
+        QVERIFY(result.files.isEmpty());
+        QVERIFY(!result.tooLarge);
         QCOMPARE(dialog.opened, 1);
+    }
+
+    void budgetIsCheckedBeforeReading_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes"); // -1: a device that never ends
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("exactly the budget") << QList<qint64>{600, 400} << qint64(1000) << false;
+        QTest::newRow("one byte more refuses the batch") << QList<qint64>{600, 401} << qint64(1000) << true;
+        QTest::newRow("nothing left") << QList<qint64>{1} << qint64(0) << true;
+        // Sparse: 8 GiB that take no disk and would take minutes (and the memory) to read.
+        QTest::newRow("huge file is never read") << QList<qint64>{8LL << 30} << qint64(26'214'400) << true;
+#ifdef Q_OS_LINUX
+        QTest::newRow("a device that says 0 bytes and never ends") << QList<qint64>{-1} << qint64(4096) << true;
+#endif
+    }
+    void budgetIsCheckedBeforeReading()
+    {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(qint64, budget);
+        QFETCH(bool, tooLarge);
+        QTemporaryDir dir;
+        FakeDialog dialog;
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            if (sizes[i] < 0) {
+                dialog.chosen.append(QStringLiteral("/dev/zero"));
+                continue;
+            }
+            QFile file(dir.filePath(QStringLiteral("f%1.bin").arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(sizes[i]));
+            dialog.chosen.append(file.fileName());
+        }
+        AttachmentPickerImpl picker(dialog);
+        const PickedFiles result = awaitTask(picker.pick(budget));
+        QCOMPARE(result.tooLarge, tooLarge);
+        QList<qint64> read;
+        for (const OutgoingAttachment &a : result.files)
+            read.append(a.bytes.size());
+        QCOMPARE(read, tooLarge ? QList<qint64>{} : sizes);
     }
 
     void namesFromEitherSeparator()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/mail/data/repositories/mail_repository_impl.h"
 
+#include "core/network/sse_parser.h"
 #include "support/await.h"
 #include "support/fake_service.h"
 
@@ -38,7 +39,9 @@ class TestMailEvents : public QObject
 
     std::unique_ptr<FakeService> service;
     std::unique_ptr<EngineHttp> http;
-    std::unique_ptr<ManualScheduler> scheduler;
+    std::unique_ptr<ManualScheduler> netClock; // the engine's timeouts and the stream's watchdog
+    std::unique_ptr<ManualScheduler> scheduler; // the feed's reconnections
+    QList<std::chrono::milliseconds> ceilings;
     std::unique_ptr<MailRepositoryImpl> repository;
     QList<QPointer<FakeExchange>> connections;
 
@@ -65,10 +68,17 @@ private Q_SLOTS:
     void init()
     {
         service = std::make_unique<FakeService>();
+        netClock = std::make_unique<ManualScheduler>();
         http = std::make_unique<EngineHttp>(service->baseUrl());
+        http->setScheduler(*netClock);
         scheduler = std::make_unique<ManualScheduler>();
+        ceilings.clear();
+        // Draws half the ceiling, so that the test sees both the ceiling and that the draw is used.
         repository = std::make_unique<MailRepositoryImpl>(MailRemoteDataSource(http.get(), QStringLiteral("ana@kestrim.com.br")),
-                                                          *scheduler);
+                                                          *scheduler, [this](std::chrono::milliseconds ceiling) {
+                                                              ceilings.append(ceiling);
+                                                              return ceiling / 2;
+                                                          });
         connections.clear();
     }
     void cleanup()
@@ -77,6 +87,7 @@ private Q_SLOTS:
         http.reset();
         service.reset();
         scheduler.reset();
+        netClock.reset();
     }
 
     void mailboxEventsNameTheirFolder()
@@ -107,7 +118,7 @@ private Q_SLOTS:
         sub.cancel();
     }
 
-    void reconnectionDelaysGrowAndReset()
+    void reconnectionDelaysGrowAndResetAfterAnEvent()
     {
         bool up = false;
         serveEvents([&](FakeExchange *e) {
@@ -124,24 +135,108 @@ private Q_SLOTS:
             QCOMPARE(connectionCount(), attempt);
             scheduler->advance(waits.last());
         }
-        QCOMPARE(waits, (QList<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s}));
+        QCOMPARE(ceilings, (QList<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s}));
+        QCOMPARE(waits, (QList<std::chrono::milliseconds>{1s, 2s, 4s, 8s, 16s, 30s, 30s}));
         // A 500 is not the end of the feed, and says nothing to the listener.
         QVERIFY(log.events.isEmpty());
         QCOMPARE(log.errors, 0);
         QVERIFY(!log.done);
 
-        // Back after a gap: the open announces the inbox, and the delays start over.
+        // Back after a gap: the open announces the inbox once; a stream that then ends without
+        // having delivered an event leaves the delays where they were.
         up = true;
         QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 1; }));
         QCOMPARE(log.events.first(), changed("INBOX"));
         connections.last()->end();
-        QCOMPARE(nextReconnectDelay(), 2s);
-        scheduler->advance(2s);
+        QCOMPARE(nextReconnectDelay(), 30s);
+        scheduler->advance(30s);
         QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 2; }));
         QCOMPARE(log.events.last(), changed("INBOX")); // every later open too
+
+        // A stream that delivered an event starts the delays over.
+        connections.last()->write("event: mailbox\ndata: {\"folder\":\"Enviados\"}\n\n");
+        QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 3; }));
         connections.last()->cut();
-        QCOMPARE(nextReconnectDelay(), 2s);
+        QCOMPARE(nextReconnectDelay(), 1s);
+        QCOMPARE(ceilings.last(), 2s);
         QCOMPARE(log.errors, 0);
+        sub.cancel();
+    }
+
+    void refusedAttemptsResyncOnceWhenBack_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("503") << 503 << QByteArray("application/json");
+        QTest::newRow("network sign-in page") << 200 << QByteArray("text/html");
+        QTest::newRow("redirect") << 302 << QByteArray("text/html");
+        QTest::newRow("401 while renewal cannot be done") << 401 << QByteArray("application/json");
+    }
+    void refusedAttemptsResyncOnceWhenBack()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        int attempts = 0;
+        serveEvents([&](FakeExchange *e) {
+            if (++attempts > 3) {
+                e->respond(FakeResponse::events());
+                return;
+            }
+            FakeResponse answer = FakeResponse::json(status, "<html>Entre na rede</html>");
+            answer.headers = {{"Content-Type", contentType}};
+            e->respond(answer);
+        });
+        http->setRefresher([]() -> QCoro::Task<Renewal> { co_return Renewal::unavailable; });
+        FeedLog log;
+        auto sub = record(repository->events(), log);
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const auto wait = nextReconnectDelay();
+            QVERIFY(wait >= 0ms);
+            scheduler->advance(wait);
+        }
+        QVERIFY(FakeService::waitUntil([&] { return !log.events.isEmpty(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(log.events, (QList<MailEvent>{changed("INBOX")}));
+        QCOMPARE(ceilings, (QList<std::chrono::milliseconds>{2s, 4s, 8s}));
+        QCOMPARE(log.errors, 0);
+        QVERIFY(!log.done);
+        sub.cancel();
+    }
+
+    void brokenStreamIsReplaced_data()
+    {
+        QTest::addColumn<int>("fault"); // 0: silent, 1: a line past the limit, 2: an event past the limit
+        QTest::newRow("silent for 45 s") << 0;
+        QTest::newRow("line past the limit") << 1;
+        QTest::newRow("event data past the limit") << 2;
+    }
+    void brokenStreamIsReplaced()
+    {
+        QFETCH(int, fault);
+        serveEvents([](FakeExchange *e) { e->respond(FakeResponse::events(": connected\n\n")); });
+        FeedLog log;
+        auto sub = record(repository->events(), log);
+        QVERIFY(FakeService::waitUntil([&] { return connections.size() == 1 && connections[0]->answered(); }));
+        if (fault == 0) {
+            netClock->advance(45s);
+        } else if (fault == 1) {
+            connections[0]->write("data: " + QByteArray(SseParser::defaultMaxLineBytes, 'x'));
+        } else {
+            for (int i = 0; i < 17; ++i)
+                connections[0]->write("data: " + QByteArray(64 * 1024, 'x') + "\n");
+        }
+        const auto wait = nextReconnectDelay();
+        QCOMPARE(wait, 1s);
+        QVERIFY(FakeService::waitUntil([&] { return !connections[0] || !connections[0]->isOpen(); }));
+        QVERIFY(log.events.isEmpty());
+        scheduler->advance(wait);
+        // The new stream resyncs once, and what it brings arrives.
+        QVERIFY(FakeService::waitUntil([&] { return connections.size() == 2 && log.events.size() == 1; }));
+        connections[1]->write("event: mailbox\ndata: {\"folder\":\"INBOX\"}\n\n");
+        QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 2; }));
+        QCOMPARE(log.events, (QList<MailEvent>{changed("INBOX"), changed("INBOX")}));
+        QCOMPARE(log.errors, 0);
+        QVERIFY(!log.done);
         sub.cancel();
     }
 
@@ -154,7 +249,7 @@ private Q_SLOTS:
                                  << MailEvent(EventsSessionExpired{});
         QTest::newRow("mailbox password") << 200 << QByteArray("event: mailbox_password\n\nevent: mailbox\n\n")
                                           << MailEvent(MailboxPasswordExpired{});
-        QTest::newRow("401 that renewal cannot mend") << 401 << QByteArray() << MailEvent(EventsSessionExpired{});
+        QTest::newRow("401 whose renewal is refused") << 401 << QByteArray() << MailEvent(EventsSessionExpired{});
     }
     void finishingEvents()
     {
@@ -167,7 +262,7 @@ private Q_SLOTS:
             else
                 e->respond(FakeResponse::json(status, {}));
         });
-        http->setRefresher([]() -> QCoro::Task<bool> { co_return false; });
+        http->setRefresher([]() -> QCoro::Task<Renewal> { co_return Renewal::refused; });
         FeedLog log;
         auto sub = record(repository->events(), log);
         QVERIFY(FakeService::waitUntil([&] { return log.done; }));
@@ -185,7 +280,7 @@ private Q_SLOTS:
         serveEvents([](FakeExchange *e) { e->respond(FakeResponse::json(503, {})); });
         FeedLog log;
         auto sub = record(repository->events(), log);
-        QCOMPARE(nextReconnectDelay(), 2s);
+        QCOMPARE(nextReconnectDelay(), 1s);
         sub.cancel();
         QCOMPARE(scheduler->pendingCount(), 0);
         scheduler->advance(1min);

@@ -98,14 +98,18 @@ class FakePicker final : public AttachmentPicker
 {
 public:
     QList<OutgoingAttachment> files;
+    /** Answer that the chosen files pass the budget, without files. */
+    bool tooLarge = false;
     bool hold = false;
     QList<std::shared_ptr<Gate>> gates;
+    QList<qint64> budgets;
 
-    QCoro::Task<QList<OutgoingAttachment>> pick() override
+    QCoro::Task<PickedFiles> pick(qint64 budget) override
     {
+        budgets.append(budget);
         auto gate = std::make_shared<Gate>();
         gates.append(gate);
-        QList<OutgoingAttachment> chosen = files;
+        PickedFiles chosen{tooLarge ? QList<OutgoingAttachment>() : files, tooLarge};
         if (hold)
             co_await *gate;
         co_return chosen;

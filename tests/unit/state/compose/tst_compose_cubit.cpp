@@ -321,6 +321,19 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().error, accepted ? std::nullopt : std::optional(ComposeCubit::tooLargeText));
     }
 
+    void filesThePickerFindsTooLargeAreRefused()
+    {
+        Draft draft;
+        draft.attachments = {file(QStringLiteral("old"), 10'000'000)};
+        open(draft);
+        picker->tooLarge = true;
+        awaitTask(cubit->addAttachments());
+        // The picker is told what is left of the 25 MB, so it can refuse before reading anything.
+        QCOMPARE(picker->budgets, QList<qint64>{26'214'400 - 10'000'000});
+        QCOMPARE(sizesOf(cubit->state().draft.attachments), QList<qsizetype>{10'000'000});
+        QCOMPARE(cubit->state().error, ComposeCubit::tooLargeText);
+    }
+
     void attachmentsInOrder()
     {
         picker->files = {file(QStringLiteral("a.txt"), 1), file(QStringLiteral("b.txt"), 2)};
@@ -541,6 +554,52 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().error.value_or(QString()), error);
         QCOMPARE(service.requests().size(), 1);
         QCOMPARE(service.requests().first().queryValue(QStringLiteral("mailbox")), kAna);
+        cubit.reset();
+    }
+
+    void sendThatStallsTimesOutAndKeepsTheDraft()
+    {
+        FakeService service;
+        ManualScheduler clock;
+        EngineHttp http(service.baseUrl());
+        http.setScheduler(clock);
+        QPointer<FakeExchange> stalled;
+        service.on("POST", QStringLiteral("/v1/send"), [&](FakeExchange *e) {
+            if (!stalled)
+                stalled = e; // the first send gets no answer at all
+            else
+                e->respond(FakeResponse::json(200, R"({"message_id":"<m1@kestrim>"})"));
+        });
+        Draft draft;
+        draft.from = kAna;
+        draft.to = addrs(kBia);
+        draft.subject = QStringLiteral("Relatório");
+        draft.text = QStringLiteral("Segue o arquivo.");
+        draft.attachments = {file(QStringLiteral("a.bin"), 3 * 1024 * 1024)};
+        cubit = std::make_unique<ComposeCubit>(std::make_shared<ComposeRepositoryImpl>(&http), contacts, picker, draft,
+                                               QStringList{kAna});
+        cubit->startSend();
+        QVERIFY(FakeService::waitUntil([&] { return stalled != nullptr; }));
+        QCOMPARE(cubit->state().status, ComposeStatus::sending);
+
+        // Sending waits longer than a read, and longer still for a large body (4 MB here: 16 s more).
+        const auto window = EngineHttp::timeoutFor(EngineHttp::transferTimeout, stalled->request().body.size());
+        QCOMPARE(window, std::chrono::milliseconds(60'000 + 16'000));
+        clock.advance(window - std::chrono::milliseconds(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(cubit->state().status, ComposeStatus::sending);
+        clock.advance(std::chrono::milliseconds(1));
+        QVERIFY(FakeService::waitUntil([&] { return cubit->state().status != ComposeStatus::sending; }));
+        QCOMPARE(cubit->state().status, ComposeStatus::editing);
+        QCOMPARE(cubit->state().error, failure_text::offline);
+        QVERIFY(!cubit->state().unauthorized);
+        QCOMPARE(cubit->state().draft, draft);
+
+        // The draft goes out as it was once the service answers again.
+        awaitTask(cubit->send());
+        QCOMPARE(cubit->state().status, ComposeStatus::sent);
+        QCOMPARE(service.requests().size(), 2);
+        QCOMPARE(service.requests().at(1).body, service.requests().at(0).body);
         cubit.reset();
     }
 };

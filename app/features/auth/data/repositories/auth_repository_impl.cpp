@@ -23,11 +23,11 @@ AuthRepositoryImpl::AuthRepositoryImpl(EngineHttp *http, std::shared_ptr<Session
     , m_vault(std::move(vault))
 {
     std::weak_ptr<bool> alive = m_alive;
-    m_http->setRefresher([this, alive]() -> QCoro::Task<bool> {
+    m_http->setRefresher([this, alive]() -> QCoro::Task<Renewal> {
         if (alive.expired())
-            co_return false;
-        const auto email = co_await refresh(false);
-        co_return email.has_value();
+            co_return Renewal::unavailable;
+        const RenewalAnswer answer = co_await renew();
+        co_return answer.outcome;
     });
 }
 
@@ -45,42 +45,59 @@ QCoro::Task<QString> AuthRepositoryImpl::login(QString email, QString password)
     co_return address;
 }
 
-QCoro::Task<std::optional<QString>> AuthRepositoryImpl::refresh(bool throwOffline)
+QCoro::Task<AuthRepositoryImpl::RenewalAnswer> AuthRepositoryImpl::renew()
 {
-    const std::optional<QString> token = co_await m_vault->read();
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::shared_ptr<SessionVault> vault = m_vault;
+    const QPointer<EngineHttp> http = m_http;
+    const std::optional<QString> token = co_await vault->read();
+    if (!http)
+        co_return RenewalAnswer{Renewal::unavailable, {}, Failure{failure_text::offline}};
     std::optional<Json> body;
     if (token) {
         body = Json::object();
         (*body)["refresh_token"] = json::str(*token);
     }
-    Json answer;
-    bool refused = false;
+    HttpResponse response;
     try {
-        answer = co_await m_http->postJson(endpoints::refresh, body);
+        response = co_await http->exchange("POST", endpoints::refresh, {}, body);
     } catch (const Failure &failure) {
-        if (!failure.unauthorized) {
-            if (throwOffline)
-                throw;
-            co_return std::nullopt;
-        }
-        refused = true;
+        co_return RenewalAnswer{Renewal::unavailable, {}, failure};
     }
-    if (refused) {
-        co_await forget();
-        co_return std::nullopt;
+    // Only the service turning the refresh token down ends the session.
+    if (response.status == 400 || response.status == 401) {
+        if (http)
+            http->setAccessToken(std::nullopt);
+        co_await vault->clear();
+        co_return RenewalAnswer{Renewal::refused, {}, EngineHttp::failureFor(response.status, response.body)};
     }
+    if (response.status < 200 || response.status >= 300)
+        co_return RenewalAnswer{Renewal::unavailable, {}, EngineHttp::failureFor(response.status, response.body)};
     QString accessToken;
     QString address;
     try {
-        accessToken = requiredText(answer, "access_token");
-        address = requiredText(answer, "email");
-    } catch (const Failure &) {
-        if (throwOffline)
-            throw;
-        co_return std::nullopt;
+        const auto answer = json::parse(response.body);
+        if (!answer || !answer->is_object())
+            throw Failure{failure_text::badAnswer};
+        accessToken = requiredText(*answer, "access_token");
+        address = requiredText(*answer, "email");
+    } catch (const Failure &failure) {
+        co_return RenewalAnswer{Renewal::unavailable, {}, failure};
     }
-    m_http->setAccessToken(accessToken);
-    co_return address;
+    if (alive.expired() || !http)
+        co_return RenewalAnswer{Renewal::unavailable, {}, Failure{failure_text::offline}};
+    http->setAccessToken(accessToken);
+    co_return RenewalAnswer{Renewal::renewed, address, Failure{}};
+}
+
+QCoro::Task<std::optional<QString>> AuthRepositoryImpl::refresh(bool throwOffline)
+{
+    RenewalAnswer answer = co_await renew();
+    if (answer.outcome == Renewal::renewed)
+        co_return std::optional<QString>(answer.address);
+    if (answer.outcome == Renewal::unavailable && throwOffline)
+        throw answer.failure;
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> AuthRepositoryImpl::restore()

@@ -6,14 +6,20 @@
 
 #include <QString>
 
-/** @brief Picks files through the platform dialog and reads them whole. */
+/**
+ * @brief Picks files through the platform dialog and reads them whole, on a worker thread: sizes
+ * are checked first, and reading stops at the budget whatever the file system said.
+ */
 class AttachmentPickerImpl final : public AttachmentPicker
 {
 public:
     /** @brief `dialog` must outlive the picker. */
     explicit AttachmentPickerImpl(FileOpenDialog &dialog);
 
-    QCoro::Task<QList<OutgoingAttachment>> pick() override;
+    QCoro::Task<PickedFiles> pick(qint64 budget) override;
+
+    /** @brief Reads the files with at most `budget` bytes in all; blocking. */
+    [[nodiscard]] static PickedFiles read(const QStringList &paths, qint64 budget);
 
     /** @brief The last part of a path, after the last "/" or "\". */
     [[nodiscard]] static QString fileNameOf(const QString &path);

@@ -194,8 +194,18 @@ QCoro::Task<> ComposeCubit::addAttachments()
 {
     AliveGuard alive(this);
     const std::shared_ptr<AttachmentPicker> picker = m_picker;
-    const QList<OutgoingAttachment> picked = co_await picker->pick();
-    if (picked.isEmpty() || !alive)
+    qint64 attached = 0;
+    for (const OutgoingAttachment &a : state().draft.attachments)
+        attached += a.bytes.size();
+    const PickedFiles result = co_await picker->pick(attachmentLimit - attached);
+    if (!alive)
+        co_return;
+    if (result.tooLarge) {
+        emitState(state().copyWith({.error = tooLargeText}));
+        co_return;
+    }
+    const QList<OutgoingAttachment> &picked = result.files;
+    if (picked.isEmpty())
         co_return;
     qint64 total = 0;
     for (const OutgoingAttachment &a : state().draft.attachments + picked)

@@ -4,6 +4,8 @@
 #include "core/network/failure.h"
 #include "features/mail/data/models/mail_models.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -60,16 +62,21 @@ QString changedFolder(const QString &data)
 }
 
 /**
- * One listener's live feed: a connection at a time, reconnecting with a doubling delay until an
- * event ends it or the listener cancels. Owned by the output stream's cancel hook; everything
- * else (the connection's handlers, the timer) holds it weakly.
+ * One listener's live feed: a connection at a time, reconnecting until an event ends it or the
+ * listener cancels. The delay before a reconnection is drawn from zero to a ceiling that doubles
+ * up to a cap, and falls back only once a stream has delivered an event: a stream that opens and
+ * dies at once (a network's sign-in page, an overloaded proxy) must not reconnect in a storm.
+ * Owned by the output stream's cancel hook; everything else (the connection's handlers, the
+ * timer) holds it weakly.
  */
 class EventFeed : public std::enable_shared_from_this<EventFeed>
 {
 public:
-    EventFeed(MailRemoteDataSource source, Scheduler &scheduler, StreamController<MailEvent> out)
+    EventFeed(MailRemoteDataSource source, Scheduler &scheduler, MailRepositoryImpl::Jitter jitter,
+              StreamController<MailEvent> out)
         : m_source(std::move(source))
         , m_scheduler(scheduler)
+        , m_jitter(std::move(jitter))
         , m_out(out.weak())
     {
     }
@@ -106,10 +113,13 @@ private:
     void onEvent(const ServerEvent &event)
     {
         if (event.event == QLatin1String("open")) {
-            m_delay = MailRepositoryImpl::firstReconnectDelay;
+            // What changed while no stream was open is unknown: one resync per stream that opened.
             if (m_reconnected)
                 add(FolderChanged{QStringLiteral("INBOX")});
-        } else if (event.event == QLatin1String("mailbox")) {
+            return;
+        }
+        m_ceiling = MailRepositoryImpl::firstReconnectDelay;
+        if (event.event == QLatin1String("mailbox")) {
             add(FolderChanged{changedFolder(event.data)});
         } else if (event.event == QLatin1String("expired")) {
             finish(EventsSessionExpired{});
@@ -132,11 +142,12 @@ private:
         m_reconnected = true;
         std::weak_ptr<EventFeed> weak = weak_from_this();
         m_timer.cancel();
-        m_timer = m_scheduler.schedule(m_delay, [weak]() {
+        const std::chrono::milliseconds delay = std::clamp(m_jitter(m_ceiling), std::chrono::milliseconds(0), m_ceiling);
+        m_timer = m_scheduler.schedule(delay, [weak]() {
             if (auto self = weak.lock())
                 self->connect();
         });
-        m_delay = std::min(m_delay * 2, MailRepositoryImpl::maxReconnectDelay);
+        m_ceiling = std::min(m_ceiling * 2, MailRepositoryImpl::maxReconnectDelay);
     }
 
     void finish(const MailEvent &event)
@@ -152,6 +163,7 @@ private:
 
     MailRemoteDataSource m_source;
     Scheduler &m_scheduler;
+    MailRepositoryImpl::Jitter m_jitter;
     [[nodiscard]] bool isOpen() const
     {
         const auto out = m_out.lock();
@@ -168,15 +180,23 @@ private:
     WeakStreamController<MailEvent> m_out;
     Subscription m_connection;
     ScheduledCall m_timer;
-    std::chrono::milliseconds m_delay = MailRepositoryImpl::firstReconnectDelay;
+    std::chrono::milliseconds m_ceiling = MailRepositoryImpl::firstReconnectDelay;
     bool m_reconnected = false;
 };
 
 } // namespace
 
-MailRepositoryImpl::MailRepositoryImpl(MailRemoteDataSource source, Scheduler &scheduler)
+MailRepositoryImpl::Jitter MailRepositoryImpl::randomJitter()
+{
+    return [](std::chrono::milliseconds ceiling) {
+        return std::chrono::milliseconds(QRandomGenerator::global()->bounded(std::max<qint64>(ceiling.count(), 0) + 1));
+    };
+}
+
+MailRepositoryImpl::MailRepositoryImpl(MailRemoteDataSource source, Scheduler &scheduler, Jitter jitter)
     : m_source(std::move(source))
     , m_scheduler(&scheduler)
+    , m_jitter(jitter ? std::move(jitter) : randomJitter())
 {
 }
 
@@ -255,7 +275,7 @@ QCoro::Task<> MailRepositoryImpl::trustImages(QString sender)
 Stream<MailEvent> MailRepositoryImpl::events()
 {
     StreamController<MailEvent> out;
-    auto feed = std::make_shared<EventFeed>(m_source, *m_scheduler, out);
+    auto feed = std::make_shared<EventFeed>(m_source, *m_scheduler, m_jitter, out);
     out.setOnListen([weak = std::weak_ptr<EventFeed>(feed)]() {
         if (auto f = weak.lock())
             f->connect();

@@ -6,6 +6,7 @@
 #include "features/mail/domain/repositories/mail_repository.h"
 
 #include <chrono>
+#include <functional>
 
 /**
  * @brief The mail repository over the service. Answers that cannot be read become
@@ -17,8 +18,17 @@ public:
     static constexpr std::chrono::milliseconds firstReconnectDelay{2000};
     static constexpr std::chrono::milliseconds maxReconnectDelay{60000};
 
-    /** @brief `scheduler` times the feed's reconnections; it must outlive every feed listener. */
-    explicit MailRepositoryImpl(MailRemoteDataSource source, Scheduler &scheduler = RealScheduler::instance());
+    /** @brief Draws a reconnection delay from [0, ceiling]. */
+    using Jitter = std::function<std::chrono::milliseconds(std::chrono::milliseconds ceiling)>;
+    /** @brief Full jitter from the process's random generator. */
+    [[nodiscard]] static Jitter randomJitter();
+
+    /**
+     * @brief `scheduler` times the feed's reconnections and must outlive every feed listener;
+     * `jitter` spreads them (random when not given).
+     */
+    explicit MailRepositoryImpl(MailRemoteDataSource source, Scheduler &scheduler = RealScheduler::instance(),
+                                Jitter jitter = {});
 
     [[nodiscard]] const MailRemoteDataSource &source() const { return m_source; }
 
@@ -40,4 +50,5 @@ public:
 private:
     MailRemoteDataSource m_source;
     Scheduler *m_scheduler;
+    Jitter m_jitter;
 };

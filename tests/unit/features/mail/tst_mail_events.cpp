@@ -59,10 +59,13 @@ class TestMailEvents : public QObject
     /** Lets the connection fail or end, then gives the delay of the reconnection it scheduled. */
     std::chrono::milliseconds nextReconnectDelay()
     {
-        if (!FakeService::waitUntil([&] { return scheduler->pendingCount() == 1; }))
+        // Each reconnection draws once; other timers (a healthy stream's) may be pending too.
+        if (!FakeService::waitUntil([&] { return ceilings.size() > drawsSeen; }))
             return -1ms;
-        return scheduler->nextDelay();
+        drawsSeen = ceilings.size();
+        return ceilings.last() / 2;
     }
+    qsizetype drawsSeen = 0;
 
 private Q_SLOTS:
     void init()
@@ -73,6 +76,7 @@ private Q_SLOTS:
         http->setScheduler(*netClock);
         scheduler = std::make_unique<ManualScheduler>();
         ceilings.clear();
+        drawsSeen = 0;
         // Draws half the ceiling, so that the test sees both the ceiling and that the draw is used.
         repository = std::make_unique<MailRepositoryImpl>(MailRemoteDataSource(http.get(), QStringLiteral("ana@kestrim.com.br")),
                                                           *scheduler, [this](std::chrono::milliseconds ceiling) {
@@ -160,6 +164,34 @@ private Q_SLOTS:
         QCOMPARE(nextReconnectDelay(), 1s);
         QCOMPARE(ceilings.last(), 2s);
         QCOMPARE(log.errors, 0);
+        sub.cancel();
+    }
+
+    void aQuietStreamThatStaysUpStartsTheDelaysOver()
+    {
+        bool up = false;
+        serveEvents([&](FakeExchange *e) {
+            e->respond(up ? FakeResponse::events() : FakeResponse::json(503, "{\"error\":\"x\"}"));
+        });
+        FeedLog log;
+        auto sub = record(repository->events(), log);
+        for (int attempt = 1; attempt <= 4; ++attempt)
+            scheduler->advance(nextReconnectDelay());
+        up = true;
+        QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 1; }));
+        QCOMPARE(ceilings.last(), 16s);
+
+        // Open for less than a minute and gone: the delays keep growing.
+        scheduler->advance(59s);
+        connections.last()->end();
+        QCOMPARE(nextReconnectDelay(), 16s);
+        scheduler->advance(16s);
+        QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 2; }));
+
+        // Open for a minute with only keep-alives: the next drop waits the shortest delay again.
+        scheduler->advance(60s);
+        connections.last()->end();
+        QCOMPARE(nextReconnectDelay(), 1s);
         sub.cancel();
     }
 

@@ -64,8 +64,10 @@ QString changedFolder(const QString &data)
 /**
  * One listener's live feed: a connection at a time, reconnecting until an event ends it or the
  * listener cancels. The delay before a reconnection is drawn from zero to a ceiling that doubles
- * up to a cap, and falls back only once a stream has delivered an event: a stream that opens and
- * dies at once (a network's sign-in page, an overloaded proxy) must not reconnect in a storm.
+ * up to a cap, and falls back only once a stream has delivered an event or stayed open for a
+ * minute: a stream that opens and dies at once (a network's sign-in page, an overloaded proxy)
+ * must not reconnect in a storm, but a quiet mailbox's healthy stream must not leave the next
+ * drop waiting for the longest delay.
  * Owned by the output stream's cancel hook; everything else (the connection's handlers, the
  * timer) holds it weakly.
  */
@@ -106,6 +108,7 @@ public:
     void cancel()
     {
         m_timer.cancel();
+        m_healthy.cancel();
         m_connection.cancel();
     }
 
@@ -116,6 +119,11 @@ private:
             // What changed while no stream was open is unknown: one resync per stream that opened.
             if (m_reconnected)
                 add(FolderChanged{QStringLiteral("INBOX")});
+            std::weak_ptr<EventFeed> weak = weak_from_this();
+            m_healthy = m_scheduler.schedule(MailRepositoryImpl::healthyStreamAfter, [weak]() {
+                if (auto self = weak.lock())
+                    self->m_ceiling = MailRepositoryImpl::firstReconnectDelay;
+            });
             return;
         }
         m_ceiling = MailRepositoryImpl::firstReconnectDelay;
@@ -142,6 +150,7 @@ private:
         m_reconnected = true;
         std::weak_ptr<EventFeed> weak = weak_from_this();
         m_timer.cancel();
+        m_healthy.cancel();
         const std::chrono::milliseconds delay = std::clamp(m_jitter(m_ceiling), std::chrono::milliseconds(0), m_ceiling);
         m_timer = m_scheduler.schedule(delay, [weak]() {
             if (auto self = weak.lock())
@@ -180,6 +189,7 @@ private:
     WeakStreamController<MailEvent> m_out;
     Subscription m_connection;
     ScheduledCall m_timer;
+    ScheduledCall m_healthy;
     std::chrono::milliseconds m_ceiling = MailRepositoryImpl::firstReconnectDelay;
     bool m_reconnected = false;
 };

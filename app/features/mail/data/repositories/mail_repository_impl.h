@@ -17,6 +17,8 @@ class MailRepositoryImpl final : public MailRepository
 public:
     static constexpr std::chrono::milliseconds firstReconnectDelay{2000};
     static constexpr std::chrono::milliseconds maxReconnectDelay{60000};
+    /** A stream open this long has proved the way to the service works. */
+    static constexpr std::chrono::milliseconds healthyStreamAfter{60000};
 
     /** @brief Draws a reconnection delay from [0, ceiling]. */
     using Jitter = std::function<std::chrono::milliseconds(std::chrono::milliseconds ceiling)>;

@@ -87,6 +87,13 @@ KestrimMailApp::KestrimMailApp(EngineHttp *http, std::shared_ptr<DesktopShell> s
     , m_notifier(std::move(notifier))
     , m_platform(std::move(platform))
 {
+    if (m_http)
+        connect(m_http, &EngineHttp::reachableChanged, this, &KestrimMailApp::onlineChanged);
+}
+
+bool KestrimMailApp::online() const
+{
+    return !m_http || m_http->isReachable();
 }
 
 KestrimMailApp::~KestrimMailApp()

@@ -37,6 +37,8 @@ class KestrimMailApp : public QObject
     Q_PROPERTY(ReadingPaneCubit *readingPane READ readingPane CONSTANT)
     /** The screen to show: "restoring", "login" or "mailbox". */
     Q_PROPERTY(QString screen READ screen NOTIFY screenGenerationChanged)
+    /** False while the service cannot be reached; the window says so once, and screens keep what they show. */
+    Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
     /** Changes exactly when the top-level screen must be built anew. */
     Q_PROPERTY(int screenGeneration READ screenGeneration NOTIFY screenGenerationChanged)
 public:
@@ -70,6 +72,7 @@ public:
 
     [[nodiscard]] QString screen() const;
     [[nodiscard]] int screenGeneration() const { return m_generation; }
+    [[nodiscard]] bool online() const;
 
     /** @brief Opens a URL outside the client; only http, https and mailto. */
     Q_INVOKABLE bool openExternal(const QUrl &url) const;
@@ -96,6 +99,7 @@ public:
 
 Q_SIGNALS:
     void screenGenerationChanged();
+    void onlineChanged();
 
 private:
     void onAuthState();

@@ -114,9 +114,23 @@ Item {
         }
     }
 
+    // Said once for the whole window while the service cannot be reached; the screens keep what
+    // they show and the banner goes by itself when the service answers again.
+    Banner {
+        id: offline
+        objectName: "offline-banner"
+        width: parent.width
+        visible: shell.services && shell.services.online === false
+        text: "Sem conexão com o servidor."
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+
     QQC.StackView {
         id: stack
-        anchors.fill: parent
+        anchors.top: offline.visible ? offline.bottom : parent.top
+        anchors.bottom: parent.bottom
+        width: parent.width
         initialItem: contentHost
         focus: true
     }

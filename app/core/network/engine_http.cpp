@@ -182,11 +182,62 @@ QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, 
         m_client->sendCustomRequest(request, method, payload), [](QNetworkReply *r) { r->deleteLater(); });
     const auto watchdog = std::make_shared<TransferTimeout>(*m_scheduler, reply.get(), timeoutFor(timeout, payload.size()));
     watchdog->start();
+    QPointer<EngineHttp> self = this;
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || isTransportError(reply->error()))
+    if (!status.isValid() || isTransportError(reply->error())) {
+        if (self)
+            self->noteUnreachable();
         throw Failure{failure_text::offline};
+    }
+    if (self)
+        self->noteAnswered();
     co_return HttpResponse{status.toInt(), reply->readAll()};
+}
+
+void EngineHttp::noteAnswered()
+{
+    m_probe.cancel();
+    if (m_reachable)
+        return;
+    m_reachable = true;
+    Q_EMIT reachableChanged();
+}
+
+void EngineHttp::noteUnreachable()
+{
+    if (!m_reachable)
+        return;
+    m_reachable = false;
+    scheduleProbe();
+    Q_EMIT reachableChanged();
+}
+
+void EngineHttp::scheduleProbe()
+{
+    m_probe = m_scheduler->schedule(probeInterval, [self = QPointer<EngineHttp>(this)] {
+        if (self)
+            self->probe();
+    });
+}
+
+QCoro::Task<> EngineHttp::probe()
+{
+    // Any answer at all says the service is back; no token goes with it.
+    QNetworkRequest request(urlFor(QStringLiteral("/"), {}));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(m_client->head(request),
+                                                                    [](QNetworkReply *r) { r->deleteLater(); });
+    const auto watchdog = std::make_shared<TransferTimeout>(*m_scheduler, reply.get(), requestTimeout);
+    watchdog->start();
+    QPointer<EngineHttp> self = this;
+    co_await reply.get();
+    if (!self || self->m_reachable)
+        co_return;
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !isTransportError(reply->error()))
+        self->noteAnswered();
+    else
+        self->scheduleProbe();
 }
 
 QCoro::Task<HttpResponse> EngineHttp::send(QByteArray method, QString path, Query query, std::optional<Json> body,
@@ -387,6 +438,8 @@ private:
         m_status = status.toInt();
         const bool success = m_status >= 200 && m_status < 300;
         if (success && isEventStream(m_reply->header(QNetworkRequest::ContentTypeHeader).toString())) {
+            if (m_http)
+                m_http->noteAnswered();
             m_out.add(ServerEvent{QStringLiteral("open"), QString()});
             return true;
         }
@@ -431,6 +484,8 @@ private:
             return;
         if (!m_headersHandled) {
             if (isTransportError(m_reply->error()) || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+                if (m_http)
+                    m_http->noteUnreachable();
                 fail(failure_text::offline);
                 return;
             }

@@ -54,6 +54,8 @@ struct HttpResponse {
 class EngineHttp : public QObject
 {
     Q_OBJECT
+    /** False from a request that found no service until anything answers again. */
+    Q_PROPERTY(bool reachable READ isReachable NOTIFY reachableChanged)
 public:
     using Refresher = std::function<QCoro::Task<Renewal>()>;
 
@@ -63,6 +65,8 @@ public:
     static constexpr std::chrono::milliseconds transferTimeout{60'000};
     /** @brief An event stream that brings no byte for this long is dropped (three missed keep-alives). */
     static constexpr std::chrono::milliseconds eventsIdleTimeout{45'000};
+    /** @brief While the service cannot be reached, it is asked this often whether it is back. */
+    static constexpr std::chrono::milliseconds probeInterval{5'000};
     /** @brief A body adds a second per this many bytes (the service handles it after the upload). */
     static constexpr qint64 bytesPerExtraSecond = 256 * 1024;
 
@@ -131,12 +135,23 @@ public:
     /** @brief The Failure for an HTTP error status, with the service's message and code when given. */
     [[nodiscard]] static Failure failureFor(int status, const QByteArray &body);
 
+    [[nodiscard]] bool isReachable() const { return m_reachable; }
+    /** @brief The service answered (any status): it is reachable. */
+    void noteAnswered();
+    /** @brief A request found no service: unreachable until an answer, probed meanwhile. */
+    void noteUnreachable();
+
     [[nodiscard]] QUrl urlFor(const QString &path, const Query &query) const;
     [[nodiscard]] QNetworkRequest requestFor(const QString &path, const Query &query, const QByteArray &accept) const;
+
+Q_SIGNALS:
+    void reachableChanged();
 
 private:
     struct Flight;
     QCoro::Task<> runRefresh(std::shared_ptr<Flight> flight);
+    void scheduleProbe();
+    QCoro::Task<> probe();
 
     QUrl m_baseUri;
     QNetworkAccessManager *m_client = nullptr;
@@ -144,4 +159,6 @@ private:
     std::optional<QString> m_accessToken;
     Refresher m_refresher;
     std::shared_ptr<Flight> m_refreshing;
+    bool m_reachable = true;
+    ScheduledCall m_probe;
 };

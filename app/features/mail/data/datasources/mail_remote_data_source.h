@@ -35,6 +35,8 @@ public:
     explicit MailRemoteDataSource(EngineHttp *http, std::optional<QString> mailbox = std::nullopt);
 
     [[nodiscard]] const std::optional<QString> &mailbox() const { return m_mailbox; }
+    /** @brief The client, or null once it is gone. */
+    [[nodiscard]] EngineHttp *client() const { return m_http; }
 
     /** @brief {"folders": [...]} */
     QCoro::Task<Json> folders() const;

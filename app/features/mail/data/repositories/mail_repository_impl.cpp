@@ -83,10 +83,30 @@ public:
     {
     }
 
-    ~EventFeed() { cancel(); }
+    ~EventFeed()
+    {
+        QObject::disconnect(m_backOnline);
+        cancel();
+    }
+
+    /** Once the service is seen again (a probe, another request), a waiting reconnection goes at once. */
+    void followReachability()
+    {
+        EngineHttp *http = m_source.client();
+        if (!http)
+            return;
+        m_backOnline = QObject::connect(http, &EngineHttp::reachableChanged, http, [weak = weak_from_this(), http] {
+            auto self = weak.lock();
+            if (self && http->isReachable() && self->m_waiting) {
+                self->m_timer.cancel();
+                self->connect();
+            }
+        });
+    }
 
     void connect()
     {
+        m_waiting = false;
         if (!isOpen())
             return;
         std::weak_ptr<EventFeed> weak = weak_from_this();
@@ -151,6 +171,7 @@ private:
         std::weak_ptr<EventFeed> weak = weak_from_this();
         m_timer.cancel();
         m_healthy.cancel();
+        m_waiting = true;
         const std::chrono::milliseconds delay = std::clamp(m_jitter(m_ceiling), std::chrono::milliseconds(0), m_ceiling);
         m_timer = m_scheduler.schedule(delay, [weak]() {
             if (auto self = weak.lock())
@@ -190,6 +211,8 @@ private:
     Subscription m_connection;
     ScheduledCall m_timer;
     ScheduledCall m_healthy;
+    QMetaObject::Connection m_backOnline;
+    bool m_waiting = false;
     std::chrono::milliseconds m_ceiling = MailRepositoryImpl::firstReconnectDelay;
     bool m_reconnected = false;
 };
@@ -286,6 +309,7 @@ Stream<MailEvent> MailRepositoryImpl::events()
 {
     StreamController<MailEvent> out;
     auto feed = std::make_shared<EventFeed>(m_source, *m_scheduler, m_jitter, out);
+    feed->followReachability();
     out.setOnListen([weak = std::weak_ptr<EventFeed>(feed)]() {
         if (auto f = weak.lock())
             f->connect();

@@ -58,6 +58,8 @@ Reply Harness::send(const char *method, const std::string &path, const std::opti
     httplib::Headers headers {{"Accept", "application/json"}};
     if (!token.empty())
         headers.emplace("Authorization", "Bearer " + token);
+    if (path.starts_with("/dev/"))
+        headers.emplace("X-Kestrim-Dev-Token", m_core->devToken());
     const std::string method_(method);
     const std::string payload = body.value_or("");
     const char *type = "application/json; charset=utf-8";

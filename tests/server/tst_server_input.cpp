@@ -28,7 +28,9 @@ void TestServerInput::refused_data()
     QTest::newRow("login body is an array") << "POST" << "/v1/auth/login" << QByteArray("[1,2]") << 400 << "invalid_json";
     QTest::newRow("login body cut short") << "POST" << "/v1/auth/login" << QByteArray("{\"email\":") << 400 << "invalid_json";
     QTest::newRow("invalid UTF-8 in a string") << "POST" << "/v1/me/spaces" << QByteArray("{\"name\":\"\xff\xfe\"}") << 400 << "invalid_json";
-    QTest::newRow("deeply nested JSON") << "POST" << "/v1/me/spaces" << QByteArray(200000, '[') << 400 << "invalid_json";
+    QTest::newRow("deeply nested JSON") << "POST" << "/v1/me/spaces" << QByteArray(60000, '[') << 400 << "invalid_json";
+    QTest::newRow("sign-in body over its limit") << "POST" << "/v1/auth/login" << QByteArray(200000, '[') << 413 << "too_large";
+    QTest::newRow("actions body over its limit") << "POST" << "/v1/folders/INBOX/messages/actions" << QByteArray(2 * 1024 * 1024, ' ') << 413 << "too_large";
     QTest::newRow("space name is a number") << "POST" << "/v1/me/spaces" << QByteArray(R"({"name":12})") << 400 << "invalid_field";
     QTest::newRow("space colour is a list") << "PATCH" << "/v1/me/spaces/{space}" << QByteArray(R"({"color":[1]})") << 400 << "invalid_field";
     QTest::newRow("link without password") << "POST" << "/v1/me/mailboxes" << QByteArray(R"({"email":"a@b.com","space_id":"x"})") << 400 << "missing_field";

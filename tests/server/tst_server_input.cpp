@@ -38,8 +38,17 @@ void TestServerInput::refused_data()
     QTest::newRow("unknown folder") << "GET" << "/v1/folders/Nada/messages" << QByteArray() << 404 << "folder_not_found";
     QTest::newRow("page not a number") << "GET" << "/v1/folders/INBOX/messages?page=abc" << QByteArray() << 400 << "invalid_page";
     QTest::newRow("page zero") << "GET" << "/v1/folders/INBOX/messages?page=0" << QByteArray() << 400 << "invalid_page";
+    QTest::newRow("search page whose offset wraps") << "GET" << "/v1/folders/INBOX/messages?q=oi&page=4611686018427387904&page_size=4" << QByteArray() << 400
+                                                  << "invalid_page";
+    QTest::newRow("largest page") << "GET" << "/v1/folders/INBOX/messages?q=oi&page=9223372036854775807&page_size=200" << QByteArray() << 400 << "invalid_page";
+    QTest::newRow("page beyond 64 bits") << "GET" << "/v1/folders/INBOX/messages?page=99999999999999999999" << QByteArray() << 400 << "invalid_page";
+    QTest::newRow("negative page") << "GET" << "/v1/folders/INBOX/messages?q=oi&page=-3" << QByteArray() << 400 << "invalid_page";
+    QTest::newRow("page past the last one served") << "GET" << "/v1/folders/INBOX/messages?page=1000001" << QByteArray() << 400 << "invalid_page";
+    QTest::newRow("negative page size") << "GET" << "/v1/folders/INBOX/messages?q=oi&page_size=-4" << QByteArray() << 400 << "invalid_page_size";
     QTest::newRow("page size too big") << "GET" << "/v1/folders/INBOX/messages?page_size=100000" << QByteArray() << 400 << "invalid_page_size";
     QTest::newRow("uid beyond 64 bits") << "GET" << "/v1/folders/INBOX/messages/99999999999999999999999" << QByteArray() << 404 << "message_not_found";
+    QTest::newRow("attachment index beyond 64 bits") << "GET" << "/v1/folders/INBOX/messages/1/attachments/99999999999999999999" << QByteArray() << 404
+                                                    << "attachment_not_found";
     QTest::newRow("unknown attachment") << "GET" << "/v1/folders/INBOX/messages/1/attachments/7" << QByteArray() << 404 << "attachment_not_found";
     QTest::newRow("impossible date") << "GET" << "/v1/folders/INBOX/messages?q=depois%3A31%2F02%2F2025" << QByteArray() << 400 << "invalid_search_date";
     QTest::newRow("action is a number") << "POST" << "/v1/folders/INBOX/messages/actions" << QByteArray(R"({"action":1,"uids":[1]})") << 400 << "invalid_field";

@@ -184,6 +184,8 @@ ServerCore::Impl::Impl(ServerOptions opts)
         const Route *found = findRoute(req.method, req.path, &matches);
         return admit(req, res, found) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
     });
+    // The request is httplib's own non-const object; the router fills in its matches (and body) as
+    // httplib's routing would.
     const auto all = [this](const httplib::Request &req, httplib::Response &res) {
         dispatch(const_cast<httplib::Request &>(req), res);
     };

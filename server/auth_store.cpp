@@ -6,10 +6,10 @@
 #include "database.h"
 #include "text_utils.h"
 
-AuthStore::AuthStore(Database &db, std::function<std::int64_t()> clock, std::int64_t accessTtl)
+AuthStore::AuthStore(Database &db, std::function<std::int64_t()> clock, Lifetimes lifetimes)
     : m_db(db)
     , m_clock(std::move(clock))
-    , m_accessTtl(accessTtl)
+    , m_lifetimes(lifetimes)
 {
 }
 
@@ -30,7 +30,7 @@ std::string AuthStore::issueAccess(std::int64_t sessionId)
     purge.run();
     const std::string token = randomToken();
     auto insert = m_db.prepare("INSERT INTO access_tokens (token_hash, session_id, expires_at) VALUES (?, ?, ?)");
-    insert.bindAll(tokenDigest(token), sessionId, now + m_accessTtl);
+    insert.bindAll(tokenDigest(token), sessionId, now + m_lifetimes.access);
     insert.run();
     return token;
 }
@@ -39,8 +39,9 @@ SessionTokens AuthStore::createSession(std::int64_t userId)
 {
     SessionTokens tokens;
     tokens.refreshToken = randomToken();
-    auto insert = m_db.prepare("INSERT INTO sessions (user_id, refresh_hash, created_at) VALUES (?, ?, ?)");
-    insert.bindAll(userId, tokenDigest(tokens.refreshToken), m_clock());
+    const std::int64_t now = m_clock();
+    auto insert = m_db.prepare("INSERT INTO sessions (user_id, refresh_hash, created_at, used_at) VALUES (?, ?, ?, ?)");
+    insert.bindAll(userId, tokenDigest(tokens.refreshToken), now, now);
     insert.run();
     tokens.accessToken = issueAccess(m_db.lastInsertId());
     return tokens;
@@ -55,16 +56,29 @@ std::optional<std::int64_t> AuthStore::sessionOfRefresh(std::string_view refresh
     return stmt.integer(0);
 }
 
-std::optional<std::pair<std::string, std::string>> AuthStore::refresh(std::string_view refreshToken)
+std::optional<Renewal> AuthStore::refresh(std::string_view refreshToken)
 {
-    auto stmt = m_db.prepare("SELECT s.id, u.email FROM sessions s JOIN users u ON u.id = s.user_id "
+    auto stmt = m_db.prepare("SELECT s.id, u.email, s.used_at FROM sessions s JOIN users u ON u.id = s.user_id "
                              "WHERE s.refresh_hash = ? AND s.revoked_at IS NULL");
     stmt.bindAll(tokenDigest(refreshToken));
     if (!stmt.step())
         return std::nullopt;
     const std::int64_t sessionId = stmt.integer(0);
-    std::string email = stmt.text(1);
-    return std::make_pair(issueAccess(sessionId), std::move(email));
+    const std::int64_t now = m_clock();
+    if (now - stmt.integer(2) > m_lifetimes.refreshIdle) {
+        revokeSession(sessionId);
+        return std::nullopt;
+    }
+    Renewal renewal {issueAccess(sessionId), stmt.text(1), std::nullopt};
+    std::string digest = tokenDigest(refreshToken);
+    if (m_lifetimes.rotateRefresh) {
+        renewal.refreshToken = randomToken();
+        digest = tokenDigest(*renewal.refreshToken);
+    }
+    auto touch = m_db.prepare("UPDATE sessions SET used_at = ?, refresh_hash = ? WHERE id = ?");
+    touch.bindAll(now, digest, sessionId);
+    touch.run();
+    return renewal;
 }
 
 AuthInfo AuthStore::authenticate(std::string_view accessToken)

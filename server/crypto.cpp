@@ -9,31 +9,32 @@
 PasswordHasher::PasswordHasher(bool fast)
     : m_opsLimit(fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE)
     , m_memLimit(fast ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
-    , m_slots(std::make_unique<std::counting_semaphore<4>>(4))
+    , m_gate(std::make_unique<HashGate>(4))
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium could not be initialised");
+    m_dummy = hash(randomToken());
 }
 
-std::string PasswordHasher::hash(std::string_view password) const
+std::string PasswordHasher::hash(std::string_view password, const HashCaller &caller) const
 {
     char out[crypto_pwhash_STRBYTES];
-    m_slots->acquire();
-    const int rc = crypto_pwhash_str(out, password.data(), password.size(), m_opsLimit, m_memLimit);
-    m_slots->release();
+    int rc = 0;
+    {
+        const auto pass = m_gate->enter(caller);
+        rc = crypto_pwhash_str(out, password.data(), password.size(), m_opsLimit, m_memLimit);
+    }
     if (rc != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return out;
 }
 
-bool PasswordHasher::verify(const std::string &hash, std::string_view password) const
+bool PasswordHasher::verify(const std::string &hash, std::string_view password, const HashCaller &caller) const
 {
-    if (hash.empty())
-        return false;
-    m_slots->acquire();
-    const bool ok = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
-    m_slots->release();
-    return ok;
+    const std::string &stored = hash.empty() ? m_dummy : hash;
+    const auto pass = m_gate->enter(caller);
+    const bool ok = crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+    return ok && !hash.empty();
 }
 
 std::string randomToken()

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "hash_gate.h"
+
 #include <memory>
-#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -11,14 +12,20 @@ class PasswordHasher {
 public:
     explicit PasswordHasher(bool fast);
 
-    [[nodiscard]] std::string hash(std::string_view password) const;
-    [[nodiscard]] bool verify(const std::string &hash, std::string_view password) const;
+    [[nodiscard]] std::string hash(std::string_view password, const HashCaller &caller = {}) const;
+    /**
+     * @brief Checks a password; an empty hash (no such account) is checked against a dummy one, so
+     * an unknown address takes as long as a wrong password.
+     */
+    [[nodiscard]] bool verify(const std::string &hash, std::string_view password, const HashCaller &caller = {}) const;
+
+    [[nodiscard]] HashGate &gate() const { return *m_gate; }
 
 private:
     unsigned long long m_opsLimit;
     std::size_t m_memLimit;
-    // Each hash takes 64 MiB at the normal cost; a burst of sign-ins must not take it all at once.
-    std::unique_ptr<std::counting_semaphore<4>> m_slots;
+    std::unique_ptr<HashGate> m_gate;
+    std::string m_dummy;
 };
 
 /** @brief 32 random bytes as URL-safe Base64 without padding. */

@@ -6,10 +6,11 @@
 #include <algorithm>
 
 std::shared_ptr<EventHub::Stream> EventHub::open(std::int64_t userId, std::int64_t sessionId, std::int64_t mailboxId,
-                                                 std::size_t limit)
+                                                 std::size_t limit, std::size_t perUser)
 {
     std::lock_guard lock(m_mutex);
-    if (m_stopping || m_streams.size() >= limit)
+    const auto ofUser = std::count_if(m_streams.begin(), m_streams.end(), [&](const auto &s) { return s->userId == userId; });
+    if (m_stopping || m_streams.size() >= limit || static_cast<std::size_t>(ofUser) >= perUser)
         return nullptr;
     auto stream = std::make_shared<Stream>();
     stream->userId = userId;
@@ -76,6 +77,17 @@ void EventHub::mailboxPasswordBroken(std::int64_t mailboxId, const std::string &
     for (const auto &stream : m_streams) {
         if (stream->mailboxId == mailboxId && userIds.contains(stream->userId) && !stream->finishAfterPending) {
             stream->pending.push_back(block);
+            stream->finishAfterPending = true;
+            stream->wake.notify_one();
+        }
+    }
+}
+
+void EventHub::mailboxUnlinked(std::int64_t userId, std::int64_t mailboxId)
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto &stream : m_streams) {
+        if (stream->userId == userId && stream->mailboxId == mailboxId) {
             stream->finishAfterPending = true;
             stream->wake.notify_one();
         }

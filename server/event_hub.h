@@ -35,9 +35,9 @@ public:
         Finished, ///< `out` may hold a last event; the stream ends after it
     };
 
-    /** @brief Registers a stream; none when `limit` streams are already open. */
+    /** @brief Registers a stream; none when `limit` streams, or `perUser` of this user, are already open. */
     [[nodiscard]] std::shared_ptr<Stream> open(std::int64_t userId, std::int64_t sessionId, std::int64_t mailboxId,
-                                               std::size_t limit);
+                                               std::size_t limit, std::size_t perUser);
     void close(const std::shared_ptr<Stream> &stream);
 
     [[nodiscard]] Wait next(Stream &stream, std::chrono::milliseconds keepAlive, std::string &out);
@@ -48,6 +48,8 @@ public:
     void sessionsRevoked(const std::set<std::int64_t> &sessionIds);
     /** @brief "mailbox_password" to the mailbox's streams of these users; those streams end. */
     void mailboxPasswordBroken(std::int64_t mailboxId, const std::string &email, const std::set<std::int64_t> &userIds);
+    /** @brief Ends the user's streams of a mailbox they no longer hold, without an event. */
+    void mailboxUnlinked(std::int64_t userId, std::int64_t mailboxId);
     /** @brief Ends every stream now (server stop). */
     void shutdown();
 

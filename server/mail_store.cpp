@@ -410,10 +410,11 @@ Json MailStore::folders(std::int64_t mailboxId)
 
 Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const PageRequest &request)
 {
-    if (request.page < 1)
-        badRequest("Página inválida.", "invalid_page");
-    if (request.pageSize < 1 || request.pageSize > 200)
+    if (request.pageSize < 1 || request.pageSize > kMaxPageSize)
         badRequest("Tamanho de página inválido: use de 1 a 200.", "invalid_page_size");
+    std::int64_t offset = 0;
+    if (request.page < 1 || request.page > kMaxPage || __builtin_mul_overflow(request.page - 1, request.pageSize, &offset))
+        badRequest("Página inválida: use de 1 a " + std::to_string(kMaxPage) + ".", "invalid_page");
 
     const bool tabbed = request.category && folder.role == "inbox" && folder.view == 0;
     std::vector<TabRow> tabs;
@@ -431,7 +432,6 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
 
     constexpr const char *kRowColumns = "SELECT m.uid, m.subject, m.from_name, m.from_email, m.date, m.seen, m.flagged, m.folder_id FROM messages m ";
     constexpr const char *kNewestFirst = " ORDER BY m.date DESC, m.id DESC";
-    const std::int64_t offset = (request.page - 1) * request.pageSize;
     std::int64_t total = 0;
     std::optional<Statement> rowsQuery;
     if (!request.query) {
@@ -457,14 +457,17 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
             matches.push_back(scan.integer(0));
         total = static_cast<std::int64_t>(matches.size());
         std::string list;
-        std::vector<Param> ids;
-        for (std::int64_t i = offset; i < std::min(total, offset + request.pageSize); ++i) {
+        std::vector<Param> ids {mailboxId};
+        const std::size_t first = static_cast<std::size_t>(std::min(offset, total));
+        const std::size_t last = std::min(matches.size(), first + static_cast<std::size_t>(request.pageSize));
+        for (std::size_t i = first; i < last; ++i) {
             list += list.empty() ? "?" : ", ?";
-            ids.emplace_back(matches[static_cast<std::size_t>(i)]);
+            ids.emplace_back(matches[i]);
         }
         if (list.empty())
             list = "NULL";
-        rowsQuery.emplace(m_db.prepare(kRowColumns + std::string("WHERE m.id IN (") + list + ")" + kNewestFirst));
+        // Ids are matched within the mailbox too, so a slip in the slice can never reach another one.
+        rowsQuery.emplace(m_db.prepare(kRowColumns + std::string("WHERE m.mailbox_id = ? AND m.id IN (") + list + ")" + kNewestFirst));
         bindParams(*rowsQuery, ids);
     }
 
@@ -528,13 +531,6 @@ Json MailStore::message(std::int64_t mailboxId, const FolderRow &folder, std::in
         trusted = trust.step();
     }
     const bool shown = images || trusted;
-    std::string html = stmt.text(12);
-    int removed = 0;
-    if (!shown) {
-        StrippedHtml stripped = stripRemoteImages(html);
-        html = std::move(stripped.html);
-        removed = stripped.removed;
-    }
 
     Json from = Json::array();
     if (!stmt.text(2).empty() || !stmt.text(3).empty())
@@ -560,16 +556,16 @@ Json MailStore::message(std::int64_t mailboxId, const FolderRow &folder, std::in
                  {"reply_to", storedAddresses(stmt.text(6))},
                  {"date", isoDate(stmt.integer(7))},
                  {"text", stmt.text(11)},
-                 {"html", html},
-                 {"remote_images", removed},
+                 {"html", stmt.text(12)},
+                 {"remote_images", 0},
                  {"images_shown", shown},
                  {"attachments", attachments},
                  {"seen", true},
                  {"flagged", stmt.boolean(9)}};
 
     if (!stmt.boolean(8)) {
-        auto mark = m_db.prepare("UPDATE messages SET seen = 1 WHERE id = ?");
-        mark.bindAll(id);
+        auto mark = m_db.prepare("UPDATE messages SET seen = 1 WHERE id = ? AND mailbox_id = ?");
+        mark.bindAll(id, mailboxId);
         mark.run();
         noteChanged(changes, mailboxId, realFolder);
     }
@@ -665,35 +661,36 @@ std::int64_t MailStore::applyAction(std::int64_t mailboxId, const FolderRow &fol
     if (action == "read" || action == "unread" || action == "flag" || action == "unflag") {
         const bool value = action == "read" || action == "flag";
         const bool seenColumn = action == "read" || action == "unread";
-        auto update = m_db.prepare(seenColumn ? "UPDATE messages SET seen = ? WHERE id = ?" : "UPDATE messages SET flagged = ? WHERE id = ?");
+        auto update = m_db.prepare(seenColumn ? "UPDATE messages SET seen = ? WHERE id = ? AND mailbox_id = ?"
+                                              : "UPDATE messages SET flagged = ? WHERE id = ? AND mailbox_id = ?");
         for (const auto &target : targets) {
             if ((seenColumn ? target.seen : target.flagged) == value)
                 continue;
             update.reset();
-            update.bindAll(value, target.id);
+            update.bindAll(value, target.id, mailboxId);
             update.run();
             touched.insert(target.folderId);
         }
     } else {
         std::vector<Target> moving;
-        auto remove = m_db.prepare("DELETE FROM messages WHERE id = ?");
+        auto remove = m_db.prepare("DELETE FROM messages WHERE id = ? AND mailbox_id = ?");
         for (const auto &target : targets) {
             if (target.folderId != destination->id) {
                 moving.push_back(target);
             } else if (action == "trash") {
                 // Deleting from the trash removes the message for good.
                 remove.reset();
-                remove.bindAll(target.id);
+                remove.bindAll(target.id, mailboxId);
                 remove.run();
                 touched.insert(target.folderId);
             }
         }
         if (!moving.empty()) {
             std::int64_t uid = allocateUids(m_db, mailboxId, static_cast<std::int64_t>(moving.size()));
-            auto move = m_db.prepare("UPDATE messages SET folder_id = ?, uid = ? WHERE id = ?");
+            auto move = m_db.prepare("UPDATE messages SET folder_id = ?, uid = ? WHERE id = ? AND mailbox_id = ?");
             for (const auto &target : moving) {
                 move.reset();
-                move.bindAll(destination->id, uid++, target.id);
+                move.bindAll(destination->id, uid++, target.id, mailboxId);
                 move.run();
                 touched.insert(target.folderId);
             }

@@ -30,6 +30,10 @@ public:
         Gmail,   ///< INBOX and the [Gmail]/... folders
     };
 
+    /** @brief Pages beyond this are refused, so offsets stay far inside 64 bits. */
+    static constexpr std::int64_t kMaxPage = 1'000'000;
+    static constexpr std::int64_t kMaxPageSize = 200;
+
     struct PageRequest {
         std::int64_t page = 1;
         std::int64_t pageSize = 50;

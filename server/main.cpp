@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char *kUsage =
     "uso: kestrim-server [--port N] [--db PATH|:memory:] [--demo] [--dev] [--access-ttl SEGUNDOS]\n"
-    "                    [--bulk N] [--listen ENDERECO] [--log]\n";
+    "                    [--refresh-ttl SEGUNDOS] [--rotate-refresh] [--bulk N] [--listen ENDERECO] [--log]\n";
 
 std::optional<long long> number(const char *text)
 {
@@ -60,6 +60,10 @@ int main(int argc, char **argv)
             options.dev = true;
         else if (arg == "--access-ttl")
             options.accessTtl = std::max<long long>(1, count(10LL * 365 * 86400));
+        else if (arg == "--refresh-ttl")
+            options.refreshTtl = std::max<long long>(1, count(10LL * 365 * 86400));
+        else if (arg == "--rotate-refresh")
+            options.rotateRefresh = true;
         else if (arg == "--bulk")
             options.bulk = count(10'000'000);
         else if (arg == "--listen")

@@ -22,8 +22,9 @@ void ServerCore::Impl::registerAccountRoutes()
             auto lock = db.lock();
             user = auth.userByEmail(email);
         }
-        // argon2 is slow by design: verify outside the lock so other requests go on meanwhile.
-        if (!user || !hasher.verify(user->passwordHash, password))
+        // argon2 is slow by design: verify outside the lock so other requests go on meanwhile. An
+        // unknown address is checked against a dummy hash, so it costs what a wrong password does.
+        if (!checkPassword(call.req, email, user ? user->passwordHash : std::string(), password) || !user)
             throw ApiError(401, kBadLogin, "invalid_credentials");
         auto lock = db.lock();
         const SessionTokens tokens = auth.createSession(user->id);
@@ -43,10 +44,13 @@ void ServerCore::Impl::registerAccountRoutes()
         const auto renewed = auth.refresh(*token);
         if (!renewed)
             throw ApiError(401, "Sessão inválida. Entre de novo.", "invalid_refresh_token");
-        call.reply(Json {{"access_token", renewed->first},
-                         {"token_type", "Bearer"},
-                         {"expires_in", auth.accessTtl()},
-                         {"email", renewed->second}});
+        Json answer {{"access_token", renewed->accessToken}};
+        if (renewed->refreshToken)
+            answer["refresh_token"] = *renewed->refreshToken;
+        answer["token_type"] = "Bearer";
+        answer["expires_in"] = auth.accessTtl();
+        answer["email"] = renewed->email;
+        call.reply(answer);
     });
 
     route(Method::Post, "/v1/auth/logout", [this](Call &call) {
@@ -86,7 +90,7 @@ void ServerCore::Impl::registerAccountRoutes()
                 conflict("Esta caixa já está nesta conta.", "already_linked");
             mailbox = accounts.mailboxByEmail(email);
         }
-        if (!mailbox || !hasher.verify(mailbox->passwordHash, password))
+        if (!checkPassword(call.req, email, mailbox ? mailbox->passwordHash : std::string(), password) || !mailbox)
             badRequest(kBadMailboxLogin, "invalid_mailbox_credentials");
         auto lock = db.lock();
         if (accounts.linkOf(who.userId, email))
@@ -114,7 +118,7 @@ void ServerCore::Impl::registerAccountRoutes()
             if (password)
                 hash = accounts.mailboxByEmail(link->email)->passwordHash;
         }
-        if (password && !hasher.verify(hash, *password))
+        if (password && !checkPassword(call.req, link->email, hash, *password))
             badRequest("Senha da caixa incorreta.", "invalid_mailbox_credentials");
         auto lock = db.lock();
         Database::Transaction tx(db);
@@ -135,6 +139,7 @@ void ServerCore::Impl::registerAccountRoutes()
         if (link->primary)
             badRequest("A caixa principal da conta não pode ser removida.", "primary_mailbox");
         accounts.unlink(who.userId, link->mailboxId);
+        events.mailboxUnlinked(who.userId, link->mailboxId);
         call.reply(accounts.account(who.userId));
     });
 

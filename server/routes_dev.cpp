@@ -96,7 +96,7 @@ void ServerCore::Impl::registerDevRoutes()
         const auto stored = mail.store(mailbox->id, *folder, message, call.changes);
         tx.commit();
         call.reply(Json {{"uid", stored.uid}, {"folder", folder->name}});
-    }, devOnly);
+    }, devOnly, kLargeBody);
 
     route(Method::Post, R"(/dev/mailboxes/([^/]+)/break)", [this](Call &call) {
         const Json body = call.body();

@@ -109,10 +109,20 @@ void ServerCore::Impl::registerMailRoutes()
             notFound("Mensagem não encontrada.", "message_not_found");
         const auto images = call.query("images");
         const bool withImages = images && (*images == "1" || *images == "true");
-        auto lock = db.lock();
-        const LinkInfo box = usableMailbox(who, call.query("mailbox"));
-        const FolderRow folder = mail.requireFolder(box.mailboxId, call.match(1));
-        call.reply(mail.message(box.mailboxId, folder, *uid, withImages, call.changes));
+        Json answer;
+        {
+            auto lock = db.lock();
+            const LinkInfo box = usableMailbox(who, call.query("mailbox"));
+            const FolderRow folder = mail.requireFolder(box.mailboxId, call.match(1));
+            answer = mail.message(box.mailboxId, folder, *uid, withImages, call.changes);
+        }
+        // Outside the lock: a large HTML body must not hold up every other request.
+        if (!answer["images_shown"].get<bool>()) {
+            StrippedHtml stripped = stripRemoteImages(answer["html"].get<std::string>());
+            answer["html"] = std::move(stripped.html);
+            answer["remote_images"] = stripped.removed;
+        }
+        call.reply(answer);
     });
 
     route(Method::Get, R"(/v1/folders/(.+)/messages/(\d+)/attachments/(\d+))", [this](Call &call) {
@@ -144,7 +154,7 @@ void ServerCore::Impl::registerMailRoutes()
         const std::int64_t count = mail.applyAction(box.mailboxId, folder, body, call.changes);
         tx.commit();
         call.reply(Json {{"count", count}});
-    });
+    }, false, kActionsBody);
 
     route(Method::Get, "/v1/me/tabs", [this](Call &call) {
         const AuthInfo who = requireAuth(call.req);
@@ -264,7 +274,7 @@ void ServerCore::Impl::registerMailRoutes()
             mail.markAnswered(*answered);
         tx.commit();
         call.reply(Json {{"message_id", message.messageId}});
-    });
+    }, false, kLargeBody);
 
     route(Method::Get, "/v1/events", [this](Call &call) {
         const AuthInfo who = requireAuth(call.req);
@@ -278,7 +288,7 @@ void ServerCore::Impl::registerMailRoutes()
             call.res.set_content(EventHub::frame("mailbox_password", dumpJson(Json {{"mailbox", box.email}})), "text/event-stream");
             return;
         }
-        auto stream = events.open(who.userId, who.sessionId, box.mailboxId, options.maxStreams);
+        auto stream = events.open(who.userId, who.sessionId, box.mailboxId, options.maxStreams, options.maxStreamsPerUser);
         if (!stream)
             throw ApiError(503, "Conexões de eventos demais abertas. Tente de novo em instantes.", "too_many_streams");
         auto started = std::make_shared<bool>(false);

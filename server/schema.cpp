@@ -186,6 +186,13 @@ INSERT INTO folder_counts (folder_id, tab, total, unseen, flagged, flagged_unsee
 DROP INDEX messages_folder_tab_seen;
 )sql";
 
+// Version 3: when a session's refresh token was last used, so that idle sessions expire. Sessions of
+// older files count as used at the upgrade.
+constexpr const char *kSchemaV3 = R"sql(
+ALTER TABLE sessions ADD COLUMN used_at INTEGER NOT NULL DEFAULT 0;
+UPDATE sessions SET used_at = CAST(strftime('%s', 'now') AS INTEGER);
+)sql";
+
 int userVersion(Database &db)
 {
     auto stmt = db.prepare("PRAGMA user_version");
@@ -207,6 +214,8 @@ void migrateSchema(Database &db)
         db.exec(kSchemaV1);
     if (version < 2)
         db.exec(kSchemaV2);
+    if (version < 3)
+        db.exec(kSchemaV3);
     db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     tx.commit();
 }

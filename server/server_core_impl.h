@@ -8,6 +8,7 @@
 #include "database.h"
 #include "event_hub.h"
 #include "json_input.h"
+#include "login_throttle.h"
 #include "mail_store.h"
 #include "server_core.h"
 
@@ -15,7 +16,14 @@
 
 #include <atomic>
 #include <optional>
+#include <regex>
 #include <thread>
+
+/** @brief Largest body of most routes; sending and delivery take the large one. */
+inline constexpr std::size_t kSmallBody = 64u * 1024u;
+inline constexpr std::size_t kActionsBody = 1024u * 1024u;
+inline constexpr std::size_t kLargeBody = 40u * 1024u * 1024u;
+inline constexpr const char *kDevTokenHeader = "X-Kestrim-Dev-Token";
 
 /** @brief httplib's server with a listen backlog fit for bursts of connections (its own is 5). */
 class WideBacklogServer : public httplib::Server {
@@ -42,12 +50,29 @@ struct ServerCore::Impl {
     using Handler = std::function<void(Call &)>;
     enum class Method { Get, Post, Put, Patch, Delete };
 
-    void route(Method method, const std::string &pattern, Handler handler, bool devOnly = false);
+    struct Route {
+        Method method;
+        std::regex pattern;
+        Handler handler;
+        bool devOnly;
+        std::size_t maxBody;
+    };
+
+    void route(Method method, const std::string &pattern, Handler handler, bool devOnly = false, std::size_t maxBody = kSmallBody);
+    /** @brief The route of a method and decoded path; none when nothing matches. */
+    [[nodiscard]] const Route *findRoute(const std::string &method, const std::string &path, std::smatch *matches) const;
+    /** @brief Checks that need only the request line and headers (so run before the body is read). */
+    [[nodiscard]] bool admit(const httplib::Request &req, httplib::Response &res, const Route *route) const;
+    void dispatch(httplib::Request &req, httplib::Response &res);
+    [[nodiscard]] bool hostAllowed(const std::string &host) const;
     void registerAccountRoutes();
     void registerMailRoutes();
     void registerDevRoutes();
     void seed();
 
+    /** @brief Tries a password for an account or mailbox under the backoff; 429 while it is locked. */
+    [[nodiscard]] bool checkPassword(const httplib::Request &req, const std::string &account, const std::string &hash,
+                                     const std::string &password);
     /** @brief The session behind the request's bearer token; 401 otherwise. */
     AuthInfo requireAuth(const httplib::Request &req);
     /** @brief The mailbox a mail request works on; 409 "mailbox_password" when its password stopped working. */
@@ -57,11 +82,13 @@ struct ServerCore::Impl {
     ServerOptions options;
     Database db;
     PasswordHasher hasher;
+    LoginThrottle throttle;
     MailStore mail;
     AuthStore auth;
     AccountStore accounts;
     ContactStore contacts;
     EventHub events;
+    std::vector<Route> routes;
     WideBacklogServer http;
     std::thread thread;
     std::atomic<bool> running {false};

@@ -252,10 +252,11 @@ std::string htmlToText(std::string_view html)
             }
             i = end + 1;
         } else if (c == '&') {
-            const std::size_t semi = html.find(';', i);
-            if (semi != std::string_view::npos && semi - i <= 10) {
-                appendEntity(out, html.substr(i + 1, semi - i - 1));
-                i = semi + 1;
+            // Entities are short: look for the semicolon only within reach, not to the end of the text.
+            const std::size_t semi = html.substr(i, 11).find(';');
+            if (semi != std::string_view::npos) {
+                appendEntity(out, html.substr(i + 1, semi - 1));
+                i += semi + 1;
             } else {
                 out += c;
                 ++i;
@@ -286,12 +287,14 @@ StrippedHtml stripRemoteImages(std::string_view html)
         const std::size_t after = open + 4;
         const bool isImgTag = after >= html.size() || std::isspace(static_cast<unsigned char>(html[after])) || html[after] == '/'
             || html[after] == '>';
-        const std::size_t end = tagEnd(html, open);
         if (!isImgTag) {
             result.html.append(html.substr(i, after - i));
             i = after;
             continue;
         }
+        // Only real image tags are scanned to their end, and the scan then moves past it: each byte
+        // is read a bounded number of times, whatever the input.
+        const std::size_t end = tagEnd(html, open);
         if (end == std::string_view::npos) {
             // An unclosed image tag at the end is dropped rather than passed on half-parsed.
             result.html.append(html.substr(i, open - i));

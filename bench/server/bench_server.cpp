@@ -2,6 +2,7 @@
 // Times the requests a user waits on in a very large mailbox, over HTTP on one kept-alive connection.
 #include "demo_data.h"
 #include "server_core.h"
+#include "text_utils.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void request_data();
     void request();
+    void htmlText_data();
+    void htmlText();
 
 private:
     std::unique_ptr<ServerCore> m_server;
@@ -71,6 +74,34 @@ void BenchServer::request()
     QBENCHMARK {
         const auto result = m_client->Get(target, m_headers);
         QVERIFY(result && result->status == 200);
+    }
+}
+
+// Bodies of 1 MiB made to make a careless scanner go back over the text; each must take time in
+// proportion to its size (compare with the plain newsletter).
+void BenchServer::htmlText_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    const auto repeat = [](const char *piece) {
+        QByteArray out;
+        while (out.size() < 1024 * 1024)
+            out += piece;
+        return out;
+    };
+    QTest::newRow("plain newsletter") << repeat("<p>Ofertas da semana <a href=\"https://loja.example/x\">veja</a></p>");
+    QTest::newRow("remote images") << repeat("<img src=\"https://img.example/a.png\">");
+    QTest::newRow("tags like img with an open quote") << repeat("<imgx \"");
+    QTest::newRow("ampersands without semicolons") << repeat("&&&&&&&&");
+}
+
+void BenchServer::htmlText()
+{
+    QFETCH(QByteArray, html);
+    const std::string text = html.toStdString();
+    QBENCHMARK {
+        const StrippedHtml stripped = stripRemoteImages(text);
+        const std::string plain = htmlToText(stripped.html);
+        QVERIFY(stripped.html.size() + plain.size() <= 2 * text.size());
     }
 }
 

@@ -92,10 +92,14 @@ private:
         }
 
         // Forward with a connection of its own: one request, then both sides close.
+        // The service answers only requests addressed to itself, so the Host names the service, as a
+        // reverse proxy's would.
         QByteArray head = lines.value(0) + "\r\n";
+        const QByteArray host = m_proxy->m_upstream.host().toLatin1();
+        head += "Host: " + (host.contains(':') ? '[' + host + ']' : host) + ':' + QByteArray::number(m_proxy->m_upstream.port()) + "\r\n";
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QByteArray lower = lines.at(i).toLower();
-            if (lower.startsWith("connection:") || lower.startsWith("keep-alive:") || lines.at(i).isEmpty())
+            if (lower.startsWith("connection:") || lower.startsWith("keep-alive:") || lower.startsWith("host:") || lines.at(i).isEmpty())
                 continue;
             head += lines.at(i) + "\r\n";
         }

@@ -15,7 +15,8 @@
  * request.
  *
  * Every request gets a connection of its own to the service (`Connection: close` both ways), so answers
- * are forwarded byte for byte as they come, event streams included. Faults:
+ * are forwarded byte for byte as they come, event streams included. Its `Host` header names the service
+ * (which refuses requests addressed to any other host and port), as a reverse proxy's does. Faults:
  * - a share of GET requests answered by the proxy itself with 500, or with 200 and a body that is not JSON
  *   (`Faults`, drawn from a seeded generator so a run can be repeated);
  * - the next request matching a method and path answered with a given status (`failNext`);

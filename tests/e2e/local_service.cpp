@@ -73,6 +73,8 @@ bool LocalService::launch(const QString &port)
                 const QStringList parts = line.mid(6).split(QLatin1Char(' '));
                 m_demoEmail = parts.value(0);
                 m_demoPassword = parts.value(1);
+            } else if (line.startsWith(QLatin1String("dev: "))) {
+                m_devToken = line.mid(5).toLatin1();
             } else if (line.startsWith(QLatin1String("listening: "))) {
                 m_url = QUrl(line.mid(11));
             }

@@ -11,7 +11,8 @@
  *
  * `extraArguments` follow the defaults (`--port 0 --db :memory: --demo --dev`), so `--db PATH` replaces
  * the in-memory database. With a database on disk, kill() and start() stop the service abruptly and bring
- * it back on the same port and data, as a crash and a restart would.
+ * it back on the same port and data, as a crash and a restart would. The /dev routes need the token the
+ * service prints at start (`devToken()`, new at every start) in the `X-Kestrim-Dev-Token` header.
  */
 class LocalService
 {
@@ -24,6 +25,7 @@ public:
     [[nodiscard]] QUrl url() const { return m_url; }
     [[nodiscard]] QString demoEmail() const { return m_demoEmail; }
     [[nodiscard]] QString demoPassword() const { return m_demoPassword; }
+    [[nodiscard]] QByteArray devToken() const { return m_devToken; }
     /** Everything the service printed so far. */
     [[nodiscard]] QString log() const;
 
@@ -40,5 +42,6 @@ private:
     QUrl m_url;
     QString m_demoEmail;
     QString m_demoPassword;
+    QByteArray m_devToken;
     mutable QString m_log;
 };

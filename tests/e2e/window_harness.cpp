@@ -426,6 +426,7 @@ std::optional<QJsonObject> WindowHarness::devPost(const QString &path, const QJs
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(m_service.url().toString() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("X-Kestrim-Dev-Token", m_service.devToken());
     QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     const bool finished = QTest::qWaitFor([reply] { return reply->isFinished(); }, kDefaultTimeoutMs);
     const QByteArray answer = finished ? reply->readAll() : QByteArray();

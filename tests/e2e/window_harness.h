@@ -49,12 +49,12 @@
  *   signIn([email, password])         login screen → fields → "Entrar" → waitSignedIn (demo account by
  *                                     default)
  *
- * Service side (/dev routes of kestrim-server, bounded)
+ * Service side (/dev routes of kestrim-server with the token it printed at start, bounded)
  *   deliverMail(to, from, subject, text)  puts a message into `to`'s inbox; its uid, or -1
  *   breakPassword(mailbox [, newPassword]) every linked copy of `mailbox` needs its password again
  *   devPost(path, body)               any other /dev route; the answer object, none on failure
  *   pngAttachment(name, colour, size) an attachment for /dev/deliver: a plain PNG picture
- *   service()                         the LocalService (url(), demoEmail(), demoPassword(), log())
+ *   service()                         the LocalService (url(), demoEmail(), demoPassword(), devToken(), log())
  *
  * The run itself
  *   window(), engine()                the live window and engine

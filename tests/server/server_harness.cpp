@@ -28,6 +28,23 @@ std::string encoded(const std::string &text)
     return out;
 }
 
+namespace {
+
+Reply toReply(const httplib::Result &result)
+{
+    Reply reply;
+    if (!result)
+        return reply;
+    reply.status = result->status;
+    reply.body = result->body;
+    reply.contentType = result->get_header_value("Content-Type");
+    reply.headers = result->headers;
+    reply.json = Json::parse(reply.body, nullptr, false);
+    return reply;
+}
+
+} // namespace
+
 Harness::Harness(const std::function<void(ServerOptions &)> &tweak)
 {
     ServerOptions options;
@@ -58,6 +75,8 @@ Reply Harness::send(const char *method, const std::string &path, const std::opti
     httplib::Headers headers {{"Accept", "application/json"}};
     if (!token.empty())
         headers.emplace("Authorization", "Bearer " + token);
+    if (path.starts_with("/dev/"))
+        headers.emplace("X-Kestrim-Dev-Token", m_core->devToken());
     const std::string method_(method);
     const std::string payload = body.value_or("");
     const char *type = "application/json; charset=utf-8";
@@ -66,14 +85,21 @@ Reply Harness::send(const char *method, const std::string &path, const std::opti
         : method_ == "PUT"                    ? client.Put(path, headers, payload, type)
         : method_ == "PATCH"                  ? client.Patch(path, headers, payload, type)
                                               : client.Delete(path, headers);
-    Reply reply;
-    if (!result)
-        return reply;
-    reply.status = result->status;
-    reply.body = result->body;
-    reply.contentType = result->get_header_value("Content-Type");
-    reply.json = Json::parse(reply.body, nullptr, false);
-    return reply;
+    return toReply(result);
+}
+
+Reply Harness::request(const std::string &method, const std::string &path, const httplib::Headers &headers,
+                       const std::string &body, const std::string &contentType)
+{
+    httplib::Client client("127.0.0.1", port());
+    client.set_url_encode(false);
+    client.set_read_timeout(std::chrono::seconds(10));
+    httplib::Result result = method == "GET" ? client.Get(path, headers)
+        : method == "POST"                   ? client.Post(path, headers, body, contentType)
+        : method == "PUT"                    ? client.Put(path, headers, body, contentType)
+        : method == "PATCH"                  ? client.Patch(path, headers, body, contentType)
+                                             : client.Delete(path, headers);
+    return toReply(result);
 }
 
 Reply Harness::get(const std::string &path, const std::string &token)

@@ -27,6 +27,7 @@ struct Reply {
     Json json;
     std::string body;
     std::string contentType;
+    httplib::Headers headers;
 
     /** @brief The "error" text of an error body, for failure messages. */
     [[nodiscard]] QString error() const;
@@ -53,6 +54,9 @@ public:
     Reply patch(const std::string &path, const Json &body, const std::string &token = {});
     Reply del(const std::string &path, const std::string &token = {});
     Reply postRaw(const std::string &path, const std::string &body, const std::string &token = {});
+    /** @brief A request with exactly these headers (no token or dev token added) and content type. */
+    Reply request(const std::string &method, const std::string &path, const httplib::Headers &headers,
+                  const std::string &body = {}, const std::string &contentType = "application/json");
 
     /** @brief Makes an account (and its primary mailbox) through the developer route. */
     void createAccount(const std::string &email, const std::string &password, const std::string &name = "Teste");

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void loginRefusals_data();
     void loginRefusals();
     void accessTokenExpiresAndRefreshRenewsIt();
+    void refreshTokenExpiresWhenIdle();
+    void refreshTokenRotates();
     void logoutRevokesTheSession();
     void accountOfANewUser();
     void spacesAreCreatedEditedAndDeleted();
@@ -124,6 +126,39 @@ void TestServerAccount::accessTokenExpiresAndRefreshRenewsIt()
     // No body at all, or an unknown token, is a refused renewal.
     QCOMPARE(server.postRaw("/v1/auth/refresh", "").status, 401);
     QCOMPARE(server.post("/v1/auth/refresh", Json {{"refresh_token", "abc"}}).status, 401);
+}
+
+void TestServerAccount::refreshTokenExpiresWhenIdle()
+{
+    Harness server([](ServerOptions &o) { o.refreshTtl = 1000; });
+    server.createAccount(kUser, kPassword);
+    const auto refresh = server.post("/v1/auth/login", Json {{"email", kUser}, {"password", kPassword}}).json["refresh_token"].get<std::string>();
+    const Json body {{"refresh_token", refresh}};
+    // Each use starts the idle time again, so a token in use never runs out.
+    for (int i = 0; i < 3; ++i) {
+        server.advanceClock(1000);
+        QCOMPARE(server.post("/v1/auth/refresh", body).status, 200);
+    }
+    server.advanceClock(1001);
+    const Reply idle = server.post("/v1/auth/refresh", body);
+    QCOMPARE(idle.status, 401);
+    QCOMPARE(qs(idle.json["code"].get<std::string>()), QStringLiteral("invalid_refresh_token"));
+    // Refused for good: its session ended.
+    server.advanceClock(-1001);
+    QCOMPARE(server.post("/v1/auth/refresh", body).status, 401);
+}
+
+void TestServerAccount::refreshTokenRotates()
+{
+    Harness server([](ServerOptions &o) { o.rotateRefresh = true; });
+    server.createAccount(kUser, kPassword);
+    const auto first = server.post("/v1/auth/login", Json {{"email", kUser}, {"password", kPassword}}).json["refresh_token"].get<std::string>();
+    const Reply renewed = server.post("/v1/auth/refresh", Json {{"refresh_token", first}});
+    QCOMPARE(renewed.status, 200);
+    const auto second = renewed.json["refresh_token"].get<std::string>();
+    QVERIFY(second.size() >= 40 && second != first);
+    QCOMPARE(server.post("/v1/auth/refresh", Json {{"refresh_token", first}}).status, 401);
+    QCOMPARE(server.post("/v1/auth/refresh", Json {{"refresh_token", second}}).status, 200);
 }
 
 void TestServerAccount::logoutRevokesTheSession()

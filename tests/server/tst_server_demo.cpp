@@ -159,7 +159,8 @@ void TestServerDemo::bulkMailbox()
         o.demo = true;
         o.bulk = 500;
     });
-    QCOMPARE(bulk.core().notes().size(), std::size_t(2));
+    QCOMPARE(bulk.core().notes().size(), std::size_t(3));
+    QCOMPARE(qs(bulk.core().notes().back()), qs("dev: " + bulk.core().devToken()));
     const std::string token = bulk.login(kBulkEmail, kBulkPassword);
     const Reply page = bulk.get("/v1/folders/INBOX/messages?page=1&page_size=50", token);
     QCOMPARE(page.json["total"].get<int>(), 500);

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void revocationSendsExpired();
     void logoutEndsOnlyThatSession();
     void passwordBreakSendsMailboxPassword();
+    void unlinkingEndsTheMailboxStreams();
     void keepAliveComments();
     void refusedStreams_data();
     void refusedStreams();
@@ -140,6 +141,23 @@ void TestServerEvents::passwordBreakSendsMailboxPassword()
     QVERIFY(again.waitForEnd());
 }
 
+void TestServerEvents::unlinkingEndsTheMailboxStreams()
+{
+    Fixture f;
+    EventListener shop(f.server.port(), f.token, kShop);
+    EventListener own(f.server.port(), f.token);
+    QVERIFY(shop.waitForText(": connected"));
+    QVERIFY(own.waitForText(": connected"));
+    QCOMPARE(f.server.del("/v1/me/mailboxes/" + encoded(kShop), f.token).status, 200);
+    QVERIFY(shop.waitForEnd());
+    // The mailbox's mail no longer reaches this account; its own stream goes on.
+    f.server.deliver({{"mailbox", kShop}, {"subject", "Depois"}});
+    f.server.deliver({{"mailbox", kAna}, {"subject", "Oi"}});
+    QVERIFY(own.waitForText(kInboxEvent));
+    QCOMPARE(shop.count("mailbox"), 0);
+    QCOMPARE(f.server.get("/v1/events?mailbox=" + encoded(kShop), f.token).status, 404);
+}
+
 void TestServerEvents::keepAliveComments()
 {
     Fixture f([](ServerOptions &o) { o.keepAlive = std::chrono::milliseconds(20); });
@@ -175,7 +193,7 @@ void TestServerEvents::refusedStreams()
 
 void TestServerEvents::manyStreamsDoNotStarveRequests()
 {
-    Fixture f;
+    Fixture f([](ServerOptions &o) { o.maxStreamsPerUser = 64; });
     std::vector<std::unique_ptr<EventListener>> streams;
     for (int i = 0; i < 64; ++i)
         streams.push_back(std::make_unique<EventListener>(f.server.port(), f.token, i % 2 ? kAna : kShop));
@@ -191,17 +209,26 @@ void TestServerEvents::manyStreamsDoNotStarveRequests()
     for (const auto &stream : streams)
         QVERIFY(stream->waitForText(kInboxEvent));
 
-    // Beyond the configured limit a stream is refused rather than left to take the last threads.
-    Harness tight([](ServerOptions &o) { o.maxStreams = 2; });
+    // Beyond the configured limits (per account, then in all) a stream is refused rather than left to
+    // take the last threads.
+    Harness tight([](ServerOptions &o) {
+        o.maxStreams = 3;
+        o.maxStreamsPerUser = 2;
+    });
     tight.createAccount("x@kestrim.com.br", "x");
-    const std::string token = tight.login("x@kestrim.com.br", "x");
-    EventListener a(tight.port(), token);
-    EventListener b(tight.port(), token);
+    tight.createAccount("y@kestrim.com.br", "y");
+    const std::string x = tight.login("x@kestrim.com.br", "x");
+    const std::string y = tight.login("y@kestrim.com.br", "y");
+    EventListener a(tight.port(), x);
+    EventListener b(tight.port(), x);
     QVERIFY(a.waitForText(": connected"));
     QVERIFY(b.waitForText(": connected"));
-    const Reply refused = tight.get("/v1/events", token);
-    QCOMPARE(refused.status, 503);
-    QCOMPARE(qs(refused.json["code"].get<std::string>()), QStringLiteral("too_many_streams"));
+    const Reply perUser = tight.get("/v1/events", x);
+    QCOMPARE(perUser.status, 503);
+    QCOMPARE(qs(perUser.json["code"].get<std::string>()), QStringLiteral("too_many_streams"));
+    EventListener c(tight.port(), y);
+    QVERIFY(c.waitForText(": connected"));
+    QCOMPARE(tight.get("/v1/events", y).status, 503);
 }
 
 void TestServerEvents::stopEndsStreamsAtOnce()

@@ -219,6 +219,13 @@ private Q_SLOTS:
         QCOMPARE(vault->token, QStringLiteral("ref-1")); // the renewal answer brings no new refresh token
         QCOMPARE(service->requestsTo("POST", QStringLiteral("/v1/auth/refresh")).first().body,
                  QByteArray(R"({"refresh_token":"ref-1"})"));
+
+        // A service that rotates its tokens gives a new one with the renewal: it is kept for the next.
+        http->setAccessToken(QStringLiteral("expired"));
+        service->on("POST", QStringLiteral("/v1/auth/refresh"),
+                    FakeResponse::json(200, R"({"access_token":"acc-2","refresh_token":"ref-2","email":"ana@kestrim.com.br"})"));
+        awaitTask(http->getJson(QStringLiteral("/v1/me")));
+        QCOMPARE(vault->token, QStringLiteral("ref-2"));
     }
 
     void renewalFailureDuringARequest_data()

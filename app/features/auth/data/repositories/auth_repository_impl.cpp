@@ -75,17 +75,23 @@ QCoro::Task<AuthRepositoryImpl::RenewalAnswer> AuthRepositoryImpl::renew()
         co_return RenewalAnswer{Renewal::unavailable, {}, EngineHttp::failureFor(response.status, response.body)};
     QString accessToken;
     QString address;
+    std::optional<QString> rotated;
     try {
         const auto answer = json::parse(response.body);
         if (!answer || !answer->is_object())
             throw Failure{failure_text::badAnswer};
         accessToken = requiredText(*answer, "access_token");
         address = requiredText(*answer, "email");
+        if (const auto it = answer->find("refresh_token"); it != answer->end() && it->is_string())
+            rotated = json::qstr(it->get<std::string>());
     } catch (const Failure &failure) {
         co_return RenewalAnswer{Renewal::unavailable, {}, failure};
     }
     if (alive.expired() || !http)
         co_return RenewalAnswer{Renewal::unavailable, {}, Failure{failure_text::offline}};
+    // A service that rotates its refresh tokens has just spent the old one.
+    if (rotated)
+        co_await vault->write(*rotated);
     http->setAccessToken(accessToken);
     co_return RenewalAnswer{Renewal::renewed, address, Failure{}};
 }

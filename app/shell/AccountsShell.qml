@@ -43,7 +43,7 @@ Item {
             return item
         }
         function pop(page) {
-            const index = page ? page.QQC.StackView.index : stack.depth - 1
+            const index = page ? shell.stackIndex(page) : stack.depth - 1
             if (index > 0)
                 stack.pop(stack.get(index - 1))
         }
@@ -62,6 +62,13 @@ Item {
         readonly property int depth: stack.depth
     }
     property var scopedPages: []
+
+    // A page's place on the stack, or -1 once it has left it (a popped page is destroyed, and a
+    // list that still names it reads nothing from it).
+    function stackIndex(page) {
+        const attached = page && page.QQC ? page.QQC.StackView : null
+        return attached && typeof attached.index === "number" ? attached.index : -1
+    }
 
     Component.onCompleted: {
         accounts = services.createAccounts(shell, email)
@@ -92,10 +99,13 @@ Item {
         let lowest = -1
         const left = []
         for (const entry of scopedPages) {
-            if (entry.key === keep || !entry.item)
+            const index = stackIndex(entry.item)
+            if (index < 0)
+                continue
+            if (entry.key === keep)
                 left.push(entry)
-            else if (lowest < 0 || entry.item.QQC.StackView.index < lowest)
-                lowest = entry.item.QQC.StackView.index
+            else if (lowest < 0 || index < lowest)
+                lowest = index
         }
         scopedPages = left
         if (lowest > 0)

@@ -187,28 +187,28 @@ QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error())) {
         if (self)
-            self->noteUnreachable();
+            self->noteUnreachable(Unreachable::transport);
         throw Failure{failure_text::offline};
     }
     if (self)
-        self->noteAnswered();
+        self->noteAnswered(status.toInt());
     co_return HttpResponse{status.toInt(), reply->readAll()};
 }
 
-void EngineHttp::noteAnswered()
+void EngineHttp::noteAnswered(int status)
 {
-    m_probe.cancel();
-    if (m_reachable)
+    if (m_unreachable == Unreachable::no || (m_unreachable == Unreachable::renewal && (status < 200 || status >= 300)))
         return;
-    m_reachable = true;
+    m_probe.cancel();
+    m_unreachable = Unreachable::no;
     Q_EMIT reachableChanged();
 }
 
-void EngineHttp::noteUnreachable()
+void EngineHttp::noteUnreachable(Unreachable cause)
 {
-    if (!m_reachable)
+    if (cause == Unreachable::no || m_unreachable != Unreachable::no)
         return;
-    m_reachable = false;
+    m_unreachable = cause;
     scheduleProbe();
     Q_EMIT reachableChanged();
 }
@@ -223,6 +223,20 @@ void EngineHttp::scheduleProbe()
 
 QCoro::Task<> EngineHttp::probe()
 {
+    QPointer<EngineHttp> self = this;
+    if (m_unreachable == Unreachable::renewal) {
+        // What failed is what is tried again; a refusal ends the session elsewhere, and the outage with it.
+        const Renewal renewal = co_await refresh(QStringLiteral("/"));
+        if (!self || self->m_unreachable != Unreachable::renewal)
+            co_return;
+        if (renewal == Renewal::unavailable) {
+            self->scheduleProbe();
+        } else {
+            self->m_unreachable = Unreachable::no;
+            Q_EMIT self->reachableChanged();
+        }
+        co_return;
+    }
     // Any answer at all says the service is back; no token goes with it.
     QNetworkRequest request(urlFor(QStringLiteral("/"), {}));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -230,12 +244,12 @@ QCoro::Task<> EngineHttp::probe()
                                                                     [](QNetworkReply *r) { r->deleteLater(); });
     const auto watchdog = std::make_shared<TransferTimeout>(*m_scheduler, reply.get(), requestTimeout);
     watchdog->start();
-    QPointer<EngineHttp> self = this;
     co_await reply.get();
-    if (!self || self->m_reachable)
+    if (!self || self->m_unreachable != Unreachable::transport)
         co_return;
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !isTransportError(reply->error()))
-        self->noteAnswered();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !isTransportError(reply->error()))
+        self->noteAnswered(status.toInt());
     else
         self->scheduleProbe();
 }
@@ -332,6 +346,10 @@ QCoro::Task<> EngineHttp::runRefresh(std::shared_ptr<Flight> flight)
     }
     if (self && m_refreshing == flight)
         m_refreshing.reset();
+    if (self && result == Renewal::unavailable)
+        self->noteUnreachable(Unreachable::renewal);
+    else if (self && self->m_unreachable == Unreachable::renewal)
+        self->noteAnswered(200);
     flight->result = result;
     flight->done = true;
     Q_EMIT flight->finished();
@@ -439,7 +457,7 @@ private:
         const bool success = m_status >= 200 && m_status < 300;
         if (success && isEventStream(m_reply->header(QNetworkRequest::ContentTypeHeader).toString())) {
             if (m_http)
-                m_http->noteAnswered();
+                m_http->noteAnswered(m_status);
             m_out.add(ServerEvent{QStringLiteral("open"), QString()});
             return true;
         }
@@ -485,7 +503,7 @@ private:
         if (!m_headersHandled) {
             if (isTransportError(m_reply->error()) || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
                 if (m_http)
-                    m_http->noteUnreachable();
+                    m_http->noteUnreachable(EngineHttp::Unreachable::transport);
                 fail(failure_text::offline);
                 return;
             }

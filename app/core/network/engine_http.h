@@ -135,11 +135,16 @@ public:
     /** @brief The Failure for an HTTP error status, with the service's message and code when given. */
     [[nodiscard]] static Failure failureFor(int status, const QByteArray &body);
 
-    [[nodiscard]] bool isReachable() const { return m_reachable; }
-    /** @brief The service answered (any status): it is reachable. */
-    void noteAnswered();
-    /** @brief A request found no service: unreachable until an answer, probed meanwhile. */
-    void noteUnreachable();
+    /** @brief Why the service is not usable now. */
+    enum class Unreachable { no, transport, renewal };
+    [[nodiscard]] bool isReachable() const { return m_unreachable == Unreachable::no; }
+    /**
+     * @brief The service answered with `status`. Any answer ends a transport outage; an outage of the
+     * renewal ends only with a success (the session works again).
+     */
+    void noteAnswered(int status);
+    /** @brief The service could not be used: unusable until it answers again, asked meanwhile. */
+    void noteUnreachable(Unreachable cause);
 
     [[nodiscard]] QUrl urlFor(const QString &path, const Query &query) const;
     [[nodiscard]] QNetworkRequest requestFor(const QString &path, const Query &query, const QByteArray &accept) const;
@@ -159,6 +164,6 @@ private:
     std::optional<QString> m_accessToken;
     Refresher m_refresher;
     std::shared_ptr<Flight> m_refreshing;
-    bool m_reachable = true;
+    Unreachable m_unreachable = Unreachable::no;
     ScheduledCall m_probe;
 };

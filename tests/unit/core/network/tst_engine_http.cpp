@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -339,6 +340,46 @@ private Q_SLOTS:
         const auto failure = failureOf(http->getJson(QStringLiteral("/v1/me")));
         QCOMPARE(*failure, (Failure{QStringLiteral("Sem conexão com o servidor."), false, std::nullopt}));
         QVERIFY(!http->isRefreshing());
+    }
+
+    // The window's "no connection" notice follows what the service does, and ends by itself.
+    void reachabilityFollowsTheService()
+    {
+        QSignalSpy changes(http.get(), &EngineHttp::reachableChanged);
+        // A dropped answer: unusable, asked again every few seconds (without a token) until it answers.
+        FakeResponse cut = FakeResponse::json(200, R"({"folders":[1,2,3]})");
+        cut.cutAfter = 5;
+        service->on("GET", QStringLiteral("/v1/folders"), cut);
+        http->setAccessToken(QStringLiteral("tok"));
+        QVERIFY(failureOf(http->getJson(QStringLiteral("/v1/folders"))));
+        QVERIFY(!http->isReachable());
+        QCOMPARE(clock->nextDelay(), EngineHttp::probeInterval);
+        service->on("HEAD", QStringLiteral("/"), FakeResponse::json(404, {}));
+        clock->advance(EngineHttp::probeInterval);
+        QVERIFY(FakeService::waitUntil([&] { return http->isReachable(); }));
+        QCOMPARE(service->requestsTo("HEAD", QStringLiteral("/")).first().header("Authorization"), QByteArray());
+        QCOMPARE(changes.size(), 2);
+
+        // A renewal that cannot be done: unusable until a renewal works; answers meanwhile do not count.
+        service->on("GET", QStringLiteral("/v1/me"), FakeResponse::json(401, {}));
+        Renewal renewal = Renewal::unavailable;
+        int renewals = 0;
+        http->setRefresher([&]() -> QCoro::Task<Renewal> {
+            ++renewals;
+            co_return renewal;
+        });
+        QVERIFY(failureOf(http->getJson(QStringLiteral("/v1/me"))));
+        QVERIFY(!http->isReachable());
+        QVERIFY(failureOf(http->getJson(QStringLiteral("/v1/me"))));
+        QVERIFY(!http->isReachable());
+        clock->advance(EngineHttp::probeInterval);
+        QVERIFY(FakeService::waitUntil([&] { return renewals == 3; }));
+        QVERIFY(!http->isReachable());
+        renewal = Renewal::renewed;
+        clock->advance(EngineHttp::probeInterval);
+        QVERIFY(FakeService::waitUntil([&] { return http->isReachable(); }));
+        QCOMPARE(renewals, 4);
+        QCOMPARE(changes.size(), 4);
     }
 
     void eventStreamDeliversBlocks()

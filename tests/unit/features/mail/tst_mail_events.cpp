@@ -167,6 +167,30 @@ private Q_SLOTS:
         sub.cancel();
     }
 
+    // What failed while the service could not be used (a list after an event) is not retried by itself.
+    void backFromAnOutageTheFeedCatchesUp()
+    {
+        serveEvents([](FakeExchange *e) { e->respond(FakeResponse::events()); });
+        FeedLog log;
+        auto sub = record(repository->events(), log);
+        QVERIFY(FakeService::waitUntil([&] { return connections.size() == 1; }));
+        connections[0]->write("event: mailbox\ndata: {\"folder\":\"Enviados\"}\n\n");
+        QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 1; })); // the stream is open
+        http->noteUnreachable(EngineHttp::Unreachable::renewal);
+        QCOMPARE(log.events.size(), 1);
+        http->noteAnswered(200);
+        QCOMPARE(log.events, (QList<MailEvent>{changed("Enviados"), changed("INBOX")}));
+
+        // A stream waiting to reconnect goes at once, and its opening resyncs.
+        connections.last()->end();
+        QVERIFY(nextReconnectDelay() > 0ms);
+        http->noteUnreachable(EngineHttp::Unreachable::transport);
+        http->noteAnswered(404);
+        QVERIFY(FakeService::waitUntil([&] { return connections.size() == 2 && log.events.size() == 3; }));
+        QCOMPARE(log.events.last(), changed("INBOX"));
+        sub.cancel();
+    }
+
     void aQuietStreamThatStaysUpStartsTheDelaysOver()
     {
         bool up = false;

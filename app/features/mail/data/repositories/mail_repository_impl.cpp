@@ -89,7 +89,11 @@ public:
         cancel();
     }
 
-    /** Once the service is seen again (a probe, another request), a waiting reconnection goes at once. */
+    /**
+     * Once the service is usable again (a probe, another request), a waiting reconnection goes at
+     * once, and an open stream's listeners resync: what failed meanwhile (a list after an event)
+     * is not retried by itself.
+     */
     void followReachability()
     {
         EngineHttp *http = m_source.client();
@@ -97,16 +101,27 @@ public:
             return;
         m_backOnline = QObject::connect(http, &EngineHttp::reachableChanged, http, [weak = weak_from_this(), http] {
             auto self = weak.lock();
-            if (self && http->isReachable() && self->m_waiting) {
+            if (!self)
+                return;
+            if (!http->isReachable()) {
+                self->m_outage = true;
+                return;
+            }
+            if (!std::exchange(self->m_outage, false))
+                return;
+            if (self->m_waiting) {
                 self->m_timer.cancel();
                 self->connect();
-            }
+            } else if (self->m_streamOpen) {
+                self->add(FolderChanged{QStringLiteral("INBOX")});
+            } // else a connection is being made, and its opening resyncs
         });
     }
 
     void connect()
     {
         m_waiting = false;
+        m_streamOpen = false;
         if (!isOpen())
             return;
         std::weak_ptr<EventFeed> weak = weak_from_this();
@@ -136,6 +151,7 @@ private:
     void onEvent(const ServerEvent &event)
     {
         if (event.event == QLatin1String("open")) {
+            m_streamOpen = true;
             // What changed while no stream was open is unknown: one resync per stream that opened.
             if (m_reconnected)
                 add(FolderChanged{QStringLiteral("INBOX")});
@@ -168,6 +184,7 @@ private:
         if (!isOpen())
             return;
         m_reconnected = true;
+        m_streamOpen = false;
         std::weak_ptr<EventFeed> weak = weak_from_this();
         m_timer.cancel();
         m_healthy.cancel();
@@ -213,6 +230,8 @@ private:
     ScheduledCall m_healthy;
     QMetaObject::Connection m_backOnline;
     bool m_waiting = false;
+    bool m_outage = false;
+    bool m_streamOpen = false;
     std::chrono::milliseconds m_ceiling = MailRepositoryImpl::firstReconnectDelay;
     bool m_reconnected = false;
 };

@@ -43,6 +43,7 @@ public:
 
     [[nodiscard]] bool isStream() const { return m_stream && !m_done; }
     void cut() { m_cutPending = true; }
+    void silence() { m_silent = true; }
 
 private:
     void readRequest()
@@ -67,6 +68,15 @@ private:
         const QByteArray authorization = headerValue(lines, "Authorization");
         if (authorization.startsWith("Bearer "))
             m_proxy->m_tokens.insert(authorization.mid(7).trimmed());
+        m_proxy->m_seen.append({method, path});
+
+        for (const Lasting &rule : std::as_const(m_proxy->m_lasting)) {
+            if (rule.method == method && path.startsWith(rule.pathPrefix)) {
+                ++m_proxy->m_counters.serverErrors;
+                answer(rule.status, rule.body, rule.contentType);
+                return;
+            }
+        }
 
         for (qsizetype i = 0; i < m_proxy->m_oneShots.size(); ++i) {
             const OneShot shot = m_proxy->m_oneShots.at(i);
@@ -119,10 +129,10 @@ private:
         m_upstream->connectToHost(m_proxy->m_upstream.host(), quint16(m_proxy->m_upstream.port()));
     }
 
-    void answer(int status, const QByteArray &body)
+    void answer(int status, const QByteArray &body, const QByteArray &contentType = "application/json; charset=utf-8")
     {
         m_client->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status) + "\r\n"
-                        "Content-Type: application/json; charset=utf-8\r\n"
+                        "Content-Type: " + contentType + "\r\n"
                         "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
                         "Connection: close\r\n\r\n" + body);
         m_client->disconnectFromHost();
@@ -149,6 +159,8 @@ private:
                 return;
             }
         }
+        if (m_stream && m_silent)
+            return; // held open, saying nothing
         if (m_scanTokens && m_answerCopy.size() < (1 << 20))
             m_answerCopy += data;
         m_sentAny = m_sentAny || !data.isEmpty();
@@ -193,6 +205,7 @@ private:
     bool m_handled = false;
     bool m_stream = false;
     bool m_cutPending = false;
+    bool m_silent = false;
     bool m_scanTokens = false;
     bool m_sentAny = false;
     bool m_done = false;
@@ -221,6 +234,26 @@ QUrl FaultProxy::url() const
 void FaultProxy::failNext(const QByteArray &method, const QByteArray &pathPrefix, int status)
 {
     m_oneShots.append({method, pathPrefix, status});
+}
+
+void FaultProxy::failAll(const QByteArray &method, const QByteArray &pathPrefix, int status, const QByteArray &contentType,
+                         const QByteArray &body)
+{
+    m_lasting.append({method, pathPrefix, status, contentType, body});
+}
+
+void FaultProxy::silenceStreams()
+{
+    for (Exchange *exchange : std::as_const(m_exchanges)) {
+        if (exchange->isStream())
+            exchange->silence();
+    }
+}
+
+int FaultProxy::requestsTo(const QByteArray &method, const QByteArray &pathPrefix) const
+{
+    return int(std::count_if(m_seen.cbegin(), m_seen.cend(),
+                             [&](const auto &seen) { return seen.first == method && seen.second.startsWith(pathPrefix); }));
 }
 
 void FaultProxy::cutStreams()

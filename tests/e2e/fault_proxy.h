@@ -20,7 +20,12 @@
  * - a share of GET requests answered by the proxy itself with 500, or with 200 and a body that is not JSON
  *   (`Faults`, drawn from a seeded generator so a run can be repeated);
  * - the next request matching a method and path answered with a given status (`failNext`);
- * - every open event stream cut in the middle of its next event (`cutStreams`).
+ * - every open event stream cut in the middle of its next event (`cutStreams`);
+ * - every request matching a method and path answered with a given status and body until told
+ *   otherwise (`failAll`, `clearFailures`): a service that is down behind a gateway, or a network's
+ *   sign-in page in its place;
+ * - every open event stream kept open with nothing forwarded any more (`silenceStreams`), as a
+ *   half-open connection after a laptop sleeps.
  * While the service is down, a request's connection is closed unanswered, as the service's would be.
  *
  * It also notes every token it sees (bearer headers, and `access_token`/`refresh_token` in answers), so a
@@ -50,6 +55,14 @@ public:
     void setUpstream(const QUrl &upstream) { m_upstream = upstream; }
     void setFaults(const Faults &faults) { m_faults = faults; }
     void failNext(const QByteArray &method, const QByteArray &pathPrefix, int status);
+    void failAll(const QByteArray &method, const QByteArray &pathPrefix, int status,
+                 const QByteArray &contentType = "application/json; charset=utf-8",
+                 const QByteArray &body = R"({"error":"Serviço indisponível.","code":"unavailable"})");
+    void clearFailures() { m_lasting.clear(); }
+    /** Keeps every event stream open now, forwarding nothing more of it. */
+    void silenceStreams();
+    /** How many requests matching the method and path came through (answered by the proxy or not). */
+    [[nodiscard]] int requestsTo(const QByteArray &method, const QByteArray &pathPrefix) const;
     /** Cuts every event stream open now, mid-event (at its next event). */
     void cutStreams();
 
@@ -66,6 +79,13 @@ private:
         QByteArray pathPrefix;
         int status;
     };
+    struct Lasting {
+        QByteArray method;
+        QByteArray pathPrefix;
+        int status;
+        QByteArray contentType;
+        QByteArray body;
+    };
 
     void accept();
 
@@ -73,6 +93,8 @@ private:
     QUrl m_upstream;
     Faults m_faults;
     QList<OneShot> m_oneShots;
+    QList<Lasting> m_lasting;
+    QList<std::pair<QByteArray, QByteArray>> m_seen;
     QRandomGenerator m_random;
     Counters m_counters;
     QSet<QByteArray> m_tokens;

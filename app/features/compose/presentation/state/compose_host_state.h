@@ -2,6 +2,7 @@
 #pragma once
 
 #include "features/compose/domain/entities/draft.h"
+#include "features/compose/domain/entities/stored_draft.h"
 
 #include <QtGlobal>
 
@@ -11,6 +12,8 @@
 struct ComposeHostState {
     /** The draft the open window started with; none when no window is open. */
     std::optional<Draft> draft;
+    /** The kept draft the open window continues; none for a fresh one. */
+    std::optional<StoredDraft> stored;
     /** Raised each time a window opens, so the view makes a fresh session. */
     int id = 0;
     bool minimized = false;
@@ -24,6 +27,7 @@ struct ComposeHostState {
     struct Changes {
         /** Outer: given or not; inner none closes the window. */
         std::optional<std::optional<Draft>> draft = std::nullopt;
+        std::optional<std::optional<StoredDraft>> stored = std::nullopt;
         std::optional<int> id = std::nullopt;
         std::optional<bool> minimized = std::nullopt;
         std::optional<bool> maximized = std::nullopt;
@@ -35,6 +39,8 @@ struct ComposeHostState {
         ComposeHostState copy = *this;
         if (changes.draft)
             copy.draft = *changes.draft;
+        if (changes.stored)
+            copy.stored = *changes.stored;
         if (changes.id)
             copy.id = *changes.id;
         if (changes.minimized)

@@ -12,8 +12,6 @@
 struct ComposeHostState {
     /** The draft the open window started with; none when no window is open. */
     std::optional<Draft> draft;
-    /** The kept draft the open window continues; none for a fresh one. */
-    std::optional<StoredDraft> stored;
     /** Raised each time a window opens, so the view makes a fresh session. */
     int id = 0;
     bool minimized = false;
@@ -21,6 +19,8 @@ struct ComposeHostState {
     /** The docked window's wanted size; it outlives the window. */
     qreal width = 560.0;
     qreal height = 640.0;
+    /** The kept draft the open window continues; none for a fresh one. */
+    std::optional<StoredDraft> stored;
 
     bool operator==(const ComposeHostState &) const = default;
 

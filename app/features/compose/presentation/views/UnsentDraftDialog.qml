@@ -16,10 +16,17 @@ Dialog {
     title: "Há um rascunho não enviado."
     preferredWidth: 440
 
+    // Answered once the dialog has gone (and given the focus back), so what the answer tears
+    // down (the window, the signed-in screen) is not touched by the closing dialog afterwards.
+    property string _answerGiven: ""
     function _answer(answer) {
-        const why = reason
+        _answerGiven = answer
         close()
-        answered(why, answer)
+    }
+    onClosed: {
+        const answer = _answerGiven !== "" ? _answerGiven : "cancel"
+        _answerGiven = ""
+        answered(reason, answer)
     }
 
     actions: [

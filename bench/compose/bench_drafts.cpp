@@ -32,12 +32,13 @@ class BenchDrafts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { qInfo("body: %lld characters in 5,000 lines", qlonglong(longDraft().draft.text.size())); }
+
     void saveALongBody()
     {
         QTemporaryDir root;
         FileDraftStore store(root.path());
         StoredDraft s = longDraft();
-        qInfo("body: %lld characters", qlonglong(s.draft.text.size()));
         QBENCHMARK {
             s.draft.text[10] = s.draft.text[10] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
             QVERIFY(store.save(s));

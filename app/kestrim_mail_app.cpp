@@ -12,6 +12,8 @@
 #include "features/compose/data/datasources/file_open_dialog.h"
 #include "features/compose/data/repositories/attachment_picker_impl.h"
 #include "features/compose/data/repositories/compose_repository_impl.h"
+#include "features/compose/data/repositories/file_draft_store.h"
+#include "features/compose/presentation/state/drafts_cubit.h"
 #include "features/contacts/data/repositories/contacts_repository_impl.h"
 #include "features/mail/data/datasources/mail_remote_data_source.h"
 #include "features/mail/data/repositories/file_saver_impl.h"
@@ -25,7 +27,9 @@
 #include "mail_scope.h"
 #include "shell_actions_listener.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QSet>
 #include <QTimer>
@@ -103,6 +107,7 @@ KestrimMailApp::~KestrimMailApp()
     delete m_menu;
     delete m_inboxTabs;
     delete m_readingPane;
+    delete m_drafts;
 }
 
 void KestrimMailApp::setPreferencesRepository(std::shared_ptr<PreferencesRepository> repository)
@@ -179,6 +184,68 @@ std::shared_ptr<AttachmentPicker> KestrimMailApp::attachmentPicker()
     return m_attachmentPicker;
 }
 
+std::shared_ptr<DraftStore> KestrimMailApp::draftStore()
+{
+    if (!m_draftStore)
+        m_draftStore = std::make_shared<FileDraftStore>(FileDraftStore::defaultRoot());
+    return m_draftStore;
+}
+
+DraftsCubit *KestrimMailApp::drafts()
+{
+    if (!m_drafts)
+        m_drafts = new DraftsCubit(draftStore(), RealScheduler::instance());
+    return m_drafts;
+}
+
+void KestrimMailApp::watchWindow(QWindow *window)
+{
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool KestrimMailApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && !m_closeAnswered && m_drafts
+        && m_drafts->hasUnsentOpen()) {
+        event->ignore();
+        Q_EMIT draftQuestion(QStringLiteral("close"));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KestrimMailApp::signOut()
+{
+    if (m_drafts && m_drafts->hasDrafts())
+        Q_EMIT draftQuestion(QStringLiteral("signOut"));
+    else
+        auth()->signOut();
+}
+
+void KestrimMailApp::answerDraftQuestion(const QString &reason, const QString &answer)
+{
+    const bool discard = answer == QLatin1String("discard");
+    if (!discard && answer != QLatin1String("keep"))
+        return;
+    if (reason == QLatin1String("close")) {
+        if (discard)
+            drafts()->discardOpen();
+        else
+            drafts()->saveOpen();
+        m_closeAnswered = true;
+        if (m_window)
+            m_window->close();
+    } else if (reason == QLatin1String("signOut")) {
+        if (discard)
+            drafts()->discardAll();
+        else
+            drafts()->saveOpen();
+        auth()->signOut();
+    }
+}
+
 AuthCubit *KestrimMailApp::auth()
 {
     if (!m_auth) {
@@ -239,6 +306,8 @@ void KestrimMailApp::onAuthState()
     const AuthState next = m_auth->state();
     const bool rebuild = screenNeedsRebuild(m_shownState, next);
     m_shownState = next;
+    // Drafts follow the signed-in account before its screen is built.
+    drafts()->setAccount(next.screen() == Screen::Mailbox ? next.email.value_or(QString()) : QString());
     if (rebuild) {
         ++m_generation;
         Q_EMIT screenGenerationChanged();
@@ -300,7 +369,10 @@ QObject *KestrimMailApp::createComposeHost(QObject *owner)
 
 QObject *KestrimMailApp::createCompose(QObject *owner, const QVariant &draft, QObject *accounts)
 {
-    Draft value = draft.canConvert<Draft>() ? draft.value<Draft>() : Draft::empty();
+    std::optional<StoredDraft> resumed;
+    if (draft.metaType() == QMetaType::fromType<StoredDraft>())
+        resumed = draft.value<StoredDraft>();
+    Draft value = resumed ? resumed->draft : draft.canConvert<Draft>() ? draft.value<Draft>() : Draft::empty();
     QStringList mailboxes;
     std::optional<QString> open;
     if (auto *holder = qobject_cast<AccountsCubit *>(accounts)) {
@@ -309,9 +381,9 @@ QObject *KestrimMailApp::createCompose(QObject *owner, const QVariant &draft, QO
         open = holder->state().mailbox;
     }
     value = ComposeCubit::withDefaultSender(std::move(value), open);
-    return adoptByView(new ComposeCubit(composeRepository(), contactsRepository(), attachmentPicker(), std::move(value),
-                                        mailboxes),
-                       owner);
+    auto *compose = new ComposeCubit(composeRepository(), contactsRepository(), attachmentPicker(), std::move(value), mailboxes);
+    drafts()->attach(compose, resumed, open.value_or(QString()));
+    return adoptByView(compose, owner);
 }
 
 QObject *KestrimMailApp::createContacts(QObject *owner)

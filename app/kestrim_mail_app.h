@@ -4,6 +4,7 @@
 #include "core/network/engine_http.h"
 #include "desktop_shell.h"
 #include "features/auth/presentation/state/auth_cubit.h"
+#include "features/compose/presentation/state/drafts_cubit.h"
 #include "features/preferences/presentation/state/view_preferences.h"
 #include "platform/platform_setup.h"
 
@@ -23,6 +24,8 @@ class FileSaver;
 class ComposeRepository;
 class AttachmentPicker;
 class Notifier;
+class DraftStore;
+class QWindow;
 
 /**
  * @brief The application root: owns every repository (made on first use) and the four
@@ -39,6 +42,7 @@ class KestrimMailApp : public QObject
     Q_PROPERTY(QString screen READ screen NOTIFY screenGenerationChanged)
     /** False while the service cannot be reached; the window says so once, and screens keep what they show. */
     Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
+    Q_PROPERTY(DraftsCubit *drafts READ drafts CONSTANT)
     /** Changes exactly when the top-level screen must be built anew. */
     Q_PROPERTY(int screenGeneration READ screenGeneration NOTIFY screenGenerationChanged)
 public:
@@ -64,11 +68,23 @@ public:
     std::shared_ptr<FileSaver> fileSaver();
     std::shared_ptr<ComposeRepository> composeRepository();
     std::shared_ptr<AttachmentPicker> attachmentPicker();
+    std::shared_ptr<DraftStore> draftStore();
 
     AuthCubit *auth();
     MenuCubit *menu();
     InboxTabsCubit *inboxTabs();
     ReadingPaneCubit *readingPane();
+    DraftsCubit *drafts();
+
+    /** @brief Asks before the main window closes over an unsent draft (see `draftQuestion`). */
+    void watchWindow(QWindow *window);
+    /** @brief Signs out, first asking when the account has unsent drafts. */
+    Q_INVOKABLE void signOut();
+    /**
+     * @brief The user's answer to `draftQuestion(reason)`: "discard", "keep" or anything else (cancel).
+     * Discarding or keeping then closes the window or signs out, as the question was about.
+     */
+    Q_INVOKABLE void answerDraftQuestion(const QString &reason, const QString &answer);
 
     [[nodiscard]] QString screen() const;
     [[nodiscard]] int screenGeneration() const { return m_generation; }
@@ -100,6 +116,11 @@ public:
 Q_SIGNALS:
     void screenGenerationChanged();
     void onlineChanged();
+    /** An unsent draft would be left: `reason` is "close" (the window) or "signOut". */
+    void draftQuestion(const QString &reason);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onAuthState();
@@ -117,6 +138,9 @@ private:
     std::shared_ptr<FileSaver> m_fileSaver;
     std::shared_ptr<ComposeRepository> m_composeRepository;
     std::shared_ptr<AttachmentPicker> m_attachmentPicker;
+    std::shared_ptr<DraftStore> m_draftStore;
+    QPointer<QWindow> m_window;
+    bool m_closeAnswered = false;
     std::shared_ptr<void> m_fileDialogAdapter;
     std::shared_ptr<class RecordingFileSaver> m_recordingSaver;
 
@@ -124,6 +148,7 @@ private:
     MenuCubit *m_menu = nullptr;
     InboxTabsCubit *m_inboxTabs = nullptr;
     ReadingPaneCubit *m_readingPane = nullptr;
+    DraftsCubit *m_drafts = nullptr;
 
     AuthState m_shownState;
     int m_generation = 0;

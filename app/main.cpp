@@ -89,5 +89,6 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
     QObject::connect(window, &QQuickWindow::heightChanged, item, [item, window] { item->setHeight(window->height()); });
     item->setSize(window->size());
     window->setTitle(QStringLiteral("Kestrim Mail"));
+    root->watchWindow(window);
     return 0;
 }

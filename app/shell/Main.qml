@@ -5,6 +5,7 @@ import QtQuick
 import Kestrim.Ui
 import Kestrim.Root
 import Kestrim.Auth
+import Kestrim.Compose
 
 Rectangle {
     id: root
@@ -56,5 +57,15 @@ Rectangle {
             screenLoader.sourceComponent = undefined
             screenLoader.sourceComponent = root.componentFor(App.screen)
         }
+        function onDraftQuestion(reason) {
+            draftQuestion.reason = reason
+            draftQuestion.open()
+        }
+    }
+
+    // Closing the window or signing out over an unsent draft asks first.
+    UnsentDraftDialog {
+        id: draftQuestion
+        onAnswered: (reason, answer) => App.answerDraftQuestion(reason, answer)
     }
 }

@@ -178,6 +178,8 @@ bool WindowHarness::start()
     // The user settings path is cached by Qt on first use, so point it at this harness explicitly.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+    // The application's data (kept drafts) too: read afresh by Qt at each use.
+    qputenv("XDG_DATA_HOME", (m_config.path() + QStringLiteral("/data")).toUtf8());
 
     if (!m_platform) {
         m_platform = std::make_shared<HarnessPlatform>();

@@ -8,7 +8,8 @@
  * application library exactly as the host runs it: a QQmlEngine and a QQuickWindow (1280x720,
  * offscreen), a PlatformRegistry with an in-memory protected store and inert file dialog, tray and
  * URL launcher, data/app.so loaded with QLibrary and its entry point called with `--service <url>`.
- * Preferences live in a temporary folder of the harness, so each harness starts fresh.
+ * Preferences and the application's data (kept drafts) live in a temporary folder of the harness, so
+ * each harness starts fresh and restart() finds them again.
  *
  * Items are found by objectName (the screens' identity keys), searched depth-first through the window's
  * item tree (popups and dialogs included, as they sit in the window's overlay). Only visible items count
@@ -142,7 +143,7 @@ public:
     [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
     [[nodiscard]] QQmlEngine *engine() const { return m_engine.get(); }
     [[nodiscard]] MemorySecureStore &store() const { return *m_store; }
-    /** The folder that holds this run's preferences. */
+    /** The folder that holds this run's preferences; the application's data is in its `data/`. */
     [[nodiscard]] QString configPath() const { return m_config.path(); }
     [[nodiscard]] QList<QUrl> openedUrls() const;
     void setPickedFiles(const QStringList &paths);

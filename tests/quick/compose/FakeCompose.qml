@@ -35,6 +35,9 @@ QtObject {
     property bool unauthorized: false
     property bool closed: false
     property var calls: []
+    property int openingCursor: -1
+    property int cursor: -1
+    property bool forgotten: false
 
     readonly property bool needsDiscardConfirmation:
         (currentSubject !== openingSubject || currentText !== openingText) && (currentSubject.trim() !== "" || currentText.trim() !== "")
@@ -85,4 +88,6 @@ QtObject {
     function startAddAttachments() { _record("startAddAttachments", []) }
     function removeAttachment(index) { _record("removeAttachment", [index]) }
     function close() { closed = true }
+    function setCursor(position) { cursor = position }
+    function forgetDraft() { forgotten = true }
 }

@@ -14,6 +14,9 @@ QtObject {
         function endSession() { endSessionCalls += 1 }
     }
 
+    /** The DraftsCubit stand-in; none by default. */
+    property var drafts: null
+
     property Component composeComponent: Component { FakeCompose {} }
 
     function createCompose(owner, draft, accounts) {

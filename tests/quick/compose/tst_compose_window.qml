@@ -291,14 +291,16 @@ Item {
         }
 
         function test_closeUntouchedClosesAtOnce() {
-            openNew()
+            const compose = openNew().compose
             mouseClick(findChild(cl, "compose-close"))
             compare(host.dismissCalls, 1)
             verify(!host.isOpen)
+            verify(compose.forgotten)
         }
 
         function test_closeAfterTypingAsksFirst() {
             const s = openNew()
+            const compose = s.compose
             s.form.bodyEdit.forceActiveFocus()
             keyClick("x")
             mouseClick(findChild(cl, "compose-close"))
@@ -309,12 +311,15 @@ Item {
             tryVerify(() => !dialog.visible)
             verify(host.isOpen)
             compare(s.form.bodyEdit.text, "x")
+            verify(!compose.forgotten)
 
             mouseClick(findChild(s.form, "compose-discard"))
             tryVerify(() => dialog.opened)
             mouseClick(findChild(dialog, "discard-confirm"))
             compare(host.dismissCalls, 1)
             verify(!host.isOpen)
+            // Thrown away on purpose: its kept copy goes too.
+            verify(compose.forgotten)
         }
 
         function test_onlySpacesInTheSubjectClosesAtOnce() {
@@ -337,17 +342,22 @@ Item {
 
         function test_sentShowsTheNoticeAndCloses() {
             const s = openNew()
-            s.compose.sent = true
+            const compose = s.compose
+            compose.sent = true
             compare(snacks.currentText, "Mensagem enviada")
             compare(host.dismissCalls, 1)
+            verify(!compose.forgotten)
             compare(fakeServices.auth.endSessionCalls, 0)
         }
 
         function test_lostSessionClosesAndSignsOut() {
             const s = openNew()
-            s.compose.unauthorized = true
+            const compose = s.compose
+            compose.unauthorized = true
             compare(host.dismissCalls, 1)
             compare(fakeServices.auth.endSessionCalls, 1)
+            // A lost session keeps the draft for the next sign-in.
+            verify(!compose.forgotten)
             compare(snacks.currentText, "")
         }
 

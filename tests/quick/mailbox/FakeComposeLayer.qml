@@ -9,6 +9,7 @@ Item {
     property var nav: null
     property var snackHost: null
     property bool mailboxOpen: true
+    property bool shortcutsEnabled: true
     property var started: []
 
     objectName: "compose-layer"

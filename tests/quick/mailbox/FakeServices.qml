@@ -23,8 +23,10 @@ QtObject {
         property bool value: true
         function set(v) { value = v; }
     }
+    // Signing out goes through the root, which asks first about unsent drafts.
+    function signOut() { services.record("signOut"); }
     property QtObject auth: QtObject {
-        function signOut() { services.record("signOut"); }
+        function signOut() { services.record("auth.signOut"); }
         function endSession() { services.record("endSession"); }
     }
     property QtObject composeHost: QtObject {

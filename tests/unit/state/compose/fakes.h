@@ -4,11 +4,13 @@
 #include "core/network/failure.h"
 #include "features/compose/domain/repositories/attachment_picker.h"
 #include "features/compose/domain/repositories/compose_repository.h"
+#include "features/compose/domain/repositories/draft_store.h"
 #include "features/contacts/domain/repositories/contacts_repository.h"
 
 #include "support/gate.h"
 
 #include <QList>
+#include <QMap>
 
 #include <QCoroTask>
 
@@ -119,5 +121,39 @@ public:
     {
         for (const auto &gate : gates)
             gate->open();
+    }
+};
+
+/** @brief Kept drafts in memory; every save and removal is recorded, and saves fail while `failing`. */
+class MemoryDraftStore final : public DraftStore
+{
+public:
+    QMap<QString, StoredDraft> drafts; // by id
+    QList<StoredDraft> saves;
+    QStringList removed;
+    bool failing = false;
+
+    bool save(const StoredDraft &draft) override
+    {
+        if (failing)
+            return false;
+        saves.append(draft);
+        drafts.insert(draft.id, draft);
+        return true;
+    }
+    void remove(const QString &account, const QString &id) override
+    {
+        removed.append(id);
+        if (drafts.value(id).account == account)
+            drafts.remove(id);
+    }
+    QList<StoredDraft> list(const QString &account) override
+    {
+        QList<StoredDraft> out;
+        for (const StoredDraft &d : std::as_const(drafts)) {
+            if (d.account == account)
+                out.append(d);
+        }
+        return out;
     }
 };

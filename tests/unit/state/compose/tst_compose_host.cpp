@@ -43,14 +43,28 @@ private Q_SLOTS:
         host.resize(700, 500);
         host.toggleMaximized();
         host.dismiss();
-        QCOMPARE(host.state(), (ComposeHostState{std::nullopt, 1, false, false, 700, 500}));
+        QCOMPARE(host.state(), (ComposeHostState{std::nullopt, 1, false, false, 700, 500, std::nullopt}));
 
         // The next window is a new session at the size last given.
         QVERIFY(host.openDraft(QVariant::fromValue(replyDraft())));
-        QCOMPARE(host.state(), (ComposeHostState{replyDraft(), 2, false, false, 700, 500}));
+        QCOMPARE(host.state(), (ComposeHostState{replyDraft(), 2, false, false, 700, 500, std::nullopt}));
         QCOMPARE(host.title(), QStringLiteral("Responder"));
         QCOMPARE(host.draftValue().value<Draft>(), replyDraft());
         QVERIFY(!host.openDraft(QVariant(QStringLiteral("not a draft"))));
+
+        // A kept draft opens as itself, and the session is handed the kept copy to continue.
+        host.dismiss();
+        StoredDraft kept;
+        kept.id = QStringLiteral("kept-1");
+        kept.account = QStringLiteral("ana@kestrim.com.br");
+        kept.draft = replyDraft();
+        QVERIFY(host.openDraft(QVariant::fromValue(kept)));
+        QCOMPARE(host.state().draft, std::optional(replyDraft()));
+        QCOMPARE(host.draftValue().value<StoredDraft>(), kept);
+        host.dismiss();
+        QVERIFY(!host.state().stored);
+        QVERIFY(host.open(Draft::empty()));
+        QCOMPARE(host.draftValue().metaType(), QMetaType::fromType<Draft>());
     }
 
     void layoutToggles()

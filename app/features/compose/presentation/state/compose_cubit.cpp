@@ -65,6 +65,117 @@ ComposeCubit::ComposeCubit(std::shared_ptr<ComposeRepository> compose, std::shar
 {
 }
 
+ComposeCubit::~ComposeCubit()
+{
+    if (!isClosed() && m_keeping && !m_forgotten && state().status != ComposeStatus::sent)
+        flushDraft();
+    m_pendingSave.cancel();
+}
+
+void ComposeCubit::keepDrafts(DraftKeeping keeping)
+{
+    if (!keeping.store || !keeping.scheduler || keeping.identity.id.isEmpty())
+        return;
+    m_keeping = std::move(keeping);
+    m_cursor = m_openingCursor = m_keeping->identity.cursor;
+    if (m_keeping->resumed) {
+        m_saved = state().draft;
+        m_savedCursor = m_cursor;
+    }
+    connect(this, &StateHolderBase::stateChanged, this, &ComposeCubit::draftChanged);
+}
+
+bool ComposeCubit::hasDraftWorthKeeping() const
+{
+    const Draft &draft = state().draft;
+    if (m_forgotten || state().status == ComposeStatus::sent || draft.isEmpty())
+        return false;
+    return draft != m_openingDraft || (m_keeping && m_keeping->resumed);
+}
+
+void ComposeCubit::draftChanged()
+{
+    if (!m_keeping || m_forgotten)
+        return;
+    if (state().status == ComposeStatus::sent) {
+        m_pendingSave.cancel();
+        m_forgotten = true;
+        m_keeping->store->remove(m_keeping->identity.account, m_keeping->identity.id);
+        m_saved.reset();
+        return;
+    }
+    if (m_saved ? state().draft != *m_saved : hasDraftWorthKeeping())
+        scheduleSave();
+}
+
+void ComposeCubit::scheduleSave()
+{
+    Scheduler &scheduler = *m_keeping->scheduler;
+    const QDateTime now = scheduler.now();
+    if (!m_unsavedSince.isValid())
+        m_unsavedSince = now;
+    const auto waited = std::chrono::milliseconds(m_unsavedSince.msecsTo(now));
+    const auto delay = std::clamp(autosaveLongest - waited, std::chrono::milliseconds(0), autosaveQuiet);
+    m_pendingSave.cancel();
+    QPointer<ComposeCubit> self(this);
+    m_pendingSave = scheduler.schedule(delay, [self] {
+        if (self && !self->isClosed())
+            self->flushDraft();
+    });
+}
+
+bool ComposeCubit::flushDraft()
+{
+    m_pendingSave.cancel();
+    m_unsavedSince = QDateTime();
+    if (!m_keeping || m_forgotten)
+        return false;
+    const DraftKeeping &keeping = *m_keeping;
+    if (!hasDraftWorthKeeping()) {
+        // Emptied again (or back to an untouched reply): no copy is worth keeping.
+        if (m_saved)
+            keeping.store->remove(keeping.identity.account, keeping.identity.id);
+        m_saved.reset();
+        return false;
+    }
+    if (m_saved && *m_saved == state().draft && m_savedCursor == m_cursor)
+        return true;
+    StoredDraft stored = keeping.identity;
+    stored.draft = state().draft;
+    stored.cursor = m_cursor;
+    stored.savedAt = keeping.scheduler->now();
+    if (!keeping.store->save(stored)) {
+        // The store logged why; the next change tries again, and closing does too.
+        return false;
+    }
+    m_saved = stored.draft;
+    m_savedCursor = m_cursor;
+    return true;
+}
+
+bool ComposeCubit::saveDraft()
+{
+    return flushDraft();
+}
+
+void ComposeCubit::forgetDraft()
+{
+    if (!m_keeping || m_forgotten)
+        return;
+    m_forgotten = true;
+    m_pendingSave.cancel();
+    m_keeping->store->remove(m_keeping->identity.account, m_keeping->identity.id);
+    m_saved.reset();
+}
+
+void ComposeCubit::onClose()
+{
+    if (!m_keeping || m_forgotten || state().status == ComposeStatus::sent)
+        return;
+    if (flushDraft())
+        Q_EMIT draftKept(m_keeping->identity.id);
+}
+
 Draft ComposeCubit::withDefaultSender(Draft draft, const std::optional<QString> &openMailbox)
 {
     if (!draft.from && openMailbox)
@@ -352,5 +463,5 @@ QString ComposeCubit::statusName() const
 bool ComposeCubit::needsDiscardConfirmation() const
 {
     const Draft &draft = state().draft;
-    return draft != m_openingDraft && !draft.isEmpty();
+    return (draft != m_openingDraft || (m_keeping && m_keeping->resumed && !m_forgotten)) && !draft.isEmpty();
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/async/scheduler.h"
 #include "core/state/cubit.h"
 #include "features/compose/domain/repositories/attachment_picker.h"
 #include "features/compose/domain/repositories/compose_repository.h"
+#include "features/compose/domain/repositories/draft_store.h"
 #include "features/compose/presentation/state/compose_state.h"
 #include "features/contacts/domain/repositories/contacts_repository.h"
 
@@ -14,8 +16,19 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+
+/** @brief Where and as what a compose session keeps its draft on disk. */
+struct DraftKeeping {
+    std::shared_ptr<DraftStore> store;
+    Scheduler *scheduler = nullptr;
+    /** Its id, account, mailbox and cursor; its draft is the session's. */
+    StoredDraft identity;
+    /** The session continues a stored draft (it is on disk already, and closing it throws it away). */
+    bool resumed = false;
+};
 
 /**
  * @brief One compose session: edits the draft, turns typed text into recipients, suggests
@@ -50,7 +63,14 @@ class ComposeCubit : public Cubit<ComposeState>
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
     Q_PROPERTY(bool unauthorized READ unauthorized NOTIFY stateChanged)
     Q_PROPERTY(bool needsDiscardConfirmation READ needsDiscardConfirmation NOTIFY stateChanged)
+    /** Where the body's cursor goes when the session opens; -1 for the mode's usual place. */
+    Q_PROPERTY(int openingCursor READ openingCursor CONSTANT)
 public:
+    /** A save follows this long after the last change... */
+    static constexpr std::chrono::milliseconds autosaveQuiet{1000};
+    /** ...and never later than this after the first change not saved, even while typing goes on. */
+    static constexpr std::chrono::milliseconds autosaveLongest{5000};
+
     /** 25 MB; exactly this many bytes in all is still allowed. */
     static constexpr qint64 attachmentLimit = 26'214'400;
     static constexpr int suggestionLimit = 8;
@@ -63,6 +83,8 @@ public:
     /** @brief `draft` is the opening draft (its `from` already filled by the session); `mailboxes` may send. */
     ComposeCubit(std::shared_ptr<ComposeRepository> compose, std::shared_ptr<ContactsRepository> contacts,
                  std::shared_ptr<AttachmentPicker> picker, Draft draft, QStringList mailboxes, QObject *parent = nullptr);
+    /** Saves a kept draft that was never closed (its owner went first). */
+    ~ComposeCubit() override;
 
     /**
      * @brief The draft a session (window or page) opens with: one without a sender gets the open
@@ -102,6 +124,19 @@ public:
     Q_INVOKABLE void startAddAttachments() { addAttachments(); }
     Q_INVOKABLE void startSend() { send(); }
 
+    /** @brief Keeps the draft on disk from now on: a moment after each change, on close, and removed once sent. */
+    void keepDrafts(DraftKeeping keeping);
+    /** @brief The body's cursor, saved with the next save (a move alone does not save). */
+    Q_INVOKABLE void setCursor(int position) { m_cursor = position; }
+    /** @brief Saves now what is not saved yet; true when a copy worth keeping is on disk. */
+    Q_INVOKABLE bool saveDraft();
+    /** @brief The user threw the draft away: its stored copy goes and nothing is saved again. */
+    Q_INVOKABLE void forgetDraft();
+    /** @brief Something the user would lose: not sent, not empty, and typed here or brought back from disk. */
+    [[nodiscard]] bool hasDraftWorthKeeping() const;
+    [[nodiscard]] int openingCursor() const { return m_openingCursor; }
+    [[nodiscard]] const std::optional<DraftKeeping> &keeping() const { return m_keeping; }
+
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString modeName() const;
     [[nodiscard]] bool hasFrom() const { return state().draft.from.has_value(); }
@@ -123,14 +158,23 @@ public:
     [[nodiscard]] bool hasError() const { return state().error.has_value(); }
     [[nodiscard]] QString error() const { return state().error.value_or(QString()); }
     [[nodiscard]] bool unauthorized() const { return state().unauthorized; }
-    /** @brief Closing would lose something: the draft changed since it opened and is not empty. */
+    /** @brief Closing would lose something: the draft changed since it opened (or came back from disk) and is not empty. */
     [[nodiscard]] bool needsDiscardConfirmation() const;
 
 Q_SIGNALS:
     /** Each entry: {name, email}. */
     void suggestionsReady(const QString &kind, const QString &query, const QVariantList &addresses);
+    /** Closed with its draft kept on disk (its screen went), rather than sent or thrown away. */
+    void draftKept(const QString &id);
+
+protected:
+    void onClose() override;
 
 private:
+    void draftChanged();
+    void scheduleSave();
+    bool flushDraft();
+
     [[nodiscard]] QVariantList recipientsOf(RecipientKind kind) const;
     void publishDraft(Draft draft);
 
@@ -139,6 +183,17 @@ private:
     std::shared_ptr<AttachmentPicker> m_picker;
     Draft m_openingDraft;
     QStringList m_mailboxes;
+
+    std::optional<DraftKeeping> m_keeping;
+    /** What is on disk under the session's id; none when nothing is. */
+    std::optional<Draft> m_saved;
+    int m_savedCursor = -1;
+    int m_cursor = -1;
+    int m_openingCursor = -1;
+    bool m_forgotten = false;
+    ScheduledCall m_pendingSave;
+    /** When the first change not on disk yet was made; invalid when all is saved. */
+    QDateTime m_unsavedSince;
 };
 
 /** @brief RecipientKind of "to", "cc" or "bcc"; none for any other text. */

@@ -13,6 +13,22 @@ bool ComposeHostCubit::open(Draft draft)
         return false;
     }
     emitState(state().copyWith({.draft = std::optional<Draft>(std::move(draft)),
+                                .stored = std::optional<StoredDraft>(),
+                                .id = state().id + 1,
+                                .minimized = false,
+                                .maximized = false}));
+    return true;
+}
+
+bool ComposeHostCubit::resume(StoredDraft stored)
+{
+    if (state().draft) {
+        emitState(state().copyWith({.minimized = false}));
+        return false;
+    }
+    Draft draft = stored.draft;
+    emitState(state().copyWith({.draft = std::optional<Draft>(std::move(draft)),
+                                .stored = std::optional<StoredDraft>(std::move(stored)),
                                 .id = state().id + 1,
                                 .minimized = false,
                                 .maximized = false}));
@@ -21,7 +37,7 @@ bool ComposeHostCubit::open(Draft draft)
 
 void ComposeHostCubit::dismiss()
 {
-    emitState(state().copyWith({.draft = std::optional<Draft>(), .minimized = false, .maximized = false}));
+    emitState(state().copyWith({.draft = std::optional<Draft>(), .stored = std::optional<StoredDraft>(), .minimized = false, .maximized = false}));
 }
 
 void ComposeHostCubit::toggleMinimized()
@@ -41,6 +57,8 @@ void ComposeHostCubit::resize(qreal width, qreal height)
 
 bool ComposeHostCubit::openDraft(const QVariant &draft)
 {
+    if (draft.metaType() == QMetaType::fromType<StoredDraft>())
+        return resume(draft.value<StoredDraft>());
     if (!draft.canConvert<Draft>())
         return false;
     return open(draft.value<Draft>());
@@ -70,6 +88,8 @@ void ComposeHostCubit::dragGrip(int grip, qreal dx, qreal dy, qreal viewWidth, q
 
 QVariant ComposeHostCubit::draftValue() const
 {
+    if (state().stored)
+        return QVariant::fromValue(*state().stored);
     return state().draft ? QVariant::fromValue(*state().draft) : QVariant();
 }
 

@@ -19,7 +19,7 @@ class ComposeHostCubit : public Cubit<ComposeHostState>
 {
     Q_OBJECT
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY stateChanged)
-    /** The opening draft (a Draft in a QVariant) for the session; invalid when closed. */
+    /** The opening draft (a Draft, or the StoredDraft it continues, in a QVariant) for the session; invalid when closed. */
     Q_PROPERTY(QVariant draft READ draftValue NOTIFY stateChanged)
     /** A new number makes a new session; switching layouts keeps it. */
     Q_PROPERTY(int sessionId READ sessionId NOTIFY stateChanged)
@@ -38,13 +38,15 @@ public:
 
     /** @brief Opens a window for the draft; with one already open, only shows it again and gives false. */
     bool open(Draft draft);
+    /** @brief `open` for a kept draft: the window's session continues it. */
+    bool resume(StoredDraft stored);
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void toggleMinimized();
     Q_INVOKABLE void toggleMaximized();
     Q_INVOKABLE void resize(qreal width, qreal height);
 
     // For views.
-    /** @brief `open` with a Draft held in a QVariant; false (and nothing opens) for anything else. */
+    /** @brief `open` with a Draft or `resume` with a StoredDraft held in a QVariant; false (and nothing opens) for anything else. */
     Q_INVOKABLE bool openDraft(const QVariant &draft);
     Q_INVOKABLE bool openNewMessage() { return open(Draft::empty()); }
     /** @brief Whether a compose request from a main window this wide opens here rather than as a page. */

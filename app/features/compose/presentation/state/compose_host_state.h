@@ -2,6 +2,7 @@
 #pragma once
 
 #include "features/compose/domain/entities/draft.h"
+#include "features/compose/domain/entities/stored_draft.h"
 
 #include <QtGlobal>
 
@@ -18,12 +19,15 @@ struct ComposeHostState {
     /** The docked window's wanted size; it outlives the window. */
     qreal width = 560.0;
     qreal height = 640.0;
+    /** The kept draft the open window continues; none for a fresh one. */
+    std::optional<StoredDraft> stored;
 
     bool operator==(const ComposeHostState &) const = default;
 
     struct Changes {
         /** Outer: given or not; inner none closes the window. */
         std::optional<std::optional<Draft>> draft = std::nullopt;
+        std::optional<std::optional<StoredDraft>> stored = std::nullopt;
         std::optional<int> id = std::nullopt;
         std::optional<bool> minimized = std::nullopt;
         std::optional<bool> maximized = std::nullopt;
@@ -35,6 +39,8 @@ struct ComposeHostState {
         ComposeHostState copy = *this;
         if (changes.draft)
             copy.draft = *changes.draft;
+        if (changes.stored)
+            copy.stored = *changes.stored;
         if (changes.id)
             copy.id = *changes.id;
         if (changes.minimized)

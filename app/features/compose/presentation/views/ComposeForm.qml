@@ -64,6 +64,13 @@ FocusScope {
         body.text = compose.draftText
         _filled = true
         const mode = compose.mode
+        // A draft brought back from disk opens where its cursor was.
+        const kept = compose.openingCursor !== undefined && compose.openingCursor >= 0
+        if (kept) {
+            body.textArea.cursorPosition = Math.min(compose.openingCursor, body.textArea.length)
+            Qt.callLater(() => { if (body) body.textArea.forceActiveFocus() })
+            return
+        }
         if (mode !== "newMessage")
             body.textArea.cursorPosition = 0
         // A reply writes above the quotation; a new message starts with its recipients.
@@ -207,6 +214,10 @@ FocusScope {
             Connections {
                 target: body.textArea
                 function onCursorRectangleChanged() { form._reveal(body.textArea, body.textArea.cursorRectangle) }
+                function onCursorPositionChanged() {
+                    if (form._filled && form.compose && form.compose.setCursor)
+                        form.compose.setCursor(body.textArea.cursorPosition)
+                }
             }
 
             AttachmentStrip {

@@ -4,7 +4,8 @@ import Kestrim.Ui
 
 // Fills the mailbox screen and starts compose sessions: in the floating window when the main
 // window is wide enough and a mailbox is open, else on a full compose page. It also answers
-// the keys that start a new message there (c outside text fields, Ctrl+N).
+// the keys that start a new message there (c outside text fields, Ctrl+N). It gives back the
+// draft this mailbox's screen had open when it went, and offers drafts an earlier run left.
 Item {
     id: layer
 
@@ -27,6 +28,36 @@ Item {
     readonly property string newMessageKeys: "C, Ctrl+N"
 
     readonly property alias window: composeWindow
+    /** The root's DraftsCubit, when there is one. */
+    readonly property var drafts: services && services.drafts ? services.drafts : null
+    /** The mailbox composed in here: a draft whose screen went comes back with it. */
+    readonly property string mailboxAddress: accounts && accounts.mailbox ? accounts.mailbox : ""
+    readonly property bool composeOpen: host ? host.isOpen : false
+    readonly property string recoveredNotice: "Rascunho recuperado"
+
+    /** @brief Gives back the draft this mailbox's screen had open, else offers one an earlier run left. */
+    function offerDrafts() {
+        if (!drafts || !host || host.isOpen)
+            return
+        const parked = drafts.takeParked(mailboxAddress)
+        if (parked !== undefined && parked !== null) {
+            startCompose(parked)
+            return
+        }
+        const left = drafts.nextOffer()
+        if (left === undefined || left === null || !snackHost)
+            return
+        snackHost.show(recoveredNotice, { action: "Abrir", persistent: true, onAction: function () { layer.startCompose(left) } })
+    }
+    Component.onCompleted: Qt.callLater(offerDrafts)
+    onComposeOpenChanged: {
+        if (!composeOpen) {
+            Qt.callLater(offerDrafts)
+        } else if (snackHost && snackHost.currentText === recoveredNotice) {
+            // The offer would hold back the notices of the message now being written.
+            snackHost.dismiss()
+        }
+    }
 
     /** @brief Starts composing `draft` (a Draft value, or undefined for a new message). */
     function startCompose(draft) {

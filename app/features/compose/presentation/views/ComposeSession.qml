@@ -5,10 +5,11 @@ import Kestrim.Ui
 // One compose session: makes its compose holder from the draft, shows the form, ends itself
 // after a send or a lost session, and asks before throwing away anything typed. The window and
 // the page both hold one; `closeRequested` is how it ends (close the window, leave the page).
+// Only a discard throws the kept draft away; a session that goes with its screen keeps it.
 FocusScope {
     id: session
 
-    /** The opening draft (a Draft value), or undefined for a new message. */
+    /** The opening draft (a Draft value, or the StoredDraft it continues), or undefined for a new message. */
     property var draft: undefined
     /** The root services: createCompose(owner, draft, accounts), auth. */
     property var services: null
@@ -33,7 +34,14 @@ FocusScope {
         if (compose.needsDiscardConfirmation || (form && form.hasTypedRecipientText()))
             discardDialog.open()
         else
-            end()
+            throwAway()
+    }
+
+    // The user chose to lose the draft: its kept copy goes too.
+    function throwAway() {
+        if (compose && !ended)
+            compose.forgetDraft()
+        end()
     }
 
     /** @brief Gives the keyboard focus back to where it was in the form (after the form was hidden). */
@@ -112,7 +120,7 @@ FocusScope {
             FilledButton {
                 objectName: "discard-confirm"
                 text: "Descartar"
-                onClicked: session.end()
+                onClicked: session.throwAway()
             }
         ]
         onClosed: {

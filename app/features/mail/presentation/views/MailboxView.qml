@@ -84,7 +84,7 @@ Item {
         case "folder": mailbox.startOpenFolder(folder.name); break;
         case "compose": startCompose(undefined); break;
         case "contacts": contactsRequested(); break;
-        case "logout": services.auth.signOut(); break;
+        case "logout": services.signOut(); break;
         case "accounts": nav.openAccounts(); break;
         case "enableTabs": services.inboxTabs.set(true); break;
         case "toggle": services.menu.toggle(); break;

@@ -61,15 +61,22 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: switcher.openSpace && switcher.openSpace.mailboxes.length >= 2 ? switcher.openSpace.mailboxes : []
-            delegate: MailboxTile {
-                required property var modelData
-                Layout.fillWidth: true
-                email: modelData.email
-                tint: switcher.openColor
-                selected: modelData.email === switcher.mailbox
-                onClicked: switcher.mailboxChosen(modelData.email)
+        // A plain column holds the tiles that come and go with the space: Qt 6.4's layouts can lay
+        // out a child a repeater has just destroyed (this menu's width animates).
+        Column {
+            id: tiles
+            spacing: 4
+            Layout.fillWidth: true
+            Repeater {
+                model: switcher.openSpace && switcher.openSpace.mailboxes.length >= 2 ? switcher.openSpace.mailboxes : []
+                delegate: MailboxTile {
+                    required property var modelData
+                    width: tiles.width
+                    email: modelData.email
+                    tint: switcher.openColor
+                    selected: modelData.email === switcher.mailbox
+                    onClicked: switcher.mailboxChosen(modelData.email)
+                }
             }
         }
         Divider {

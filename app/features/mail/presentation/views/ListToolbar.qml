@@ -24,6 +24,12 @@ Rectangle {
     readonly property int checkedRows: model ? model.checkedRows : 0
     readonly property var removeActions: mailbox ? MailRules.removeActionsFor(mailbox.current) : []
     readonly property var toggleActions: model ? MailRules.toggleActions(model.anyCheckedUnread, model.anyCheckedUnflagged) : []
+    // The action buttons are made again only when what they offer changes, not on every check.
+    readonly property var offeredActions: selecting ? removeActions.concat(toggleActions) : []
+    readonly property string offeredKey: offeredActions.map(a => a.id + ":" + a.tooltip + ":" + a.icon).join("|")
+    property var shownActions: []
+    onOfferedKeyChanged: shownActions = offeredActions
+    Component.onCompleted: shownActions = offeredActions
 
     function tooltip(action) {
         return bar.keys ? bar.keys.tooltip(action.tooltip, action.id) : action.tooltip;
@@ -81,15 +87,20 @@ Rectangle {
             rightPadding: 8
         }
 
-        Repeater {
-            model: bar.selecting ? bar.removeActions.concat(bar.toggleActions) : []
-            IconButton {
-                required property var modelData
-                objectName: "action-" + modelData.id
-                icon.name: modelData.icon
-                tooltip: bar.tooltip(modelData)
-                Accessible.name: modelData.tooltip
-                onClicked: bar.actions.run(modelData.id, null, undefined)
+        // A plain row holds the buttons that come and go: Qt 6.4's row layout can lay out a child
+        // that a repeater has just destroyed (a crash when the menu's width animates meanwhile).
+        Row {
+            spacing: 4
+            Repeater {
+                model: bar.shownActions
+                IconButton {
+                    required property var modelData
+                    objectName: "action-" + modelData.id
+                    icon.name: modelData.icon
+                    tooltip: bar.tooltip(modelData)
+                    Accessible.name: modelData.tooltip
+                    onClicked: bar.actions.run(modelData.id, null, undefined)
+                }
             }
         }
 

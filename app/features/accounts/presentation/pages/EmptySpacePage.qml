@@ -70,7 +70,7 @@ Rectangle {
 
             Icon {
                 Layout.alignment: Qt.AlignHCenter
-                name: page.space ? Spaces.spaceIcon(page.space.icon) : "folder"
+                name: page.space ? Spaces.spaceIcon(page.space.icon) : "outlined/folder"
                 size: 56
                 color: page.space ? Spaces.spaceColor(page.space) : Theme.primary
                 Accessible.ignored: true

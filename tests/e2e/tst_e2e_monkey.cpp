@@ -72,6 +72,15 @@ const QSize kSizes[] = {{700, 720}, {839, 700}, {1000, 720}, {1099, 720}, {1280,
 class TestE2EMonkey : public QObject
 {
     Q_OBJECT
+public:
+    TestE2EMonkey()
+    {
+        // Qt Test's watchdog ends a test function after 5 minutes; the long form plays longer by design.
+        const int seconds = qEnvironmentVariableIntValue("KESTRIM_MONKEY_SECONDS");
+        if (seconds > 120 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qint64(seconds) + 300) * 1000));
+    }
+
 
     // The window draws a frame within the limit: it is not frozen.
     static bool drawsAFrame(WindowHarness &h)

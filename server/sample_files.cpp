@@ -126,9 +126,10 @@ std::string makePng(int width, int height, std::uint32_t tint)
                 g = 0.35 + tg * 0.2 + wave;
                 b = 0.55 + tb * 0.3 + wave;
             }
-            raw += static_cast<char>(std::clamp(r, 0.0, 1.0) * 255);
-            raw += static_cast<char>(std::clamp(g, 0.0, 1.0) * 255);
-            raw += static_cast<char>(std::clamp(b, 0.0, 1.0) * 255);
+            // Through unsigned char: a value past 127 does not fit a (signed) char, and the byte is the same.
+            raw += static_cast<char>(static_cast<unsigned char>(std::clamp(r, 0.0, 1.0) * 255));
+            raw += static_cast<char>(static_cast<unsigned char>(std::clamp(g, 0.0, 1.0) * 255));
+            raw += static_cast<char>(static_cast<unsigned char>(std::clamp(b, 0.0, 1.0) * 255));
         }
     }
     std::string png = "\x89PNG\r\n\x1a\n";

@@ -41,7 +41,7 @@ bool shown(QQuickItem *item, const QSize &window)
             return false;
     }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    return QRectF(QPointF(0, 0), QSizeF(window)).contains(centre);
+    return centre.x() >= 0 && centre.y() >= 0 && centre.x() < window.width() && centre.y() < window.height();
 }
 
 struct Key

@@ -178,6 +178,20 @@ private Q_SLOTS:
         QVERIFY(h.signIn());
         QVERIFY(waitForInbox(h));
 
+        // Right after sign-in the list has the keyboard: j makes a row current without a click.
+        QVERIFY(h.waitFor([&] {
+            for (QQuickItem *it = h.window()->activeFocusItem(); it; it = it->parentItem()) {
+                if (it->objectName() == QLatin1String("list-pane"))
+                    return true;
+            }
+            return false;
+        }, QStringLiteral("the keyboard in the list after sign-in")));
+        h.key(Qt::Key_J);
+        QVERIFY(h.waitFor([&] {
+            const QList<QQuickItem *> shownRows = rows(h);
+            return std::any_of(shownRows.cbegin(), shownRows.cend(), [](QQuickItem *r) { return r->property("current").toBool(); });
+        }, QStringLiteral("a current row after j")));
+
         // Checking a row with the mouse gives the list the keyboard; Escape unchecks.
         const QList<QQuickItem *> shown = rows(h);
         QVERIFY(shown.size() >= 3);

@@ -131,8 +131,11 @@ Item {
         if (!visible || !listPane.item)
             return;
         const focused = Window.activeFocusItem;
-        const idle = focused === null || focused === Window.contentItem
-                     || (focusHere.containsFocus && typeof focused.cursorPosition !== "number");
+        // Idle: no focus, focus on a container this screen sits in (the shell's), or on this
+        // screen outside a text field.
+        let idle = focused === null || (focusHere.containsFocus && typeof focused.cursorPosition !== "number");
+        for (let up = view.parent; up && !idle; up = up.parent)
+            idle = up === focused;
         if (idle)
             listPane.item.focusList();
     }

@@ -39,25 +39,10 @@ QString filesFolderName(const QString &id)
     return id + QStringLiteral(".files");
 }
 
-QString modeName(ComposeMode mode)
-{
-    switch (mode) {
-    case ComposeMode::reply:
-        return QStringLiteral("reply");
-    case ComposeMode::replyAll:
-        return QStringLiteral("replyAll");
-    case ComposeMode::forward:
-        return QStringLiteral("forward");
-    case ComposeMode::newMessage:
-        break;
-    }
-    return QStringLiteral("new");
-}
-
 std::optional<ComposeMode> modeFromName(const QString &name)
 {
     for (ComposeMode mode : {ComposeMode::newMessage, ComposeMode::reply, ComposeMode::replyAll, ComposeMode::forward}) {
-        if (modeName(mode) == name)
+        if (composeModeName(mode) == name)
             return mode;
     }
     return std::nullopt;
@@ -197,7 +182,7 @@ bool FileDraftStore::save(const StoredDraft &stored)
                      {QStringLiteral("account"), stored.account},
                      {QStringLiteral("mailbox"), stored.mailbox},
                      {QStringLiteral("savedAt"), stored.savedAt.toUTC().toString(Qt::ISODateWithMs)},
-                     {QStringLiteral("mode"), modeName(d.mode)},
+                     {QStringLiteral("mode"), composeModeName(d.mode)},
                      {QStringLiteral("to"), addressesJson(d.to)},
                      {QStringLiteral("cc"), addressesJson(d.cc)},
                      {QStringLiteral("bcc"), addressesJson(d.bcc)},

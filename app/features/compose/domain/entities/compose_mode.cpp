@@ -1,6 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/compose/domain/entities/compose_mode.h"
 
+QString composeModeName(ComposeMode mode)
+{
+    switch (mode) {
+    case ComposeMode::newMessage:
+        return QStringLiteral("newMessage");
+    case ComposeMode::reply:
+        return QStringLiteral("reply");
+    case ComposeMode::replyAll:
+        return QStringLiteral("replyAll");
+    case ComposeMode::forward:
+        return QStringLiteral("forward");
+    }
+    return QString();
+}
+
 QString composeModeTitle(ComposeMode mode)
 {
     switch (mode) {

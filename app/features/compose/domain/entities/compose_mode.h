@@ -6,6 +6,9 @@
 /** @brief How a draft came about. */
 enum class ComposeMode { newMessage, reply, replyAll, forward };
 
+/** @brief "newMessage", "reply", "replyAll" or "forward": what screens and stored drafts call it. */
+[[nodiscard]] QString composeModeName(ComposeMode mode);
+
 /** @brief The compose window's title for the mode ("Nova mensagem", "Responder", ...). */
 [[nodiscard]] QString composeModeTitle(ComposeMode mode);
 

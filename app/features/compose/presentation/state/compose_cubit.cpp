@@ -98,10 +98,7 @@ void ComposeCubit::draftChanged()
     if (!m_keeping || m_forgotten)
         return;
     if (state().status == ComposeStatus::sent) {
-        m_pendingSave.cancel();
-        m_forgotten = true;
-        m_keeping->store->remove(m_keeping->identity.account, m_keeping->identity.id);
-        m_saved.reset();
+        forgetDraft();
         return;
     }
     if (m_saved ? state().draft != *m_saved : hasDraftWorthKeeping())
@@ -414,17 +411,7 @@ QString ComposeCubit::title() const
 
 QString ComposeCubit::modeName() const
 {
-    switch (state().draft.mode) {
-    case ComposeMode::newMessage:
-        return QStringLiteral("newMessage");
-    case ComposeMode::reply:
-        return QStringLiteral("reply");
-    case ComposeMode::replyAll:
-        return QStringLiteral("replyAll");
-    case ComposeMode::forward:
-        return QStringLiteral("forward");
-    }
-    return QString();
+    return composeModeName(state().draft.mode);
 }
 
 QVariantList ComposeCubit::recipientsOf(RecipientKind kind) const

@@ -75,6 +75,11 @@ QVariant DraftsCubit::takeParked(const QString &mailbox)
     DraftsState next = state();
     next.parked.remove(mailbox);
     emitState(std::move(next));
+    return storedVariant(id);
+}
+
+QVariant DraftsCubit::storedVariant(const QString &id)
+{
     for (const StoredDraft &stored : m_store->list(state().account)) {
         if (stored.id == id)
             return QVariant::fromValue(stored);
@@ -91,10 +96,8 @@ QVariant DraftsCubit::nextOffer()
         next.offered.insert(stored.id);
         emitState(std::move(next));
         // Read again: it may have been sent or thrown away since the account signed in.
-        for (const StoredDraft &now : m_store->list(state().account)) {
-            if (now.id == stored.id)
-                return QVariant::fromValue(now);
-        }
+        if (QVariant now = storedVariant(stored.id); now.isValid())
+            return now;
     }
     return {};
 }

@@ -74,6 +74,8 @@ public:
 private:
     void onKept(const QString &account, const QString &mailbox, const QString &id);
     [[nodiscard]] QList<ComposeCubit *> live() const;
+    /** The account's stored draft with this id, read afresh from the store; invalid when gone. */
+    QVariant storedVariant(const QString &id);
 
     std::shared_ptr<DraftStore> m_store;
     Scheduler &m_scheduler;

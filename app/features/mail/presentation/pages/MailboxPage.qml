@@ -179,9 +179,7 @@ Rectangle {
         asynchronous: true
         anchors.fill: parent
         onLoaded: {
-            // Stand-ins in screen tests may not have the keys.
-            if ("shortcutsEnabled" in item)
-                item.shortcutsEnabled = Qt.binding(() => page.view !== null && page.view.keysHere === true);
+            item.shortcutsEnabled = Qt.binding(() => page.view !== null && page.view.keysHere === true);
             const drafts = pending;
             pending = [];
             for (const draft of drafts)

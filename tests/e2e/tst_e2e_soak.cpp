@@ -183,6 +183,7 @@ private Q_SLOTS:
         QVERIFY(model && mailbox);
         const int subjectRole = model->roleNames().key("subject");
         QStringList listed;
+        // A stream cut near the end comes back after at most the longest reconnection wait (60 s), then resyncs.
         const bool complete = h.waitFor([&] {
             QMetaObject::invokeMethod(list, "positionViewAtEnd");
             listed.clear();
@@ -192,7 +193,7 @@ private Q_SLOTS:
                     listed.append(s);
             }
             return !mailbox->property("hasMore").toBool() && listed.size() >= delivered.size();
-        }, QStringLiteral("every delivered message in the list"), 60000);
+        }, QStringLiteral("every delivered message in the list"), 90000);
         const QSet<QString> unique(listed.cbegin(), listed.cend());
         QStringList missing;
         for (const QString &s : std::as_const(delivered)) {

@@ -2,6 +2,7 @@
 #include "window_harness.h"
 
 #include "app_entry.h"
+#include "support/wait_until.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -310,12 +311,8 @@ QStringList WindowHarness::visibleNames() const
 
 bool WindowHarness::waitFor(const std::function<bool()> &condition, const QString &what, int timeoutMs) const
 {
-    if (QTest::qWaitFor(condition, timeoutMs))
-        return true;
-    fail(QStringLiteral("timed out after %1 ms waiting for: %2\n    visible: %3")
-             .arg(timeoutMs)
-             .arg(what, visibleNames().join(QStringLiteral(", "))));
-    return false;
+    return waitUntil(condition, what, [this] { return QStringLiteral("visible: ") + visibleNames().join(QStringLiteral(", ")); },
+                     std::chrono::milliseconds(timeoutMs));
 }
 
 QQuickItem *WindowHarness::waitForItem(const QString &name, int timeoutMs) const

@@ -33,7 +33,7 @@
  *
  * Waiting (bounded; events keep flowing while waiting; never a fixed sleep)
  *   waitFor(condition, what [, ms])   true once condition() holds; on time-out prints `what` and the
- *                                     visible objectNames
+ *                                     visible objectNames (the window form of support/wait_until.h)
  *   waitForItem(name [, ms])          the item once it is visible
  *   waitForGone(name [, ms])          true once no visible item has that name
  *   waitSignedIn([ms])                the signed-in screen ("accounts-shell", or the placeholder's

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The /v1/events stream: framing, who receives what, keep-alive, limits and shutdown.
 #include "server_harness.h"
+#include "support/wait_until.h"
 
 #include <QTest>
 
@@ -100,7 +101,9 @@ void TestServerEvents::revocationSendsExpired()
     QVERIFY(one.waitForEnd());
     QVERIFY(two.waitForEnd());
     QCOMPARE(f.server.get("/v1/me", f.token).status, 401);
-    QCOMPARE(f.server.core().openStreams(), std::size_t(0));
+    // The client sees the end before the service has let go of the stream.
+    QVERIFY(waitUntil([&] { return f.server.core().openStreams() == 0; }, "every stream let go",
+                      [&] { return QStringLiteral("%1 open").arg(f.server.core().openStreams()); }));
 }
 
 void TestServerEvents::logoutEndsOnlyThatSession()

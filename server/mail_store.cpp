@@ -537,14 +537,15 @@ Json MailStore::message(std::int64_t mailboxId, const FolderRow &folder, std::in
         from.push_back(Json {{"name", stmt.text(2)}, {"email", stmt.text(3)}});
 
     Json attachments = Json::array();
-    auto files = m_db.prepare("SELECT idx, filename, content_type, length(data), is_inline FROM attachments WHERE message_id = ? ORDER BY idx");
+    auto files = m_db.prepare("SELECT idx, filename, content_type, length(data), is_inline, content_id FROM attachments WHERE message_id = ? ORDER BY idx");
     files.bindAll(id);
     while (files.step()) {
         attachments.push_back(Json {{"index", files.integer(0)},
                                     {"filename", files.text(1)},
                                     {"content_type", files.text(2)},
                                     {"size", files.integer(3)},
-                                    {"inline", files.boolean(4)}});
+                                    {"inline", files.boolean(4)},
+                                    {"content_id", files.text(5)}});
     }
 
     Json answer {{"uid", uid},

@@ -313,11 +313,12 @@ void TestServerMail::attachmentsComeBackAsBytes()
                                         {"attachments",
                                          {{{"filename", "foto.png"}, {"content_type", "image/png"}, {"data", base64(png)}},
                                           {{"filename", "relatório março.pdf"}, {"content_type", "application/pdf"}, {"data", base64(pdf)}},
-                                          {{"filename", "logo.png"}, {"content_type", "image/png"}, {"data", base64("abc")}, {"inline", true}}}}});
+                                          {{"filename", "logo.png"}, {"content_type", "image/png"}, {"data", base64("abc")}, {"inline", true}, {"content_id", "logo@loja"}}}}});
     const Reply message = f.server.get("/v1/folders/INBOX/messages/" + std::to_string(uid), f.token);
     QCOMPARE(qj(message.json["attachments"][1]),
-             qj(Json {{"index", 1}, {"filename", "relatório março.pdf"}, {"content_type", "application/pdf"}, {"size", pdf.size()}, {"inline", false}}));
+             qj(Json {{"index", 1}, {"filename", "relatório março.pdf"}, {"content_type", "application/pdf"}, {"size", pdf.size()}, {"inline", false}, {"content_id", ""}}));
     QCOMPARE(message.json["attachments"][2]["inline"].get<bool>(), true);
+    QCOMPARE(message.json["attachments"][2]["content_id"].get<std::string>(), "logo@loja");
 
     const std::string base = "/v1/folders/INBOX/messages/" + std::to_string(uid) + "/attachments/";
     const Reply first = f.server.get(base + "0", f.token);

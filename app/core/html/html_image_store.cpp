@@ -1,14 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/html/html_image_store.h"
 
+#include "core/html/html_inline_images.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
 #include <QUrl>
 
+#include <mutex>
+
+struct HtmlImageStore::Guard
+{
+    std::mutex mutex;
+    HtmlImageStore *store = nullptr;
+};
+
 namespace {
+
+constexpr qint64 kBytesPerPixel = 4;
+
+bool isCid(const QString &url)
+{
+    return url.startsWith(QLatin1String("cid:"), Qt::CaseInsensitive);
+}
+
+void readerOn(QBuffer &buffer, const QByteArray &bytes, QImageReader &reader)
+{
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    reader.setDecideFormatFromContent(true);
+}
+
+/** @brief The size the image's header declares, or none when the bytes are no image Qt reads. */
+std::optional<QSize> declaredSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    QImageReader reader;
+    readerOn(buffer, bytes, reader);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+/** @brief Runs on a pool thread: decodes no bigger than the size the header declared. */
+QImage decodeWithin(const QByteArray &bytes, QSize declared)
+{
+    QBuffer buffer;
+    QImageReader reader;
+    readerOn(buffer, bytes, reader);
+    QImage img = reader.read();
+    if (img.isNull() || img.width() > declared.width() || img.height() > declared.height())
+        return {};
+    if (img.format() != QImage::Format_ARGB32_Premultiplied && img.hasAlphaChannel())
+        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return img;
+}
 
 bool isRemote(const QString &url)
 {
@@ -25,12 +77,23 @@ bool isData(const QString &url)
 
 HtmlImageStore::HtmlImageStore(QObject *parent)
     : QObject(parent)
+    , m_guard(std::make_shared<Guard>())
 {
+    m_guard->store = this;
 }
 
 HtmlImageStore::~HtmlImageStore()
 {
+    {
+        std::lock_guard lock(m_guard->mutex);
+        m_guard->store = nullptr;
+    }
     abortAll();
+}
+
+void HtmlImageStore::setInlineImages(HtmlInlineImages *source)
+{
+    m_inline = source;
 }
 
 void HtmlImageStore::setNetworkAccessManager(QNetworkAccessManager *manager)
@@ -55,11 +118,17 @@ void HtmlImageStore::setRemoteAllowed(bool allowed)
 void HtmlImageStore::clear()
 {
     abortAll();
+    // Answers and decodes still on their way belong to the old body.
+    ++m_generation;
+    m_fetching.clear();
+    m_decoding.clear();
     m_images.clear();
     m_failed.clear();
     m_blocked.clear();
     m_bytesReceived = 0;
     m_remoteRequests = 0;
+    m_decodedBytes = 0;
+    m_decodedCount = 0;
 }
 
 QString HtmlImageStore::resolve(const QString &src, const QString &base)
@@ -82,19 +151,23 @@ QString HtmlImageStore::resolve(const QString &src, const QString &base)
 
 void HtmlImageStore::request(const QString &url)
 {
-    if (url.isEmpty() || m_images.contains(url) || m_failed.contains(url))
+    if (url.isEmpty() || m_images.contains(url) || m_failed.contains(url) || m_decoding.contains(url)
+        || m_fetching.contains(url))
         return;
     if (isData(url)) {
         const std::optional<QByteArray> bytes = decodeDataUrl(url);
-        const std::optional<QImage> img = bytes && bytes->size() <= m_limits.bytesPerImage ? decode(*bytes) : std::nullopt;
-        if (img)
-            m_images.insert(url, *img);
+        if (bytes && bytes->size() <= m_limits.bytesPerImage)
+            startDecode(url, *bytes);
         else
-            m_failed.insert(url);
+            fail(url);
+        return;
+    }
+    if (isCid(url)) {
+        fetchInline(url);
         return;
     }
     if (!isRemote(url))
-        return; // cid:, file:, and anything else: never loaded
+        return; // file: and anything else: never loaded
     for (auto it = m_replies.cbegin(); it != m_replies.cend(); ++it) {
         if (it.value() == url)
             return;
@@ -104,6 +177,77 @@ void HtmlImageStore::request(const QString &url)
         return;
     }
     startRemote(url);
+}
+
+void HtmlImageStore::fetchInline(const QString &url)
+{
+    if (!m_inline || m_bytesReceived >= m_limits.bytesPerMessage) {
+        fail(url);
+        return;
+    }
+    const QString contentId = QUrl::fromPercentEncoding(url.mid(4).toUtf8()).trimmed();
+    m_fetching.insert(url);
+    const quint64 generation = m_generation;
+    m_inline->fetch(contentId, this, [this, generation, url](const QByteArray &bytes) {
+        if (generation != m_generation || !m_fetching.remove(url))
+            return;
+        m_bytesReceived += bytes.size();
+        if (!bytes.isEmpty() && bytes.size() <= m_limits.bytesPerImage && m_bytesReceived <= m_limits.bytesPerMessage)
+            startDecode(url, bytes);
+        else
+            fail(url);
+        emitIdleWhenDone();
+    });
+}
+
+void HtmlImageStore::startDecode(const QString &url, const QByteArray &bytes)
+{
+    const std::optional<QSize> size = declaredSize(bytes);
+    const qint64 pixels = size ? qint64(size->width()) * size->height() : 0;
+    const qint64 cost = pixels * kBytesPerPixel;
+    if (!size || pixels > m_limits.pixelsPerImage || m_decodedCount >= m_limits.imagesPerMessage
+        || m_decodedBytes + cost > m_limits.decodedBytesPerMessage) {
+        fail(url);
+        return;
+    }
+    m_decodedBytes += cost;
+    ++m_decodedCount;
+    m_decoding.insert(url);
+    QThreadPool::globalInstance()->start([guard = m_guard, generation = m_generation, url, bytes, declared = *size, cost] {
+        const QImage img = decodeWithin(bytes, declared);
+        std::lock_guard lock(guard->mutex);
+        // A store that is gone takes its posted events with it; one still here gets the result.
+        if (HtmlImageStore *store = guard->store) {
+            QMetaObject::invokeMethod(
+                store, [store, generation, url, img, cost] { store->finishDecode(generation, url, img, cost); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void HtmlImageStore::finishDecode(quint64 generation, const QString &url, const QImage &image, qint64 reserved)
+{
+    if (generation != m_generation || !m_decoding.remove(url))
+        return;
+    if (image.isNull()) {
+        m_decodedBytes -= reserved;
+        fail(url);
+    } else {
+        m_images.insert(url, image);
+        Q_EMIT imageArrived();
+    }
+    emitIdleWhenDone();
+}
+
+void HtmlImageStore::fail(const QString &url)
+{
+    m_failed.insert(url);
+}
+
+void HtmlImageStore::emitIdleWhenDone()
+{
+    if (pendingCount() == 0)
+        Q_EMIT idle();
 }
 
 const QImage *HtmlImageStore::image(const QString &url) const
@@ -137,28 +281,10 @@ std::optional<QByteArray> HtmlImageStore::decodeDataUrl(const QString &url)
     return QByteArray::fromPercentEncoding(payload);
 }
 
-std::optional<QImage> HtmlImageStore::decode(const QByteArray &bytes) const
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > m_limits.pixelsPerImage)
-        return std::nullopt;
-    QImage img = reader.read();
-    if (img.isNull() || qint64(img.width()) * img.height() > m_limits.pixelsPerImage)
-        return std::nullopt;
-    if (img.format() != QImage::Format_ARGB32_Premultiplied && img.hasAlphaChannel())
-        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return img;
-}
-
 void HtmlImageStore::startRemote(const QString &url)
 {
     if (!m_manager || m_bytesReceived >= m_limits.bytesPerMessage) {
-        m_failed.insert(url);
+        fail(url);
         return;
     }
     QNetworkRequest request{QUrl(url)};
@@ -217,15 +343,11 @@ void HtmlImageStore::finishReply(QNetworkReply *reply)
         }
     }
     reply->deleteLater();
-    const std::optional<QImage> img = bytes ? decode(*bytes) : std::nullopt;
-    if (img) {
-        m_images.insert(url, *img);
-        Q_EMIT imageArrived();
-    } else {
-        m_failed.insert(url);
-    }
-    if (m_replies.isEmpty())
-        Q_EMIT idle();
+    if (bytes)
+        startDecode(url, *bytes);
+    else
+        fail(url);
+    emitIdleWhenDone();
 }
 
 void HtmlImageStore::abortAll()

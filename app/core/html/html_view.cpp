@@ -94,6 +94,20 @@ void HtmlView::setNetworkAccessManager(QNetworkAccessManager *manager)
     Q_EMIT networkAccessManagerChanged();
 }
 
+void HtmlView::setInlineImages(HtmlInlineImages *source)
+{
+    if (m_inlineImages == source)
+        return;
+    m_inlineImages = source;
+    m_document.images().setInlineImages(source);
+    Q_EMIT inlineImagesChanged();
+    // Parts asked for before the source was there failed: ask again.
+    if (!m_document.html().isEmpty()) {
+        m_document.setHtml(m_document.html());
+        relayout();
+    }
+}
+
 void HtmlView::ensureManager()
 {
     if (m_manager)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/html/html_document.h"
+#include "core/html/html_inline_images.h"
 #include "core/html/html_selection.h"
 
 #include <QColor>
@@ -42,6 +43,8 @@ class HtmlView : public QQuickItem
                    remoteContentAllowedChanged)
     Q_PROPERTY(QNetworkAccessManager *networkAccessManager READ networkAccessManager WRITE setNetworkAccessManager
                    NOTIFY networkAccessManagerChanged)
+    /** The message's own parts that its `cid:` images name. */
+    Q_PROPERTY(HtmlInlineImages *inlineImages READ inlineImages WRITE setInlineImages NOTIFY inlineImagesChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY styleChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY styleChanged)
     Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY styleChanged)
@@ -53,6 +56,8 @@ class HtmlView : public QQuickItem
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
     Q_PROPERTY(int remoteRequestCount READ remoteRequestCount NOTIFY remoteRequestCountChanged)
+    /** Images of the body decoded and drawn so far. */
+    Q_PROPERTY(int imageCount READ imageCount NOTIFY layoutChanged)
     /** True while the left button is down over the body (a click or a drag that selects). */
     Q_PROPERTY(bool selecting READ selecting NOTIFY selectingChanged)
     // The body's links for the keyboard: Tab and Shift+Tab step through them (the view is a Tab stop
@@ -78,6 +83,8 @@ public:
     [[nodiscard]] bool remoteContentAllowed() const { return m_remoteAllowed; }
     void setRemoteContentAllowed(bool allowed);
     [[nodiscard]] QNetworkAccessManager *networkAccessManager() const { return m_manager; }
+    [[nodiscard]] HtmlInlineImages *inlineImages() const { return m_inlineImages; }
+    void setInlineImages(HtmlInlineImages *source);
     void setNetworkAccessManager(QNetworkAccessManager *manager);
     [[nodiscard]] QFont font() const { return m_font; }
     void setFont(const QFont &font);
@@ -94,6 +101,7 @@ public:
     [[nodiscard]] bool hasSelection() const { return m_selection.hasSelection(); }
     [[nodiscard]] QString selectedText() const { return m_selection.selectedText(); }
     [[nodiscard]] int remoteRequestCount() const { return m_document.images().remoteRequestCount(); }
+    [[nodiscard]] int imageCount() const { return m_document.images().imageCount(); }
     [[nodiscard]] bool selecting() const { return m_pressed; }
     [[nodiscard]] int linkCount() const { return static_cast<int>(m_links.size()); }
     [[nodiscard]] int focusedLink() const { return m_focusedLink; }
@@ -121,6 +129,7 @@ public:
 Q_SIGNALS:
     void htmlChanged();
     void remoteContentAllowedChanged();
+    void inlineImagesChanged();
     void networkAccessManagerChanged();
     void styleChanged();
     void layoutChanged();
@@ -168,6 +177,7 @@ private:
     QPointer<QNetworkAccessManager> m_manager;
     QMetaObject::Connection m_frameConnection;
     bool m_remoteAllowed = false;
+    QPointer<HtmlInlineImages> m_inlineImages;
     QFont m_font;
     QColor m_textColor{0x1F, 0x1F, 0x1F};
     QColor m_linkColor{0x65, 0x55, 0x8F};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/html/html_document.h"
+#include "core/html/html_inline_images.h"
 #include "core/html/html_input.h"
 #include "fake_network.h"
 
@@ -10,13 +11,17 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
-QByteArray png(int w, int h)
+QByteArray png(int w, int h, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::red);
+    QImage img(w, h, format);
+    if (format == QImage::Format_Mono)
+        img.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0)});
+    img.fill(format == QImage::Format_Mono ? 1 : uint(qRgb(255, 0, 0)));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -42,6 +47,20 @@ std::optional<QPointF> centerOf(const HtmlDocument &doc, const QString &word)
 }
 
 // Paints the whole body, as the view would, and tells whether anything but white was drawn.
+/** @brief The inline parts of a test message, by content id; fetches answer later, like the service. */
+class FakeInlineImages : public HtmlInlineImages
+{
+public:
+    QHash<QString, QByteArray> parts;
+    QStringList fetched;
+
+    void fetch(const QString &contentId, QObject *context, Done done) override
+    {
+        fetched.append(contentId);
+        QTimer::singleShot(0, context, [this, contentId, done] { done(parts.value(contentId)); });
+    }
+};
+
 bool paintsSomething(HtmlDocument &doc, int width)
 {
     QImage image(width, std::clamp(doc.height(), 1, 4000), QImage::Format_ARGB32_Premultiplied);
@@ -74,6 +93,10 @@ private Q_SLOTS:
     void remoteImageArrivalRelaysOut();
     void imageSizeLimits_data();
     void imageSizeLimits();
+    void imageBudget_data();
+    void imageBudget();
+    void inlineImagesComeFromTheMessage();
+    void decodesOutliveNeitherBodyNorStore();
     void linkHitTesting_data();
     void linkHitTesting();
     void layoutFollowsWidthAndMediaQueries();
@@ -251,7 +274,7 @@ void TestHtmlDocument::allowingRemoteLaterStartsTheBlockedLoads()
                     .arg(QString::fromLatin1(png(3, 3).toBase64())));
     doc.layout(300);
     QVERIFY(network.requested.isEmpty());
-    QVERIFY(doc.images().image(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(3, 3).toBase64())));
+    QTRY_VERIFY(doc.images().image(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(3, 3).toBase64())));
     doc.images().setRemoteAllowed(true);
     QCOMPARE(network.requested, QStringList{QStringLiteral("https://img.example/a.png")});
 }
@@ -270,6 +293,107 @@ void TestHtmlDocument::remoteImageArrivalRelaysOut()
     QCOMPARE(invalidated.size(), 1);
     const int after = doc.layout(500);
     QVERIFY2(after >= before + 250, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+}
+
+void TestHtmlDocument::imageBudget_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<qint64>("decodedBudget"); // 0: the default
+    QTest::addColumn<int>("imageLimit");       // 0: the default
+    QTest::addColumn<int>("shown");
+    QTest::newRow("sixteen 16 MB images share 64 MB") << 16 << QSize(2000, 2000) << false << qint64(0) << 0 << 4;
+    QTest::newRow("count limit") << 10 << QSize(8, 8) << false << qint64(0) << 3 << 3;
+    // 9 KB of PNG that would be 72 MB once decoded.
+    QTest::newRow("a one-bit image counts as decoded") << 1 << QSize(4500, 4000) << true << qint64(0) << 0 << 0;
+    QTest::newRow("past the pixels of one image") << 1 << QSize(7000, 6000) << true << (qint64(1) << 40) << 0 << 0;
+}
+
+void TestHtmlDocument::imageBudget()
+{
+    QFETCH(int, count);
+    QFETCH(QSize, size);
+    QFETCH(bool, mono);
+    QFETCH(qint64, decodedBudget);
+    QFETCH(int, imageLimit);
+    QFETCH(int, shown);
+    HtmlImageStore::Limits limits;
+    if (decodedBudget > 0)
+        limits.decodedBytesPerMessage = decodedBudget;
+    if (imageLimit > 0)
+        limits.imagesPerMessage = imageLimit;
+    const QString payload = QString::fromLatin1(png(size.width(), size.height(), mono ? QImage::Format_Mono : QImage::Format_RGB32).toBase64());
+    QStringList urls;
+    QString html;
+    for (int i = 0; i < count; ++i) {
+        urls.append(QStringLiteral("data:image/png;n=%1;base64,%2").arg(i).arg(payload));
+        html += QStringLiteral("<img width=20 height=20 src=\"%1\">").arg(urls.last());
+    }
+    HtmlDocument doc;
+    doc.images().setLimits(limits);
+    doc.setHtml(html + QStringLiteral("<p>fim</p>"));
+    doc.layout(600);
+    QTRY_COMPARE(doc.images().pendingCount(), 0);
+    doc.layout(600);
+    int decoded = 0;
+    for (const QString &url : urls)
+        decoded += doc.images().image(url) ? 1 : 0;
+    QCOMPARE(decoded, shown);
+    QVERIFY(doc.images().decodedBytes() <= limits.decodedBytesPerMessage);
+    QVERIFY(allText(doc).contains(QLatin1String("fim")));
+}
+
+void TestHtmlDocument::inlineImagesComeFromTheMessage()
+{
+    FakeNetwork network;
+    FakeInlineImages parts;
+    parts.parts.insert(QStringLiteral("logo@loja"), png(4, 4));
+    parts.parts.insert(QStringLiteral("texto@loja"), QByteArray("não é imagem"));
+    HtmlDocument doc;
+    doc.images().setNetworkAccessManager(&network);
+    doc.images().setInlineImages(&parts);
+    doc.setHtml(QStringLiteral("<img src=\"cid:logo@loja\"><img src=\"CID:texto%40loja\"><img src=\"cid:nada\">"
+                               "<img src=\"https://img.example/a.png\">"));
+    doc.layout(300);
+    QTRY_COMPARE(doc.images().pendingCount(), 0);
+    // The message's own parts show while remote images stay blocked.
+    QVERIFY(doc.images().image(QStringLiteral("cid:logo@loja")));
+    QVERIFY(!doc.images().image(QStringLiteral("CID:texto%40loja")));
+    QVERIFY(!doc.images().image(QStringLiteral("cid:nada")));
+    QCOMPARE(parts.fetched, (QStringList{QStringLiteral("logo@loja"), QStringLiteral("texto@loja"), QStringLiteral("nada")}));
+    QVERIFY(network.requested.isEmpty());
+
+    // Without a source a `cid:` image is simply not there.
+    HtmlDocument alone;
+    alone.setHtml(QStringLiteral("<img src=\"cid:logo@loja\">"));
+    alone.layout(300);
+    QCOMPARE(alone.images().pendingCount(), 0);
+    QVERIFY(!alone.images().image(QStringLiteral("cid:logo@loja")));
+}
+
+void TestHtmlDocument::decodesOutliveNeitherBodyNorStore()
+{
+    const QString big = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(1500, 1500).toBase64());
+    {
+        HtmlDocument doc;
+        doc.setHtml(QStringLiteral("<img src=\"%1\">").arg(big));
+        doc.layout(300);
+        QCOMPARE(doc.images().pendingCount(), 1); // decoding, not done on this thread
+        // A new body: the old image's decode must not land in it.
+        doc.setHtml(QStringLiteral("<p>outro</p>"));
+        QCOMPARE(doc.images().pendingCount(), 0);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!doc.images().image(big));
+        QCOMPARE(doc.images().decodedBytes(), 0);
+
+        // A store destroyed while its decode runs (sanitizers catch a late write).
+        doc.setHtml(QStringLiteral("<img src=\"%1\">").arg(big));
+        doc.layout(300);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 void TestHtmlDocument::imageSizeLimits_data()
@@ -417,6 +541,9 @@ void TestHtmlDocument::hostileInputStaysBounded()
     QFETCH(QString, mustShow);
     HtmlDocument doc;
     doc.setHtml(html);
+    doc.layout(600);
+    // Images decode on a pool thread: lay out again once they are there.
+    QTRY_COMPARE(doc.images().pendingCount(), 0);
     const int height = doc.layout(600);
     QVERIFY(height >= 0);
     QImage image(600, 800, QImage::Format_ARGB32_Premultiplied);

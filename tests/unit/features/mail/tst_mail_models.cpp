@@ -81,13 +81,14 @@ private Q_SLOTS:
     void attachments()
     {
         const Attachment bare = MailModels::attachment(parse("{\"index\":2.9}"));
-        QCOMPARE(bare, (Attachment{2, QStringLiteral("anexo"), QString(), 0, false}));
+        QCOMPARE(bare, (Attachment{2, QStringLiteral("anexo"), QString(), 0, false, QString()}));
         QVERIFY(!bare.isImage());
 
         const Attachment photo = MailModels::attachment(
-            parse("{\"index\":0,\"filename\":\"FOTO.JPG\",\"content_type\":\"application/octet-stream\",\"size\":10,\"inline\":true}"));
+            parse("{\"index\":0,\"filename\":\"FOTO.JPG\",\"content_type\":\"application/octet-stream\",\"size\":10,\"inline\":true,\"content_id\":\"foto@x\"}"));
         QVERIFY(photo.isImage());
         QVERIFY(photo.isInline);
+        QCOMPARE(photo.contentId, QStringLiteral("foto@x"));
         QVERIFY(MailModels::attachment(parse("{\"index\":0,\"filename\":\"x\",\"content_type\":\"IMAGE/PNG\"}")).isImage());
         QVERIFY(!MailModels::attachment(parse("{\"index\":0,\"filename\":\"x.png.pdf\",\"content_type\":\"image/svg+xml\"}")).isImage());
     }

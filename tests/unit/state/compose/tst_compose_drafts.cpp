@@ -194,9 +194,9 @@ private Q_SLOTS:
     {
         Message m = received();
         m.cc = addrs(QStringLiteral("Dora:dora@x.com"));
-        m.attachments = {Attachment{0, QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 10, false},
-                         Attachment{1, QStringLiteral("logo.png"), QStringLiteral("image/png"), 20, true},
-                         Attachment{2, QStringLiteral("b.xlsx"), QString(), 30, false}};
+        m.attachments = {Attachment{0, QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 10, false, {}},
+                         Attachment{1, QStringLiteral("logo.png"), QStringLiteral("image/png"), 20, true, {}},
+                         Attachment{2, QStringLiteral("b.xlsx"), QString(), 30, false, {}}};
         const Draft draft = prepareDraft(ComposeMode::forward, m, QStringLiteral("bruno@kestrim.com.br"));
         QCOMPARE(draft.text, QStringLiteral("\n\n---------- Mensagem encaminhada ----------\n"
                                             "De: Ana Souza <ana@kestrim.com.br>\n"

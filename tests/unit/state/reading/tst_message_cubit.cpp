@@ -322,6 +322,59 @@ private Q_SLOTS:
 
         QVERIFY(!cubit->draftFor(QStringLiteral("newMessage"), QString()).isValid());
     }
+
+    void inlinePartsAreFoundByContentIdThenName_data()
+    {
+        QTest::addColumn<QString>("cid");
+        QTest::addColumn<int>("index"); // -1: none
+        QTest::newRow("content id, brackets and case") << QStringLiteral("LOGO@loja") << 1;
+        QTest::newRow("content id given in brackets") << QStringLiteral("<logo@loja>") << 1;
+        QTest::newRow("file name when no id matches") << QStringLiteral("mapa.png") << 3;
+        QTest::newRow("unknown") << QStringLiteral("outro@loja") << -1;
+        QTest::newRow("empty") << QStringLiteral("  ") << -1;
+    }
+
+    void inlinePartsAreFoundByContentIdThenName()
+    {
+        QFETCH(QString, cid);
+        QFETCH(int, index);
+        QList<Attachment> parts = sample().attachments;
+        parts[1].contentId = QStringLiteral("<logo@loja>");
+        const Attachment *found = MessageInlineImages::find(parts, cid);
+        QCOMPARE(found ? found->index : -1, index);
+    }
+
+    void inlinePartsComeThroughTheAttachmentRequest()
+    {
+        Message withLogo = sample();
+        withLogo.attachments[1].contentId = QStringLiteral("logo@loja");
+        cubit->load();
+        repo->last(QStringLiteral("message"))->succeed(withLogo);
+
+        QObject context;
+        QList<QByteArray> got;
+        cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &context, [&](const QByteArray &bytes) { got.append(bytes); });
+        const auto fetch = repo->last(QStringLiteral("attachment"));
+        QCOMPARE(fetch->args, (QStringList{folder, QString::number(uid), QStringLiteral("1")}));
+        fetch->succeed(QByteArray("PNG"));
+        QCOMPARE(got, QList<QByteArray>{QByteArray("PNG")});
+
+        // An unknown part answers empty, later; a failed fetch too; nothing reaches a context that is gone.
+        cubit->inlineImages()->fetch(QStringLiteral("nada"), &context, [&](const QByteArray &bytes) { got.append(bytes); });
+        QCOMPARE(got.size(), 1);
+        QTRY_COMPARE(got.size(), 2);
+        QVERIFY(got.last().isEmpty());
+        cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &context, [&](const QByteArray &bytes) { got.append(bytes); });
+        repo->last(QStringLiteral("attachment"))->fail(QStringLiteral("Erro"));
+        QCOMPARE(got.size(), 3);
+        QVERIFY(got.last().isEmpty());
+        {
+            QObject gone;
+            cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &gone, [&](const QByteArray &bytes) { got.append(bytes); });
+        }
+        repo->last(QStringLiteral("attachment"))->succeed(QByteArray("PNG"));
+        QCOMPARE(got.size(), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMessageCubit)

@@ -196,6 +196,7 @@ Attachment MailModels::attachment(const Json &json)
     a.contentType = text(json, "content_type");
     a.size = integer<qint64>(json, "size", 0);
     a.isInline = flag(json, "inline");
+    a.contentId = text(json, "content_id");
     return a;
 }
 

@@ -13,6 +13,8 @@ struct Attachment {
     qint64 size = 0;
     /** An embedded part (an inline image) rather than an attached file. `inline` is a C++ keyword. */
     bool isInline = false;
+    /** The name a body's `cid:` address gives this part; empty when it has none. */
+    QString contentId;
 
     bool operator==(const Attachment &) const = default;
 

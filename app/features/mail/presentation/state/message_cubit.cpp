@@ -13,6 +13,7 @@ MessageCubit::MessageCubit(std::shared_ptr<MailRepository> repository, std::shar
     , m_saver(std::move(saver))
     , m_folder(std::move(folder))
     , m_uid(uid)
+    , m_inlineImages(m_repository)
 {
 }
 
@@ -32,8 +33,10 @@ QCoro::Task<> MessageCubit::load(bool images)
     }
     if (!alive)
         co_return;
-    if (message)
+    if (message) {
+        m_inlineImages.setMessage(message->folder.isEmpty() ? m_folder : message->folder, m_uid, message->attachments);
         emitState(MessageState{std::move(message), std::nullopt, std::nullopt});
+    }
     else
         emitState(MessageState{std::nullopt, std::move(error), std::nullopt});
 }

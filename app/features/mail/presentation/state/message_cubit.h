@@ -6,6 +6,7 @@
 #include "features/mail/domain/entities/message.h"
 #include "features/mail/domain/repositories/file_saver.h"
 #include "features/mail/domain/repositories/mail_repository.h"
+#include "features/mail/presentation/state/message_inline_images.h"
 
 #include <QString>
 #include <QVariant>
@@ -60,6 +61,8 @@ class MessageCubit : public Cubit<MessageState>
     Q_PROPERTY(QString senderAddress READ senderAddress NOTIFY stateChanged)
     /** {id, text, path}; empty map when there is no notice. A new notice is a new `id`. */
     Q_PROPERTY(QVariantMap notice READ notice NOTIFY stateChanged)
+    /** The parts the body's `cid:` images name, for the body view. */
+    Q_PROPERTY(HtmlInlineImages *inlineImages READ inlineImages CONSTANT)
 public:
     static inline const QString savedPrefix = QStringLiteral("Salvo em ");
     static inline const QString downloadingPrefix = QStringLiteral("Baixando ");
@@ -105,6 +108,7 @@ public:
     [[nodiscard]] int blockedImages() const;
     [[nodiscard]] QString senderAddress() const;
     [[nodiscard]] QVariantMap notice() const;
+    [[nodiscard]] HtmlInlineImages *inlineImages() { return &m_inlineImages; }
 
 private:
     void tell(const QString &text, std::optional<QString> path);
@@ -114,4 +118,5 @@ private:
     QString m_folder;
     qint64 m_uid;
     qint64 m_notices = 0;
+    MessageInlineImages m_inlineImages;
 };

@@ -162,6 +162,7 @@ Flickable {
                     height: implicitHeight
                     html: body.message.html
                     remoteContentAllowed: !!body.message.imagesShown
+                    inlineImages: body.cubit ? body.cubit.inlineImages : null
                     // The view's own font is the medium body style (Roboto, 14 px), the one warmed up at start.
                     textColor: "#1F1F1F"
                     linkColor: Theme.primary

@@ -353,7 +353,7 @@ QObject *KestrimMailApp::createMailScope(QObject *owner, const QString &address)
     startup::mark("mailbox_screen");
     QPointer<KestrimMailApp> self(this);
     auto tabs = [self] { return self ? self->inboxTabs()->value() : true; };
-    auto *scope = new MailScope(address, mailRepositoryFor(address), fileSaver(), tabs);
+    auto *scope = new MailScope(address, mailRepositoryFor(address), fileSaver(), tabs, m_auth->state().email.value_or(QString()));
     // The HTML view's one-time set-up waits until the first rows are on screen, so it never delays them.
     scope->setOnFirstRows([self] {
         if (self)

@@ -52,6 +52,7 @@ Item {
     QtObject {
         id: fakeScope
         property string address: "ana@kestrim.com.br"
+        property string ownAddress: address
         property var made: []
         property var closedUids: []
         function createMessage(owner, folder, uid) {

@@ -28,6 +28,8 @@ struct Notice {
     QString text;
     /** Full path of a saved file; the view offers to open it. */
     std::optional<QString> path;
+    /** The saved file can run programs: the view asks before it opens it (mayRunPrograms). */
+    bool asksBeforeOpening = false;
 
     bool operator==(const Notice &) const = default;
 };
@@ -58,7 +60,7 @@ class MessageCubit : public Cubit<MessageState>
     Q_PROPERTY(int blockedImages READ blockedImages NOTIFY stateChanged)
     /** The sender's address whose images can always be allowed; empty when there is none. */
     Q_PROPERTY(QString senderAddress READ senderAddress NOTIFY stateChanged)
-    /** {id, text, path}; empty map when there is no notice. A new notice is a new `id`. */
+    /** {id, text, path, asksBeforeOpening}; empty map when there is no notice. A new notice is a new `id`. */
     Q_PROPERTY(QVariantMap notice READ notice NOTIFY stateChanged)
 public:
     static inline const QString savedPrefix = QStringLiteral("Salvo em ");
@@ -107,7 +109,7 @@ public:
     [[nodiscard]] QVariantMap notice() const;
 
 private:
-    void tell(const QString &text, std::optional<QString> path);
+    void tell(const QString &text, std::optional<QString> path = std::nullopt);
 
     std::shared_ptr<MailRepository> m_repository;
     std::shared_ptr<FileSaver> m_saver;

@@ -90,7 +90,8 @@ FocusScope {
     function compose(mode) {
         if (!readerRoot.cubit || !readerRoot.view.startCompose)
             return;
-        const me = readerRoot.view.scope && readerRoot.view.scope.address ? String(readerRoot.view.scope.address) : "";
+        // The own address, not the mailbox one: that is empty when the account could not be read.
+        const me = readerRoot.view.scope && readerRoot.view.scope.ownAddress ? String(readerRoot.view.scope.ownAddress) : "";
         const draft = readerRoot.cubit.draftFor(mode, me);
         if (draft !== undefined && draft !== null)
             readerRoot.view.startCompose(draft);

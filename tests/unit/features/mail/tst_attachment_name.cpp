@@ -67,6 +67,22 @@ private Q_SLOTS:
         QCOMPARE(fitAttachmentName(QStringLiteral("a"), tail), QStringLiteral("a (12).pdf"));
     }
 
+    void shortenedForChips_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short enough") << "fatura.pdf" << "fatura.pdf";
+        QTest::newRow("the extension stays")
+            << "relatorio_anual_consolidado_2024.exe" << QString::fromUtf8("relatorio_anual…2024.exe");
+        QTest::newRow("no extension") << QString(40, QLatin1Char('a')) << QString(19, QLatin1Char('a')) + QChar(0x2026) + QString(4, QLatin1Char('a'));
+    }
+    void shortenedForChips()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(shortenedAttachmentName(name, 24), shown);
+    }
+
     void runningPrograms_data()
     {
         QTest::addColumn<QString>("name");

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // An extension longer than this is part of the name (it is cut like the rest).
@@ -156,6 +158,24 @@ QString cleanAttachmentName(const QString &name)
     if (clean.isEmpty())
         return kDefaultAttachmentName;
     return guardedDevice(clean);
+}
+
+QString shortenedAttachmentName(const QString &cleanName, int maxChars)
+{
+    if (cleanName.size() <= maxChars)
+        return cleanName;
+    const qsizetype dot = cleanName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype extension = dot >= 1 && cleanName.size() - dot <= maxChars / 3 ? cleanName.size() - dot : 0;
+    // The ending keeps a few characters before the extension, the beginning the rest.
+    qsizetype tail = std::min<qsizetype>(extension + 4, maxChars / 2);
+    qsizetype head = std::max<qsizetype>(maxChars - 1 - tail, 1);
+    // Never between the halves of a surrogate pair.
+    if (cleanName.at(head).isLowSurrogate())
+        --head;
+    qsizetype from = cleanName.size() - tail;
+    if (cleanName.at(from).isLowSurrogate())
+        --from;
+    return cleanName.left(head) + QChar(0x2026) + cleanName.mid(from);
 }
 
 DesktopSystem currentDesktopSystem()

@@ -23,6 +23,12 @@ inline constexpr qsizetype kMaxAttachmentNameBytes = 255;
  */
 [[nodiscard]] QString fitAttachmentName(const QString &base, const QString &tail);
 
+/**
+ * @brief A cleaned name in at most about `maxChars` characters for a chip: the middle gives way to
+ * "…" so the real extension always shows ("relatorio_anu…_2024.pdf").
+ */
+[[nodiscard]] QString shortenedAttachmentName(const QString &cleanName, int maxChars);
+
 // Not "linux" or "unix": GNU mode defines both as macros.
 enum class DesktopSystem { windows, macos, freedesktop };
 

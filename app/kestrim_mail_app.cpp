@@ -353,7 +353,9 @@ QObject *KestrimMailApp::createMailScope(QObject *owner, const QString &address)
     startup::mark("mailbox_screen");
     QPointer<KestrimMailApp> self(this);
     auto tabs = [self] { return self ? self->inboxTabs()->value() : true; };
-    auto *scope = new MailScope(address, mailRepositoryFor(address), fileSaver(), tabs);
+    // Answers leave the user out even when the mailbox could not be named: the signed-in address.
+    const QString signedIn = m_auth ? m_auth->state().email.value_or(QString()) : QString();
+    auto *scope = new MailScope(address, mailRepositoryFor(address), fileSaver(), tabs, signedIn);
     // The HTML view's one-time set-up waits until the first rows are on screen, so it never delays them.
     scope->setOnFirstRows([self] {
         if (self)

@@ -18,9 +18,10 @@ QObject *adoptByView(QObject *object, QObject *owner)
 }
 
 MailScope::MailScope(QString address, std::shared_ptr<MailRepository> repository, std::shared_ptr<FileSaver> saver,
-                     std::function<bool()> tabsEnabled, QObject *parent)
+                     std::function<bool()> tabsEnabled, QString signedInAddress, QObject *parent)
     : QObject(parent)
     , m_address(std::move(address))
+    , m_signedInAddress(std::move(signedInAddress))
     , m_repository(std::move(repository))
     , m_saver(std::move(saver))
     , m_tabsEnabled(std::move(tabsEnabled))

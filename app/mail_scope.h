@@ -20,12 +20,18 @@ class MailScope : public QObject
     Q_OBJECT
     /** The mailbox address; empty when bound to no mailbox. */
     Q_PROPERTY(QString address READ address CONSTANT)
+    /**
+     * The user's own address, what answers leave out of the recipients: the mailbox address, else the
+     * signed-in one (the mailbox the service then serves).
+     */
+    Q_PROPERTY(QString ownAddress READ ownAddress CONSTANT)
 public:
     MailScope(QString address, std::shared_ptr<MailRepository> repository, std::shared_ptr<FileSaver> saver,
-              std::function<bool()> tabsEnabled, QObject *parent = nullptr);
+              std::function<bool()> tabsEnabled, QString signedInAddress = QString(), QObject *parent = nullptr);
     ~MailScope() override;
 
     [[nodiscard]] QString address() const { return m_address; }
+    [[nodiscard]] QString ownAddress() const { return m_address.isEmpty() ? m_signedInAddress : m_address; }
     [[nodiscard]] std::shared_ptr<MailRepository> repository() const { return m_repository; }
 
     /** @brief A MailboxCubit owned by `owner`, following the inbox-tabs preference as it is now. */
@@ -42,6 +48,7 @@ public:
 
 private:
     QString m_address;
+    QString m_signedInAddress;
     std::shared_ptr<MailRepository> m_repository;
     std::shared_ptr<FileSaver> m_saver;
     std::function<bool()> m_tabsEnabled;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -20,6 +21,12 @@ QByteArray pngOf(const QSize &size, const QColor &color)
     return bytes;
 }
 
+// Decoding runs on a worker; its answer arrives through the event loop.
+bool settled(const BytesImage &item)
+{
+    return QTest::qWaitFor([&item] { return item.status() != QStringLiteral("loading"); });
+}
+
 } // namespace
 
 class BytesImageTest : public QObject
@@ -30,6 +37,8 @@ private Q_SLOTS:
     void decodesAndReportsNaturalSize();
     void garbageIsAnError();
     void emptyBytesClearTheImage();
+    void declaredSizeOverTheLimitIsNotDecoded();
+    void aLateAnswerForReplacedBytesIsDropped();
     void paintsFittedAndCentred();
     void fittedRect_data();
     void fittedRect();
@@ -41,23 +50,28 @@ void BytesImageTest::decodesAndReportsNaturalSize()
     QCOMPARE(item.status(), QStringLiteral("empty"));
     QSignalSpy status(&item, &BytesImage::statusChanged);
     item.setBytes(pngOf(QSize(3, 2), Qt::red));
+    QCOMPARE(item.status(), QStringLiteral("loading"));
+    QVERIFY(settled(item));
     QCOMPARE(item.status(), QStringLiteral("ready"));
     QCOMPARE(item.sourceSize(), QSize(3, 2));
     QCOMPARE(item.implicitWidth(), 3.0);
     QCOMPARE(item.implicitHeight(), 2.0);
-    QCOMPARE(status.count(), 1);
+    QCOMPARE(status.count(), 2); // loading, then ready
 
-    // Another image of another size tells its new size even though it stays ready.
+    // Another image of another size tells its new size.
     item.setBytes(pngOf(QSize(5, 4), Qt::blue));
+    QVERIFY(settled(item));
     QCOMPARE(item.sourceSize(), QSize(5, 4));
-    QCOMPARE(status.count(), 2);
+    QCOMPARE(status.count(), 4);
 }
 
 void BytesImageTest::garbageIsAnError()
 {
     BytesImage item;
     item.setBytes(pngOf(QSize(3, 2), Qt::red));
+    QVERIFY(settled(item));
     item.setBytes(QByteArrayLiteral("this is not an image at all"));
+    QVERIFY(settled(item));
     QCOMPARE(item.status(), QStringLiteral("error"));
     QCOMPARE(item.sourceSize(), QSize(0, 0));
     QCOMPARE(item.implicitWidth(), 0.0);
@@ -65,16 +79,44 @@ void BytesImageTest::garbageIsAnError()
     // A cut-off PNG is no image either.
     const QByteArray png = pngOf(QSize(40, 40), Qt::green);
     item.setBytes(png.left(png.size() / 2));
+    QVERIFY(settled(item));
     QCOMPARE(item.status(), QStringLiteral("error"));
+}
+
+void BytesImageTest::declaredSizeOverTheLimitIsNotDecoded()
+{
+    const QByteArray png = pngOf(QSize(10, 10), Qt::red);
+    QCOMPARE(BytesImage::decode(png, 100).size(), QSize(10, 10));
+    QVERIFY(BytesImage::decode(png, 99).isNull());
+
+    BytesImage item;
+    item.setMaxPixels(99);
+    item.setBytes(png);
+    QVERIFY(settled(item));
+    QCOMPARE(item.status(), QStringLiteral("error"));
+}
+
+void BytesImageTest::aLateAnswerForReplacedBytesIsDropped()
+{
+    BytesImage item;
+    item.setBytes(pngOf(QSize(30, 20), Qt::red));
+    item.setBytes(pngOf(QSize(5, 4), Qt::blue));
+    QVERIFY(settled(item));
+    // Once both workers are done and their answers delivered, only the last bytes count.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(item.sourceSize(), QSize(5, 4));
 }
 
 void BytesImageTest::emptyBytesClearTheImage()
 {
     BytesImage item;
     item.setBytes(QByteArrayLiteral("garbage"));
+    QVERIFY(settled(item));
     item.setBytes({});
     QCOMPARE(item.status(), QStringLiteral("empty"));
     item.setBytes(pngOf(QSize(3, 2), Qt::red));
+    QVERIFY(settled(item));
     item.setBytes({});
     QCOMPARE(item.status(), QStringLiteral("empty"));
     QCOMPARE(item.implicitWidth(), 0.0);
@@ -84,6 +126,7 @@ void BytesImageTest::paintsFittedAndCentred()
 {
     BytesImage item;
     item.setBytes(pngOf(QSize(200, 100), Qt::red));
+    QVERIFY(settled(item));
     item.setSize(QSizeF(100, 100));
     QImage canvas(100, 100, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);

@@ -2,8 +2,11 @@
 #include "core/ui/bytes_image.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
 
 BytesImage::BytesImage(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -19,25 +22,75 @@ void BytesImage::setBytes(const QByteArray &bytes)
     const QSize sizeBefore = m_image.size();
     m_bytes = bytes;
     m_image = QImage();
-    if (!bytes.isEmpty()) {
-        QBuffer buffer(&m_bytes);
-        QImageReader reader(&buffer);
-        reader.setAutoTransform(true); // photos carry their orientation in EXIF
-        m_image = reader.read();
-    }
-    m_error = !bytes.isEmpty() && m_image.isNull();
+    m_error = false;
+    m_loading = !bytes.isEmpty();
     m_scaled = QImage();
-    setImplicitSize(m_image.width(), m_image.height());
+    const quint64 generation = ++m_generation;
+    if (m_loading) {
+        // A large photo takes long to decode: the window must not freeze meanwhile.
+        QPointer<BytesImage> self(this);
+        const qint64 maxPixels = m_maxPixels;
+        QThreadPool::globalInstance()->start([self, bytes, maxPixels, generation] {
+            const QImage image = decode(bytes, maxPixels);
+            QMetaObject::invokeMethod(
+                qApp, [self, image, generation] {
+                    if (self)
+                        self->decoded(generation, image);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    setImplicitSize(0, 0);
     Q_EMIT bytesChanged();
     if (status() != statusBefore || m_image.size() != sizeBefore)
         Q_EMIT statusChanged();
     update();
 }
 
+void BytesImage::decoded(quint64 generation, const QImage &image)
+{
+    if (generation != m_generation)
+        return;
+    m_loading = false;
+    m_image = image;
+    m_error = image.isNull();
+    setImplicitSize(m_image.width(), m_image.height());
+    Q_EMIT statusChanged();
+    update();
+}
+
+void BytesImage::setMaxPixels(qint64 maxPixels)
+{
+    if (maxPixels == m_maxPixels)
+        return;
+    m_maxPixels = maxPixels;
+    Q_EMIT maxPixelsChanged();
+}
+
+QImage BytesImage::decode(const QByteArray &bytes, qint64 maxPixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true); // photos carry their orientation in EXIF
+    // The header's size decides, before a single pixel is allocated.
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > maxPixels)
+        return {};
+    QImage image = reader.read();
+    if (qint64(image.width()) * image.height() > maxPixels)
+        return {};
+    return image;
+}
+
 QString BytesImage::status() const
 {
     if (m_error)
         return QStringLiteral("error");
+    if (m_loading)
+        return QStringLiteral("loading");
     return m_image.isNull() ? QStringLiteral("empty") : QStringLiteral("ready");
 }
 

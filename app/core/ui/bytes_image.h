@@ -9,7 +9,9 @@
 
 /**
  * @brief Shows an image decoded from `bytes`, fitted inside the item and centred, keeping its
- * aspect ratio. `status` is "empty" (no bytes), "ready" or "error" (the bytes are not an image);
+ * aspect ratio. The bytes are decoded on a worker thread, and only when their header declares at most
+ * `maxPixels`. `status` is "empty" (no bytes), "loading", "ready" or "error" (the bytes are not an
+ * image, or a larger one);
  * the implicit size and `sourceSize` are the decoded image's natural size, so a zoomable view
  * can lay it out at any scale.
  */
@@ -21,6 +23,7 @@ class BytesImage : public QQuickPaintedItem
     Q_PROPERTY(QByteArray bytes READ bytes WRITE setBytes NOTIFY bytesChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(QSize sourceSize READ sourceSize NOTIFY statusChanged)
+    Q_PROPERTY(qint64 maxPixels READ maxPixels WRITE setMaxPixels NOTIFY maxPixelsChanged)
 
 public:
     explicit BytesImage(QQuickItem *parent = nullptr);
@@ -29,6 +32,11 @@ public:
     void setBytes(const QByteArray &bytes);
     [[nodiscard]] QString status() const;
     [[nodiscard]] QSize sourceSize() const { return m_image.size(); }
+    [[nodiscard]] qint64 maxPixels() const { return m_maxPixels; }
+    void setMaxPixels(qint64 maxPixels);
+
+    /// The image in `bytes`, or a null one when they hold none or one of more than `maxPixels`.
+    [[nodiscard]] static QImage decode(const QByteArray &bytes, qint64 maxPixels);
 
     /// Where the image lands inside an item of `itemSize`: fitted, centred, aspect kept.
     [[nodiscard]] static QRectF fittedRect(QSize imageSize, QSizeF itemSize);
@@ -38,11 +46,18 @@ public:
 Q_SIGNALS:
     void bytesChanged();
     void statusChanged();
+    void maxPixelsChanged();
 
 private:
+    void decoded(quint64 generation, const QImage &image);
+
     QByteArray m_bytes;
     QImage m_image;
     bool m_error = false;
+    bool m_loading = false;
+    qint64 m_maxPixels = 40'000'000;
+    // Tells a worker's late answer for bytes since replaced from the current one.
+    quint64 m_generation = 0;
     // The image scaled down for the last painted size (a smooth downscale once, not per frame).
     QImage m_scaled;
 };

@@ -189,8 +189,7 @@ Item {
             const viewer = open()
             viewer.cubit.arrive(1, root.bytesOf("%PDF-1.4 not an image"))
             tryVerify(() => shows(viewer, "viewer-undecodable"))
-            compare(findChild(viewer.contentItem, "viewer-undecodable").text,
-                    "Não foi possível mostrar esta imagem. Use Baixar para abrir em outro app.")
+            compare(findChild(viewer.contentItem, "viewer-undecodable").text, "Não foi possível abrir a imagem.")
             verify(!shows(viewer, "viewer-image"))
         }
 

@@ -30,6 +30,7 @@ Item {
     QtObject {
         id: fakeScope
         property string address: "ana@kestrim.com.br"
+        property string ownAddress: address
         function createMessage(owner, folder, uid) { return fakeMessageComponent.createObject(owner) }
     }
 

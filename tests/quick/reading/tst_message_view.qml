@@ -52,6 +52,7 @@ Item {
     QtObject {
         id: fakeScope
         property string address: "ana@kestrim.com.br"
+        property string ownAddress: address
         property var made: []
         property var closedUids: []
         function createMessage(owner, folder, uid) {
@@ -275,10 +276,10 @@ Item {
             compare(findChild(view, "attachment-1"), null)
             compare(pdf.text, "fatura.pdf (2 KB)")
             compare(pdf.icon.name, "attach_file")
-            compare(pdf.tooltip, "Baixar")
+            compare(pdf.tooltip, "Baixar fatura.pdf")
             compare(photo.text, "foto.jpg (1.5 MB)")
             compare(photo.icon.name, "image")
-            compare(photo.tooltip, "Ver imagem")
+            compare(photo.tooltip, "Ver imagem foto.jpg")
             const cubit = fakeScope.made[0]
             tryVerify(() => photo.x !== pdf.x || photo.y !== pdf.y)
             mouseClick(pdf)

@@ -55,6 +55,7 @@ Rectangle {
     QtObject {
         id: scope
         property string address: "ana.souza@kestrim.com.br"
+        property string ownAddress: address
         function createMessage(owner, folder, uid) { return cubit }
     }
 

@@ -73,6 +73,15 @@ private Q_SLOTS:
         QVERIFY(scope->repository());
     }
 
+    void answersLeaveOutTheSignedInAddressWhenTheScopeHasNone()
+    {
+        auto repo = std::make_shared<FakeMailRepository>();
+        const QString signedIn = QStringLiteral("ana@kestrim.com.br");
+        QCOMPARE(MailScope(QString(), repo, nullptr, [] { return false; }, signedIn).ownAddress(), signedIn);
+        QCOMPARE(MailScope(QStringLiteral("vendas@kestrim.com.br"), repo, nullptr, [] { return false; }, signedIn).ownAddress(),
+                 QStringLiteral("vendas@kestrim.com.br"));
+    }
+
     void aScopeTellsOnceWhenItsFirstListHoldsRows()
     {
         auto repo = std::make_shared<FakeMailRepository>();

@@ -44,6 +44,10 @@ private Q_SLOTS:
         QTest::newRow("leading dot is no extension") << QStringList{".profile"} << ".profile" << ".profile (1)";
         QTest::newRow("no dot") << QStringList{"README"} << "README" << "README (1)";
         QTest::newRow("last dot splits") << QStringList{"x.tar.gz"} << "x.tar.gz" << "x.tar (1).gz";
+        QTest::newRow("percent sign in the name") << QStringList{"rep%1.pdf"} << "rep%1.pdf" << "rep%1 (1).pdf";
+        QTest::newRow("cleaned like the shown name") << QStringList{} << QString::fromUtf8("con.txt\u202E. ") << "_con.txt";
+        QTest::newRow("numbered long name keeps its extension") << QStringList{QString(251, 'a') + ".pdf"}
+                                                                << QString(300, 'a') + ".pdf" << QString(247, 'a') + " (1).pdf";
         QTest::newRow("a folder of that name") << QStringList{"fotos.zip/"} << "fotos.zip" << "fotos (1).zip";
     }
     void names()

@@ -90,6 +90,9 @@ private Q_SLOTS:
         QVERIFY(photo.isInline);
         QCOMPARE(photo.contentId, QStringLiteral("foto@x"));
         QVERIFY(MailModels::attachment(parse("{\"index\":0,\"filename\":\"x\",\"content_type\":\"IMAGE/PNG\"}")).isImage());
+        // The name is cleaned once, where it enters: shown and saved the same.
+        QCOMPARE(MailModels::attachment(parse("{\"index\":0,\"filename\":\"nota\\u202Etxt.exe. \"}")).filename,
+                 QStringLiteral("notatxt.exe"));
         QVERIFY(!MailModels::attachment(parse("{\"index\":0,\"filename\":\"x.png.pdf\",\"content_type\":\"image/svg+xml\"}")).isImage());
     }
 

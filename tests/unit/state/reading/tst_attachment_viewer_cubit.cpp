@@ -3,6 +3,8 @@
 
 #include "unit/state/reading/fake_mail_repository.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +26,56 @@ QList<Attachment> threeImages()
     }
     return images;
 }
+
+QByteArray pngOf(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendBigEndian(QByteArray &out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// A decompression bomb: a few dozen bytes whose valid header declares width × height pixels.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray header("IHDR");
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header.append("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
+    QByteArray png("\x89PNG\r\n\x1a\n");
+    appendBigEndian(png, 13);
+    png.append(header);
+    appendBigEndian(png, crc32(header));
+    // An empty data chunk: the reader looks for it before it tells the size.
+    appendBigEndian(png, 0);
+    png.append("IDAT");
+    appendBigEndian(png, crc32("IDAT"));
+    return png;
+}
+
+const QByteArray kPraia = pngOf(QSize(3, 2));
+const QByteArray kBolo = pngOf(QSize(2, 2));
+const QByteArray kMapa = pngOf(QSize(1, 4));
 
 QStringList indexesOf(const QList<std::shared_ptr<FakeCall>> &calls)
 {
@@ -102,16 +154,16 @@ private Q_SLOTS:
         viewer->next();
         QCOMPARE(viewer->state().current, 1);
         QCOMPARE(fetched(), (QStringList{"2", "5", "9"}));
-        fetchOf(5)->succeed(QByteArray("bolo"));
+        fetchOf(5)->succeed(kBolo);
         QVERIFY(!viewer->isFetching(5));
         QVERIFY(viewer->currentReady());
-        QCOMPARE(viewer->currentBytes(), QByteArray("bolo"));
-        QCOMPARE(viewer->state().bytes, (QMap<int, QByteArray>{{5, "bolo"}}));
+        QCOMPARE(viewer->currentBytes(), kBolo);
+        QCOMPARE(viewer->state().bytes, (QMap<int, QByteArray>{{5, kBolo}}));
 
         // Answers in any order land under their own index.
         fetchOf(9)->fail(QStringLiteral("Erro 500"));
-        fetchOf(2)->succeed(QByteArray("praia"));
-        QCOMPARE(viewer->state().bytes, (QMap<int, QByteArray>{{2, "praia"}, {5, "bolo"}}));
+        fetchOf(2)->succeed(kPraia);
+        QCOMPARE(viewer->state().bytes, (QMap<int, QByteArray>{{2, kPraia}, {5, kBolo}}));
         QCOMPARE(viewer->state().errors, (QMap<int, QString>{{9, QStringLiteral("Erro 500")}}));
 
         // Back and forth over images already fetched, or failed, asks for nothing.
@@ -126,7 +178,7 @@ private Q_SLOTS:
     {
         open(0, 1);
         viewer->start();
-        fetchOf(2)->succeed(QByteArray("praia"));
+        fetchOf(2)->succeed(kPraia);
         QSignalSpy changes(viewer.get(), &AttachmentViewerCubit::stateChanged);
         viewer->next();
         viewer->previous();
@@ -139,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(viewer->state().current, 2);
         QCOMPARE(repo->count(QStringLiteral("attachment")), 2);
         for (const auto &call : repo->pending())
-            call->succeed(QByteArray("x"));
+            call->succeed(kMapa);
     }
 
     void retryForgetsTheErrorAndFetchesAgain()
@@ -157,9 +209,53 @@ private Q_SLOTS:
         // A second press while the first retry runs starts no second fetch.
         viewer->retry();
         QCOMPARE(repo->count(QStringLiteral("attachment")), 2);
-        repo->last(QStringLiteral("attachment"))->succeed(QByteArray("mapa"));
-        QCOMPARE(viewer->currentBytes(), QByteArray("mapa"));
+        repo->last(QStringLiteral("attachment"))->succeed(kMapa);
+        QCOMPARE(viewer->currentBytes(), kMapa);
         QVERIFY(viewer->state().errors.isEmpty());
+    }
+
+    void theBytesDecideWhatIsShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("notImage");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a real picture") << kPraia << true << false << "";
+        QTest::newRow("at the pixel limit") << pngDeclaring(8000, 5000) << true << false << "";
+        QTest::newRow("decompression bomb") << pngDeclaring(100000, 100000) << false << false << "Não foi possível abrir a imagem.";
+        QTest::newRow("just past the limit") << pngDeclaring(8001, 5000) << false << false << "Não foi possível abrir a imagem.";
+        QTest::newRow("no pixels") << pngDeclaring(0, 10) << false << false << "Não foi possível abrir a imagem.";
+        QTest::newRow("a program named like a picture") << QByteArray("MZ\x90\0\x03\0\0\0", 8) << false << true << "";
+        QTest::newRow("a web page named like a picture") << QByteArray("<html><script>") << false << true << "";
+    }
+    void theBytesDecideWhatIsShown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ready);
+        QFETCH(bool, notImage);
+        QFETCH(QString, error);
+        open(0, 1); // "praia.jpg", declared image/png
+        viewer->start();
+        fetchOf(2)->succeed(bytes);
+        QCOMPARE(viewer->currentReady(), ready);
+        QCOMPARE(viewer->currentNotImage(), notImage);
+        QCOMPARE(viewer->currentError(), error);
+        QCOMPARE(viewer->currentBytes().isEmpty(), !ready);
+        // Nothing the viewer refused is fetched again by moving around.
+        viewer->next();
+        viewer->previous();
+        QCOMPARE(repo->count(QStringLiteral("attachment")), 1);
+    }
+
+    void titlesTakeNamesLiterally()
+    {
+        QList<Attachment> images = threeImages();
+        images[0].filename = QStringLiteral("rep%1.png");
+        images[1].filename = QStringLiteral("%2%3.png");
+        viewer = std::make_unique<AttachmentViewerCubit>(repo, folder, images, 0, 42);
+        QCOMPARE(viewer->title(), QStringLiteral("rep%1.png  (1 de 3)"));
+        viewer->next();
+        QCOMPARE(viewer->title(), QStringLiteral("%2%3.png  (2 de 3)"));
     }
 
     void answersAfterCloseAreDropped()
@@ -168,7 +264,7 @@ private Q_SLOTS:
         viewer->start();
         viewer->close();
         QSignalSpy changes(viewer.get(), &AttachmentViewerCubit::stateChanged);
-        fetchOf(2)->succeed(QByteArray("praia"));
+        fetchOf(2)->succeed(kPraia);
         fetchOf(5)->fail(QStringLiteral("Erro 500"));
         QCOMPARE(changes.count(), 0);
         QVERIFY(viewer->state().bytes.isEmpty() && viewer->state().errors.isEmpty());
@@ -181,7 +277,7 @@ private Q_SLOTS:
         viewer->start();
         viewer.reset();
         for (const auto &call : repo->pending())
-            call->succeed(QByteArray("x"));
+            call->succeed(kMapa);
     }
 };
 

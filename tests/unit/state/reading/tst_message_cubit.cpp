@@ -144,13 +144,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saveFailure");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("asks");
 
         const QString failure = QStringLiteral("Não foi possível salvar o anexo: disco cheio");
         QTest::newRow("saved") << "" << "/home/ana/Downloads/fatura (1).pdf" << ""
-                               << "Salvo em /home/ana/Downloads/fatura (1).pdf" << "/home/ana/Downloads/fatura (1).pdf";
-        QTest::newRow("saved without a path") << "" << "" << "" << "Baixando fatura.pdf" << "";
-        QTest::newRow("fetch fails") << "Erro 404" << "" << "" << "Erro 404" << "";
-        QTest::newRow("save fails") << "" << "" << failure << failure << "";
+                               << "Salvo em /home/ana/Downloads/fatura (1).pdf" << "/home/ana/Downloads/fatura (1).pdf" << false;
+        QTest::newRow("saved program asks before opening")
+            << "" << "/home/ana/Downloads/fatura.pdf (1).EXE" << "" << "Salvo em /home/ana/Downloads/fatura.pdf (1).EXE"
+            << "/home/ana/Downloads/fatura.pdf (1).EXE" << true;
+        QTest::newRow("judged by the file, not its folder")
+            << "" << "/home/ana/setup.exe/fatura.pdf" << "" << "Salvo em /home/ana/setup.exe/fatura.pdf"
+            << "/home/ana/setup.exe/fatura.pdf" << false;
+        QTest::newRow("saved without a path") << "" << "" << "" << "Baixando fatura.pdf" << "" << false;
+        QTest::newRow("fetch fails") << "Erro 404" << "" << "" << "Erro 404" << "" << false;
+        QTest::newRow("save fails") << "" << "" << failure << failure << "" << false;
     }
 
     void downloadTellsHowItEnded()
@@ -160,6 +167,7 @@ private Q_SLOTS:
         QFETCH(QString, saveFailure);
         QFETCH(QString, text);
         QFETCH(QString, path);
+        QFETCH(bool, asks);
 
         showSample();
         QSignalSpy changes(cubit.get(), &MessageCubit::stateChanged);
@@ -180,7 +188,8 @@ private Q_SLOTS:
                 save->fail(saveFailure);
         }
         const std::optional<QString> expectedPath = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
-        QCOMPARE(cubit->state(), (MessageState{sample(), std::nullopt, Notice{1, text, expectedPath}}));
+        QCOMPARE(cubit->state(), (MessageState{sample(), std::nullopt, Notice{1, text, expectedPath, asks}}));
+        QCOMPARE(cubit->notice().value(QStringLiteral("asksBeforeOpening")).toBool(), asks);
     }
 
     void noticesAreNumberedSoRepeatsShowTwice()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/mail/data/models/mail_models.h"
 
+#include "features/mail/domain/entities/attachment_name.h"
+
 #include <cmath>
 #include <limits>
 
@@ -192,7 +194,8 @@ Attachment MailModels::attachment(const Json &json)
     requireObject(json, "attachment");
     Attachment a;
     a.index = requiredInteger<int>(json, "index");
-    a.filename = text(json, "filename", QStringLiteral("anexo"));
+    // Cleaned once here, so the name shown and the name saved are the same safe one.
+    a.filename = cleanAttachmentName(text(json, "filename", kDefaultAttachmentName));
     a.contentType = text(json, "content_type");
     a.size = integer<qint64>(json, "size", 0);
     a.isInline = flag(json, "inline");

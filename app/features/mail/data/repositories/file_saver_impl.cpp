@@ -2,12 +2,16 @@
 #include "features/mail/data/repositories/file_saver_impl.h"
 
 #include "core/network/failure.h"
+#include "features/mail/domain/entities/attachment_name.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace {
 
@@ -28,6 +32,23 @@ QString targetFolder(const std::optional<QString> &configured)
     return folder;
 }
 
+#ifdef Q_OS_WIN
+// The mark of the internet zone, in the file's "Zone.Identifier" stream: the shell then asks before
+// running it, and office suites open it in protected view. Best effort: a volume without streams
+// (FAT, some network shares) keeps the file unmarked.
+void markFromInternet(const QString &path)
+{
+    const std::wstring stream = QDir::toNativeSeparators(path).toStdWString() + L":Zone.Identifier";
+    HANDLE handle = CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return;
+    static const char mark[] = "[ZoneTransfer]\r\nZoneId=3\r\n";
+    DWORD written = 0;
+    WriteFile(handle, mark, static_cast<DWORD>(sizeof(mark) - 1), &written, nullptr);
+    CloseHandle(handle);
+}
+#endif
+
 } // namespace
 
 FileSaverImpl::FileSaverImpl(std::optional<QString> folder)
@@ -37,10 +58,7 @@ FileSaverImpl::FileSaverImpl(std::optional<QString> folder)
 
 QString FileSaverImpl::safeName(const QString &filename)
 {
-    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:]"));
-    QString safe = filename;
-    safe.replace(unsafe, QStringLiteral("_"));
-    return safe;
+    return cleanAttachmentName(filename);
 }
 
 QString FileSaverImpl::candidateName(const QString &safe, int n)
@@ -51,7 +69,8 @@ QString FileSaverImpl::candidateName(const QString &safe, int n)
     // A leading dot is part of the name (".profile"), not an extension.
     const QString base = dot >= 1 ? safe.left(dot) : safe;
     const QString extension = dot >= 1 ? safe.mid(dot) : QString();
-    return QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+    // Concatenated, not chained .arg(): a "%1" in the name would be replaced by the next argument.
+    return fitAttachmentName(base, QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + extension);
 }
 
 QCoro::Task<QString> FileSaverImpl::save(QString filename, QByteArray bytes)
@@ -81,6 +100,9 @@ QCoro::Task<QString> FileSaverImpl::save(QString filename, QByteArray bytes)
             fail(why);
         }
         file.close();
+#ifdef Q_OS_WIN
+        markFromInternet(path);
+#endif
         co_return path;
     }
 }

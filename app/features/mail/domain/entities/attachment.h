@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 /** @brief One attachment of a received message. */
 struct Attachment {
@@ -18,8 +21,17 @@ struct Attachment {
 
     bool operator==(const Attachment &) const = default;
 
-    /** @brief Known image type, by content type or else by file extension. */
+    /**
+     * @brief Known image type, by content type or else by file extension: what the chip offers before
+     * the bytes arrive. Whoever holds the bytes asks imageFormatOf instead.
+     */
     [[nodiscard]] bool isImage() const;
     /** @brief "1023 B", "2 KB", "1.0 MB" (point as the decimal separator). */
     [[nodiscard]] QString sizeLabel() const;
 };
+
+/**
+ * @brief "png", "jpeg", "gif", "webp" or "bmp" when the bytes start like one, whatever the name or
+ * declared type say; none for anything else.
+ */
+[[nodiscard]] std::optional<QString> imageFormatOf(const QByteArray &bytes);

@@ -106,7 +106,8 @@ T.Dialog {
                     text: viewer.cubit ? viewer.cubit.title : ""
                     font: Theme.titleLarge
                     color: "white"
-                    elide: Text.ElideRight
+                    // The middle goes, so the real extension stays in sight.
+                    elide: Text.ElideMiddle
                     maximumLineCount: 1
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -196,7 +197,8 @@ T.Dialog {
         CircularProgress {
             objectName: "viewer-progress"
             anchors.centerIn: parent
-            visible: parent.error === "" && !!cubit && !cubit.currentReady
+            visible: parent.error === "" && !!cubit && !cubit.currentNotImage
+                     && (!cubit.currentReady || image.status === "loading")
             color: "white"
             Accessible.role: Accessible.ProgressBar
             Accessible.name: "Carregando imagem"
@@ -206,7 +208,7 @@ T.Dialog {
             id: image
             objectName: "viewer-image"
             anchors.fill: parent
-            visible: parent.error === "" && !!cubit && cubit.currentReady && image.status !== "error"
+            visible: parent.error === "" && !!cubit && cubit.currentReady && image.status === "ready"
             bytes: cubit && cubit.currentReady ? cubit.currentBytes : ""
             description: cubit ? cubit.currentAttachment.filename : ""
         }
@@ -219,11 +221,43 @@ T.Dialog {
             visible: parent.error === "" && !!cubit && cubit.currentReady && image.status === "error"
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "Não foi possível mostrar esta imagem. Use Baixar para abrir em outro app."
+            text: "Não foi possível abrir a imagem."
             font: Theme.bodyLarge
             color: "white"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+        }
+
+        // Bytes that are no image whatever the name says: never decoded, only saved on request.
+        Column {
+            objectName: "viewer-not-image"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 420)
+            spacing: 16
+            visible: parent.error === "" && !!cubit && cubit.currentNotImage
+
+            Text {
+                textFormat: Text.PlainText
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "Este anexo não é uma imagem. Use Baixar para salvar o arquivo."
+                font: Theme.bodyLarge
+                color: "white"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            OutlinedButton {
+                objectName: "viewer-save-instead"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Baixar"
+                contentColor: "white"
+                Accessible.name: "Baixar " + (cubit ? cubit.currentAttachment.filename : "")
+                onClicked: {
+                    if (viewer.download && cubit)
+                        viewer.download(cubit.currentAttachment);
+                }
+            }
         }
     }
 }

@@ -4,6 +4,8 @@
 #include "core/network/failure.h"
 #include "features/mail/presentation/state/reading_values.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPointer>
 
 #include <optional>
@@ -15,7 +17,24 @@ QString AttachmentViewerState::title() const
     const QString &filename = images.at(current).filename;
     if (images.size() == 1)
         return filename;
-    return QStringLiteral("%1  (%2 de %3)").arg(filename).arg(current + 1).arg(images.size());
+    // One multi-argument .arg(): chained, a "%1" in the name would take the next argument.
+    return QStringLiteral("%1  (%2 de %3)").arg(filename, QString::number(current + 1), QString::number(images.size()));
+}
+
+ImageVerdict viewableImage(const QByteArray &bytes, qint64 maxPixels)
+{
+    const std::optional<QString> format = imageFormatOf(bytes);
+    if (!format)
+        return ImageVerdict::notImage;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The format the bytes showed, not one guessed from anything else.
+    QImageReader reader(&buffer, format->toLatin1());
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maxPixels)
+        return ImageVerdict::unreadable;
+    return ImageVerdict::image;
 }
 
 namespace {
@@ -90,7 +109,8 @@ QCoro::Task<> AttachmentViewerCubit::load(int position)
     if (isClosed())
         co_return;
     const int index = state().images.at(position).index;
-    if (state().bytes.contains(index) || state().errors.contains(index) || m_fetching.contains(index))
+    if (state().bytes.contains(index) || state().errors.contains(index) || state().notImages.contains(index)
+        || m_fetching.contains(index))
         co_return;
     m_fetching.insert(index);
     QPointer<AttachmentViewerCubit> self(this);
@@ -112,10 +132,21 @@ QCoro::Task<> AttachmentViewerCubit::load(int position)
     if (!alive)
         co_return;
     AttachmentViewerState next = state();
-    if (bytes)
-        next.bytes.insert(index, std::move(*bytes));
-    else
+    if (!bytes) {
         next.errors.insert(index, std::move(*error));
+    } else {
+        switch (viewableImage(*bytes)) {
+        case ImageVerdict::image:
+            next.bytes.insert(index, std::move(*bytes));
+            break;
+        case ImageVerdict::notImage:
+            next.notImages.insert(index);
+            break;
+        case ImageVerdict::unreadable:
+            next.errors.insert(index, kUnreadableImage);
+            break;
+        }
+    }
     emitState(std::move(next));
 }
 
@@ -146,6 +177,11 @@ QString AttachmentViewerCubit::currentError() const
 bool AttachmentViewerCubit::currentReady() const
 {
     return !state().images.isEmpty() && state().bytes.contains(currentIndex());
+}
+
+bool AttachmentViewerCubit::currentNotImage() const
+{
+    return !state().images.isEmpty() && state().notImages.contains(currentIndex());
 }
 
 QByteArray AttachmentViewerCubit::currentBytes() const

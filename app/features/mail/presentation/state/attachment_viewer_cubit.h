@@ -25,14 +25,32 @@ struct AttachmentViewerState {
     QList<Attachment> images;
     /** Position in `images` of the image shown. */
     int current = 0;
+    /** Only bytes that start like an image of a readable size (see viewableImage). */
     QMap<int, QByteArray> bytes;
     QMap<int, QString> errors;
+    /** Arrived, but their bytes are no image: the view offers to save them instead. */
+    QSet<int> notImages;
 
     bool operator==(const AttachmentViewerState &) const = default;
 
     /** @brief "nome.png" for a single image, else "nome.png  (2 de 3)". */
     [[nodiscard]] QString title() const;
 };
+
+/** @brief The most pixels an attachment image may declare: past it the viewer does not decode it. */
+inline constexpr qint64 kMaxViewerPixels = 40'000'000;
+
+/** @brief The viewer's text for an image it cannot or will not decode. */
+inline const QString kUnreadableImage = QStringLiteral("Não foi possível abrir a imagem.");
+
+enum class ImageVerdict { image, notImage, unreadable };
+
+/**
+ * @brief What the viewer makes of fetched bytes, from the bytes alone (not the name or declared type):
+ * an image when they start like a known format and its header declares a size within `maxPixels`.
+ * Reads the header only, never the pixels.
+ */
+[[nodiscard]] ImageVerdict viewableImage(const QByteArray &bytes, qint64 maxPixels = kMaxViewerPixels);
 
 /**
  * @brief Fetches the shown image and the one after it, keeps what arrived, and never fetches one
@@ -54,6 +72,8 @@ class AttachmentViewerCubit : public Cubit<AttachmentViewerState>
     Q_PROPERTY(bool currentReady READ currentReady NOTIFY stateChanged)
     /** The shown image's bytes; empty until they arrive. */
     Q_PROPERTY(QByteArray currentBytes READ currentBytes NOTIFY stateChanged)
+    /** The shown attachment arrived but is no image: the view offers "Baixar" in its place. */
+    Q_PROPERTY(bool currentNotImage READ currentNotImage NOTIFY stateChanged)
 public:
     /** @brief `images` must not be empty; `position` is where the viewer opens. */
     AttachmentViewerCubit(std::shared_ptr<MailRepository> repository, QString folder, QList<Attachment> images,
@@ -85,6 +105,7 @@ public:
     [[nodiscard]] QString currentError() const;
     [[nodiscard]] bool currentReady() const;
     [[nodiscard]] QByteArray currentBytes() const;
+    [[nodiscard]] bool currentNotImage() const;
 
 private:
     QCoro::Task<> show(int position);

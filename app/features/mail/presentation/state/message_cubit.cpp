@@ -3,8 +3,11 @@
 
 #include "core/network/failure.h"
 #include "features/compose/domain/usecases/prepare_draft.h"
+#include "features/mail/domain/entities/attachment_name.h"
 #include "features/mail/presentation/state/attachment_viewer_cubit.h"
 #include "features/mail/presentation/state/reading_values.h"
+
+#include <QFileInfo>
 
 MessageCubit::MessageCubit(std::shared_ptr<MailRepository> repository, std::shared_ptr<FileSaver> saver, QString folder,
                            qint64 uid, QObject *parent)
@@ -87,9 +90,11 @@ QCoro::Task<> MessageCubit::download(Attachment attachment)
 void MessageCubit::tell(const QString &text, std::optional<QString> path)
 {
     ++m_notices;
+    // Judged on the name the file was saved under: the cleaned one, its last extension real.
+    const bool asks = path && mayRunPrograms(QFileInfo(*path).fileName());
     // Only the notice changes: a notice that lands on a failed load keeps the error and its retry.
     MessageState next = state();
-    next.notice = Notice{m_notices, text, std::move(path)};
+    next.notice = Notice{m_notices, text, std::move(path), asks};
     emitState(std::move(next));
 }
 
@@ -190,5 +195,6 @@ QVariantMap MessageCubit::notice() const
         {QStringLiteral("id"), notice->id},
         {QStringLiteral("text"), notice->text},
         {QStringLiteral("path"), notice->path ? QVariant(*notice->path) : QVariant()},
+        {QStringLiteral("asksBeforeOpening"), notice->asksBeforeOpening},
     };
 }

@@ -29,6 +29,8 @@ struct Notice {
     QString text;
     /** Full path of a saved file; the view offers to open it. */
     std::optional<QString> path;
+    /** The saved file can run programs: the view asks before it opens it (mayRunPrograms). */
+    bool asksBeforeOpening = false;
 
     bool operator==(const Notice &) const = default;
 };
@@ -59,7 +61,7 @@ class MessageCubit : public Cubit<MessageState>
     Q_PROPERTY(int blockedImages READ blockedImages NOTIFY stateChanged)
     /** The sender's address whose images can always be allowed; empty when there is none. */
     Q_PROPERTY(QString senderAddress READ senderAddress NOTIFY stateChanged)
-    /** {id, text, path}; empty map when there is no notice. A new notice is a new `id`. */
+    /** {id, text, path, asksBeforeOpening}; empty map when there is no notice. A new notice is a new `id`. */
     Q_PROPERTY(QVariantMap notice READ notice NOTIFY stateChanged)
     /** The parts the body's `cid:` images name, for the body view. */
     Q_PROPERTY(HtmlInlineImages *inlineImages READ inlineImages CONSTANT)
@@ -111,7 +113,7 @@ public:
     [[nodiscard]] HtmlInlineImages *inlineImages() { return &m_inlineImages; }
 
 private:
-    void tell(const QString &text, std::optional<QString> path);
+    void tell(const QString &text, std::optional<QString> path = std::nullopt);
 
     std::shared_ptr<MailRepository> m_repository;
     std::shared_ptr<FileSaver> m_saver;

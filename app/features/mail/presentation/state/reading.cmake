@@ -7,4 +7,4 @@ kestrim_add_library(kestrim_reading_state
     attachment_viewer_cubit.h attachment_viewer_cubit.cpp
     tabs_settings_cubit.h tabs_settings_cubit.cpp
     message_links.h message_links.cpp
-  LIBS kestrim_mail kestrim_html kestrim_compose_state kestrim_state kestrim_reply Qt6::Core QCoro6::Core Qt6::Qml)
+  LIBS kestrim_mail kestrim_html kestrim_compose_state kestrim_state kestrim_reply Qt6::Core Qt6::Gui QCoro6::Core Qt6::Qml)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/mail/presentation/state/reading_values.h"
 
+#include "features/mail/domain/entities/attachment_name.h"
+
 #include <QDateTime>
 
 QVariantMap addressToVariant(const Address &address)
@@ -31,6 +33,7 @@ QVariantMap attachmentToVariant(const Attachment &attachment)
         {QStringLiteral("inline"), attachment.isInline},
         {QStringLiteral("isImage"), attachment.isImage()},
         {QStringLiteral("sizeLabel"), attachment.sizeLabel()},
+        {QStringLiteral("shortName"), shortenedAttachmentName(attachment.filename, 32)},
     };
 }
 

@@ -17,7 +17,7 @@
 [[nodiscard]] QVariantMap addressToVariant(const Address &address);
 [[nodiscard]] QVariantList addressesToVariant(const QList<Address> &addresses);
 
-/** @brief {index, filename, contentType, size, inline, isImage, sizeLabel}. */
+/** @brief {index, filename, contentType, size, inline, isImage, sizeLabel, shortName (for chips)}. */
 [[nodiscard]] QVariantMap attachmentToVariant(const Attachment &attachment);
 [[nodiscard]] QVariantList attachmentsToVariant(const QList<Attachment> &attachments);
 /** @brief The reverse of attachmentToVariant; missing keys take the entity's defaults. */

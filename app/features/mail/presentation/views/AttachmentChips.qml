@@ -20,11 +20,12 @@ Flow {
         ActionChip {
             required property var modelData
             objectName: "attachment-" + modelData.index
-            text: modelData.filename + " (" + modelData.sizeLabel + ")"
+            // Names arrive cleaned; a long one is cut in the middle, so its real extension shows.
+            text: (modelData.shortName !== undefined ? modelData.shortName : modelData.filename) + " (" + modelData.sizeLabel + ")"
             icon.name: modelData.isImage ? "image" : "attach_file"
             icon.width: 18
             icon.height: 18
-            tooltip: modelData.isImage ? "Ver imagem" : "Baixar"
+            tooltip: (modelData.isImage ? "Ver imagem " : "Baixar ") + modelData.filename
             Accessible.name: (modelData.isImage ? "Ver imagem " : "Baixar ") + modelData.filename
 
             onClicked: {

@@ -73,11 +73,17 @@ FocusScope {
         const path = notice.path;
         if (path !== undefined && path !== null && String(path) !== "") {
             const services = readerRoot.view.services;
+            // The holder tells which files can run programs; those are opened only once confirmed.
+            const asks = notice.asksBeforeOpening === true;
             host.show(notice.text, {
                 action: "Abrir",
                 persistent: true,
                 onAction: function () {
-                    if (services)
+                    if (!services)
+                        return;
+                    if (asks)
+                        openQuestion.ask(services, String(path));
+                    else
                         services.openSavedFile(String(path));
                 }
             });
@@ -90,7 +96,8 @@ FocusScope {
     function compose(mode) {
         if (!readerRoot.cubit || !readerRoot.view.startCompose)
             return;
-        const me = readerRoot.view.scope && readerRoot.view.scope.address ? String(readerRoot.view.scope.address) : "";
+        // The own address, not the mailbox one: that is empty when the account could not be read.
+        const me = readerRoot.view.scope && readerRoot.view.scope.ownAddress ? String(readerRoot.view.scope.ownAddress) : "";
         const draft = readerRoot.cubit.draftFor(mode, me);
         if (draft !== undefined && draft !== null)
             readerRoot.view.startCompose(draft);
@@ -144,6 +151,71 @@ FocusScope {
         function onStateChanged() {
             readerRoot._showNotice();
         }
+    }
+
+    // Asked before a saved file that can run programs is opened; anything but "Abrir" opens nothing.
+    Dialog {
+        id: openQuestion
+        objectName: "confirm-open-dialog"
+
+        property var services: null
+        property string path: ""
+        property bool confirmed: false
+
+        function ask(services, path) {
+            openQuestion.services = services;
+            openQuestion.path = path;
+            openQuestion.confirmed = false;
+            openQuestion.open();
+        }
+
+        preferredWidth: 400
+        Accessible.name: question.text
+
+        // The safe answer has the keyboard, so Enter or Space never opens the file by accident.
+        onOpened: cancelOpen.forceActiveFocus()
+        onClosed: {
+            const services = openQuestion.confirmed ? openQuestion.services : null;
+            const path = openQuestion.path;
+            openQuestion.services = null;
+            openQuestion.path = "";
+            openQuestion.confirmed = false;
+            if (services)
+                services.openSavedFile(path);
+        }
+
+        Text {
+            id: question
+            textFormat: Text.PlainText
+            width: parent.width
+            text: "Este arquivo pode executar programas no seu computador. Abrir mesmo assim?"
+            font: Theme.bodyMedium
+            color: Theme.onSurfaceVariant
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+
+        actions: [
+            TextButton {
+                id: cancelOpen
+                objectName: "cancel-open"
+                text: "Cancelar"
+                Accessible.name: text
+                Keys.onReturnPressed: openQuestion.close()
+                Keys.onEnterPressed: openQuestion.close()
+                onClicked: openQuestion.close()
+            },
+            FilledButton {
+                objectName: "confirm-open"
+                text: "Abrir"
+                Accessible.name: text
+                onClicked: {
+                    openQuestion.confirmed = true;
+                    openQuestion.close();
+                }
+            }
+        ]
     }
 
     Component {

@@ -88,6 +88,10 @@ private Q_SLOTS:
         QJsonObject file{{QStringLiteral("filename"), img(QStringLiteral("file.png")) + QStringLiteral(".pdf")},
                          {QStringLiteral("content_type"), QStringLiteral("application/pdf")},
                          {QStringLiteral("data"), QString::fromLatin1(QByteArray("%PDF-1.4\n%%EOF\n").toBase64())}};
+        // Named to look like a document, to a reader of right-to-left text.
+        const QJsonObject program{{QStringLiteral("filename"), QStringLiteral("fatura\u202Efdp.exe")},
+                                  {QStringLiteral("content_type"), QStringLiteral("application/pdf")},
+                                  {QStringLiteral("data"), QString::fromLatin1(QByteArray("MZ\x90\x00").toBase64())}};
         QJsonObject logo = WindowHarness::pngAttachment(QStringLiteral("logo.png"), Qt::darkGreen, {32, 32});
         logo.insert(QStringLiteral("inline"), true);
         logo.insert(QStringLiteral("content_id"), QStringLiteral("logo@loja"));
@@ -98,7 +102,7 @@ private Q_SLOTS:
             {QStringLiteral("subject"), subject},
             {QStringLiteral("text"), QStringLiteral("Olá")},
             {QStringLiteral("html"), html},
-            {QStringLiteral("attachments"), QJsonArray{file, logo}}}));
+            {QStringLiteral("attachments"), QJsonArray{file, logo, program}}}));
 
         QVERIFY(h.signIn());
         QString row;
@@ -117,9 +121,9 @@ private Q_SLOTS:
         QVERIFY(chip);
         hover(h, chip, {chip->width() / 2, chip->height() / 2});
         const auto tooltipShowing = [&](const QString &text) {
-            return !h.findItems([&](QQuickItem *item) { return item->property("text").toString() == text && item->isVisible(); }).isEmpty();
+            return !h.findItems([&](QQuickItem *item) { return item->property("text").toString().startsWith(text) && item->isVisible(); }).isEmpty();
         };
-        QVERIFY(h.waitFor([&] { return tooltipShowing(QStringLiteral("Baixar")); }, QStringLiteral("the chip's tooltip")));
+        QVERIFY(h.waitFor([&] { return tooltipShowing(QStringLiteral("Baixar ")); }, QStringLiteral("the chip's tooltip")));
         bool hoveredLink = false;
         for (int y = 2; y < body->height() && !hoveredLink; y += 6) {
             for (int x = 2; x < 200 && !hoveredLink; x += 10) {
@@ -138,6 +142,35 @@ private Q_SLOTS:
                                     QStringLiteral("(connected)")};
         for (const QString &path : std::as_const(listener.paths))
             QVERIFY2(allowed.contains(path), qPrintable(path));
+
+        // A file that can run programs is opened only after the question, and never on "Cancelar".
+        QQuickItem *exe = h.waitForItem(QStringLiteral("attachment-2"));
+        QVERIFY(exe);
+        QVERIFY2(exe->property("text").toString().startsWith(QStringLiteral("faturafdp.exe")), qPrintable(exe->property("text").toString()));
+        // Saves it (each time under a new name) and answers the question on "Abrir"; the saved path.
+        const auto saveAndOpen = [&](const QString &answer) -> QString {
+            const QString before = h.text(QStringLiteral("snackBar"));
+            if (!h.click(QStringLiteral("attachment-2"))
+                || !h.waitFor([&] { const QString t = h.text(QStringLiteral("snackBar")); return t != before && t.startsWith(QStringLiteral("Salvo em ")); },
+                              QStringLiteral("the saved notice"))
+                || !h.waitFor([&] {
+                       return h.property(QStringLiteral("snackBarClose"), "x").toReal() > h.property(QStringLiteral("snackBarAction"), "x").toReal();
+                   }, QStringLiteral("the snack bar laid out")))
+                return {};
+            const QString path = h.text(QStringLiteral("snackBar")).mid(QStringLiteral("Salvo em ").size());
+            if (!h.click(QStringLiteral("snackBarAction")) || !h.waitForItem(QStringLiteral("cancel-open"))
+                || h.text(QStringLiteral("cancel-open")) != QStringLiteral("Cancelar") || !h.click(answer)
+                || !h.waitForGone(QStringLiteral("cancel-open")))
+                return {};
+            return path;
+        };
+        const QString refused = saveAndOpen(QStringLiteral("cancel-open"));
+        QVERIFY2(refused.contains(QStringLiteral("faturafdp")) && refused.endsWith(QStringLiteral(".exe")), qPrintable(refused));
+        QVERIFY(!h.openedUrls().contains(QUrl::fromLocalFile(refused)));
+        const QString confirmed = saveAndOpen(QStringLiteral("confirm-open"));
+        QVERIFY(!confirmed.isEmpty());
+        QVERIFY(h.waitFor([&] { return h.openedUrls().contains(QUrl::fromLocalFile(confirmed)); }, QStringLiteral("the file opened once confirmed")));
+        QVERIFY(!h.openedUrls().contains(QUrl::fromLocalFile(refused)));
         QVERIFY(h.scriptFaults().isEmpty());
     }
 };

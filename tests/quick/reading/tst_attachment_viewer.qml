@@ -181,7 +181,7 @@ Item {
             compare(cubit.calls, ["start", "retry"])
             verify(shows(viewer, "viewer-progress"))
             cubit.arrive(1, root.decode64(root.pngBase64))
-            verify(shows(viewer, "viewer-image"))
+            tryVerify(() => shows(viewer, "viewer-image")) // decoded on a worker thread
             compare(findChild(viewer.contentItem, "viewer-image").description, "praia.png")
         }
 

@@ -5,6 +5,8 @@
 #include "unit/state/mailbox/fake_mail_repository.h"
 
 #include <QJSEngine>
+#include "core/async/scheduler.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(Folder)
@@ -1146,6 +1148,47 @@ private Q_SLOTS:
         while (const auto call = repo->log.waiting(QStringLiteral("folders")))
             call->answer(standardFolders());
         QVERIFY(repo->log.waiting(QStringLiteral("messages")));
+    }
+
+    void aFailedResynchronisationIsTriedAgainLater()
+    {
+        using namespace std::chrono_literals;
+        ManualScheduler clock;
+        cubit->setScheduler(clock);
+        const QList<MessageSummary> all = mails(1000, 120);
+        QVERIFY(openInbox(all, 1));
+        repo->feeds.first().add(FolderChanged{kInbox});
+        repo->next(QStringLiteral("folders"))->fail(Failure(QStringLiteral("Erro no servidor.")));
+        clock.advance(1999ms);
+        QCOMPARE(repo->log.waitingCount(), 0);
+        clock.advance(1ms);
+        repo->next(QStringLiteral("folders"))->answer(standardFolders());
+        repo->next(QStringLiteral("messages"))->fail(Failure(QStringLiteral("Erro no servidor.")));
+        QCOMPARE(clock.nextDelay(), 4000ms); // later each time
+        clock.advance(4000ms);
+        repo->next(QStringLiteral("folders"))->answer(standardFolders(121, 12));
+        repo->next(QStringLiteral("messages"))->answer(pageOf(mails(1001, 1, 1) + all, 1));
+        QCOMPARE(state().messages.first().uid, 1001);
+        QCOMPARE(clock.pendingCount(), 0);
+
+        // A new event while a retry waits does the work at once; the retry is dropped.
+        repo->feeds.first().add(FolderChanged{kInbox});
+        repo->next(QStringLiteral("folders"))->fail(Failure(QStringLiteral("Erro no servidor.")));
+        QCOMPARE(clock.nextDelay(), 2000ms); // a success started the waits over
+        repo->feeds.first().add(FolderChanged{kInbox});
+        QCOMPARE(clock.pendingCount(), 0);
+        repo->next(QStringLiteral("folders"))->answer(standardFolders());
+        repo->next(QStringLiteral("messages"))->answer(pageOf(mails(1001, 1, 1) + all, 1));
+
+        // A refusal ends the session instead; a closed holder is left alone.
+        repo->feeds.first().add(FolderChanged{kInbox});
+        repo->next(QStringLiteral("folders"))->fail(Failure(QStringLiteral("Sessão expirada."), true));
+        QVERIFY(state().sessionExpired);
+        QCOMPARE(clock.pendingCount(), 0);
+        repo->feeds.first().add(FolderChanged{kInbox});
+        repo->next(QStringLiteral("folders"))->fail(Failure(QStringLiteral("Erro no servidor.")));
+        cubit->close();
+        QCOMPARE(clock.pendingCount(), 0);
     }
 
     void changeAnswerAfterASearchStartedIsDropped()

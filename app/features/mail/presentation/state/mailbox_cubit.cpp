@@ -102,11 +102,13 @@ MailboxCubit::MailboxCubit(std::shared_ptr<MailRepository> repository, bool tabs
 MailboxCubit::~MailboxCubit()
 {
     m_events.cancel();
+    m_syncRetry.cancel();
 }
 
 void MailboxCubit::onClose()
 {
     m_events.cancel();
+    m_syncRetry.cancel();
     m_events = Subscription();
 }
 
@@ -644,6 +646,8 @@ QCoro::Task<> MailboxCubit::sync(QString folder)
     AliveGuard alive(this);
     if (!alive)
         co_return;
+    // This one brings everything a pending retry would.
+    m_syncRetry.cancel();
     std::optional<Failure> failed;
     try {
         const QList<Folder> folders = co_await m_repository->folders();
@@ -698,14 +702,25 @@ QCoro::Task<> MailboxCubit::sync(QString folder)
                                   .categories = tabOpen ? std::optional(answer.categories) : std::nullopt,
                                   .tabs = tabOpen && !answer.tabs.isEmpty() ? std::optional(answer.tabs) : std::nullopt,
                                   .total = answer.total}));
+            m_syncFailures = 0;
             co_return;
         }
         emitState(state().copyWith({.folders = folders, .current = updated}));
+        m_syncFailures = 0;
     } catch (const Failure &failure) {
         failed = failure;
     }
-    if (failed && failed->unauthorized && alive)
+    if (!failed || !alive || isClosed())
+        co_return;
+    if (failed->unauthorized) {
         emitState(state().copyWith({.sessionExpired = true}));
+        co_return;
+    }
+    // The event that asked for this will not come again: without a retry the new mail would wait
+    // for the next one.
+    const auto wait = std::chrono::milliseconds(std::min(60'000, 2'000 << std::min(m_syncFailures, 5)));
+    ++m_syncFailures;
+    m_syncRetry = m_scheduler->schedule(wait, [this, folder] { sync(folder); });
 }
 
 void MailboxCubit::startOpenFolder(const QString &name)

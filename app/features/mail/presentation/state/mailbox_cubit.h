@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/async/stream.h"
+#include "core/async/scheduler.h"
 #include "core/state/cubit.h"
 #include "features/mail/domain/repositories/mail_repository.h"
 #include "features/mail/presentation/state/mailbox_state.h"
@@ -92,6 +93,8 @@ public:
     /** @brief After the tab settings close: reads the tabs and applies them, or refreshes when that fails. */
     QCoro::Task<> reloadTabs();
     [[nodiscard]] bool tabsEnabled() const { return m_tabsEnabled; }
+    /** @brief The clock of the retries after a failed resynchronisation (tests give a manual one). */
+    void setScheduler(Scheduler &scheduler) { m_scheduler = &scheduler; }
 
     // Reading, checking and actions.
     /** @brief Opens a message for reading and marks it read here (nothing is sent). */
@@ -190,6 +193,10 @@ private:
     std::shared_ptr<MailRepository> m_repository;
     bool m_tabsEnabled;
     Subscription m_events;
+    Scheduler *m_scheduler = &RealScheduler::instance();
+    /** A resynchronisation that failed is tried again, later each time, until one works. */
+    ScheduledCall m_syncRetry;
+    int m_syncFailures = 0;
     /** The open list's generation, and the last one handed out. */
     quint64 m_generation = 0;
     quint64 m_lastGeneration = 0;

@@ -156,6 +156,7 @@ struct Target {
     std::int64_t folderId = 0;
     bool seen = false;
     bool flagged = false;
+    std::int64_t uid = 0;
 };
 
 std::map<std::int64_t, std::string> folderNames(Database &db, std::int64_t mailboxId)
@@ -588,7 +589,7 @@ MailStore::AttachmentData MailStore::attachment(std::int64_t, const FolderRow &f
     return {stmt.text(0), stmt.text(1), stmt.text(2)};
 }
 
-std::int64_t MailStore::applyAction(std::int64_t mailboxId, const FolderRow &folder, const Json &body, FolderChanges &changes)
+MailStore::ActionResult MailStore::applyAction(std::int64_t mailboxId, const FolderRow &folder, const Json &body, FolderChanges &changes)
 {
     static const std::set<std::string> kActions {"read", "unread", "flag", "unflag", "archive", "trash", "spam", "move"};
     const std::string action = requireString(body, "action");
@@ -643,19 +644,21 @@ std::int64_t MailStore::applyAction(std::int64_t mailboxId, const FolderRow &fol
             values.emplace_back(*uid);
         }
         if (values.empty())
-            return 0;
+            return {};
         filter.add("m.uid IN (" + list + ")", std::move(values));
     }
 
     std::vector<Target> targets;
     {
-        auto stmt = m_db.prepare("SELECT m.id, m.folder_id, m.seen, m.flagged FROM messages m WHERE " + filter.sql);
+        auto stmt = m_db.prepare("SELECT m.id, m.folder_id, m.seen, m.flagged, m.uid FROM messages m WHERE " + filter.sql);
         bindParams(stmt, filter.params);
         while (stmt.step())
-            targets.push_back({stmt.integer(0), stmt.integer(1), stmt.boolean(2), stmt.boolean(3)});
+            targets.push_back({stmt.integer(0), stmt.integer(1), stmt.boolean(2), stmt.boolean(3), stmt.integer(4)});
     }
     if (targets.empty())
-        return 0;
+        return {};
+    ActionResult result;
+    result.count = static_cast<std::int64_t>(targets.size());
 
     const auto names = folderNames(m_db, mailboxId);
     std::set<std::int64_t> touched;
@@ -689,10 +692,12 @@ std::int64_t MailStore::applyAction(std::int64_t mailboxId, const FolderRow &fol
         if (!moving.empty()) {
             std::int64_t uid = allocateUids(m_db, mailboxId, static_cast<std::int64_t>(moving.size()));
             auto move = m_db.prepare("UPDATE messages SET folder_id = ?, uid = ? WHERE id = ? AND mailbox_id = ?");
+            result.to = destination->name;
             for (const auto &target : moving) {
                 move.reset();
-                move.bindAll(destination->id, uid++, target.id, mailboxId);
+                move.bindAll(destination->id, uid, target.id, mailboxId);
                 move.run();
+                result.moved.emplace_back(target.uid, uid++);
                 touched.insert(target.folderId);
             }
             touched.insert(destination->id);
@@ -702,7 +707,7 @@ std::int64_t MailStore::applyAction(std::int64_t mailboxId, const FolderRow &fol
         if (const auto it = names.find(id); it != names.end())
             noteChanged(changes, mailboxId, it->second);
     }
-    return static_cast<std::int64_t>(targets.size());
+    return result;
 }
 
 Json MailStore::tabsConfig(std::int64_t mailboxId)

@@ -86,8 +86,15 @@ public:
     [[nodiscard]] Json message(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid, bool images,
                                FolderChanges &changes);
     [[nodiscard]] AttachmentData attachment(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid, std::int64_t index);
-    /** @brief Applies an action body ("action", "uids" or "all" with "category" and "q", "to"); gives the count. */
-    std::int64_t applyAction(std::int64_t mailboxId, const FolderRow &folder, const Json &body, FolderChanges &changes);
+    /** @brief What an action did: how many messages it matched, and for those it moved, the destination
+     * and each one's uid there (so a client can put them back). */
+    struct ActionResult {
+        std::int64_t count = 0;
+        std::string to;
+        std::vector<std::pair<std::int64_t, std::int64_t>> moved; // (uid before, uid in `to`)
+    };
+    /** @brief Applies an action body ("action", "uids" or "all" with "category" and "q", "to"). */
+    ActionResult applyAction(std::int64_t mailboxId, const FolderRow &folder, const Json &body, FolderChanges &changes);
 
     [[nodiscard]] Json tabsConfig(std::int64_t mailboxId);
     Json saveTabs(std::int64_t mailboxId, const Json &body, FolderChanges &changes);

@@ -151,9 +151,17 @@ void ServerCore::Impl::registerMailRoutes()
         const LinkInfo box = usableMailbox(who, call.query("mailbox"));
         const FolderRow folder = mail.requireFolder(box.mailboxId, call.match(1));
         Database::Transaction tx(db);
-        const std::int64_t count = mail.applyAction(box.mailboxId, folder, body, call.changes);
+        const MailStore::ActionResult result = mail.applyAction(box.mailboxId, folder, body, call.changes);
         tx.commit();
-        call.reply(Json {{"count", count}});
+        Json answer {{"count", result.count}};
+        if (!result.moved.empty()) {
+            Json moved = Json::array();
+            for (const auto &[from, to] : result.moved)
+                moved.push_back(Json {{"uid", from}, {"new_uid", to}});
+            answer["to"] = result.to;
+            answer["moved"] = std::move(moved);
+        }
+        call.reply(answer);
     }, false, kActionsBody);
 
     route(Method::Get, "/v1/me/tabs", [this](Call &call) {

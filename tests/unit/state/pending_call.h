@@ -86,6 +86,19 @@ public:
         }
     }
 
+    /** @brief As wait(), giving a default value to a plain answer(). */
+    template<class T>
+    static QCoro::Task<T> waitOrDefault(std::shared_ptr<PendingCall> call)
+    {
+        co_await call->m_gate.wait();
+        if (call->m_failure)
+            throw Failure(*call->m_failure);
+        if (!call->m_value.has_value())
+            co_return T{};
+        T copy = std::any_cast<T>(call->m_value);
+        co_return copy;
+    }
+
 private:
     Gate m_gate;
     std::any m_value;

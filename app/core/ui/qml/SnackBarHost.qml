@@ -16,6 +16,8 @@ Item {
     property var queue: []
 
     readonly property string currentText: current ? current.text : ""
+    /** The button text of the snack bar on screen; "" when it has none. */
+    readonly property string currentAction: current ? current.action : ""
     readonly property int pendingCount: queue.length
     /** Whether the current snack bar's time on screen is running. */
     readonly property bool timing: timer.running
@@ -57,6 +59,17 @@ Item {
         _present(_entry(text, options));
     }
 
+    // Presses the current snack bar's button (for a keyboard shortcut that does the same).
+    function triggerAction() {
+        const entry = host.current;
+        if (!entry || entry.action === "")
+            return;
+        host.dismiss();
+        host.actionTriggered(entry.text, entry.action);
+        if (entry.onAction)
+            entry.onAction();
+    }
+
     function dismiss() {
         if (host.current === null)
             return;
@@ -94,15 +107,7 @@ Item {
         text: host.current ? host.current.text : ""
         actionText: host.current ? host.current.action : ""
         showClose: host.current ? host.current.showClose : false
-        onActionClicked: {
-            const entry = host.current;
-            host.dismiss();
-            if (entry) {
-                host.actionTriggered(entry.text, entry.action);
-                if (entry.onAction)
-                    entry.onAction();
-            }
-        }
+        onActionClicked: host.triggerAction()
         onCloseClicked: host.dismiss()
 
         NumberAnimation on opacity {

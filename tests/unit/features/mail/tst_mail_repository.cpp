@@ -30,6 +30,7 @@ MailCategory tab(const QString &id)
 } // namespace
 
 Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(MovedMessages)
 
 class TestMailRepository : public QObject
 {
@@ -94,11 +95,11 @@ private Q_SLOTS:
             << Call([](MailRepository &r) { return drop(r.attachment(QStringLiteral("A/B"), 7, 3)); }) << QByteArray("GET")
             << "/v1/folders/A%2FB/messages/7/attachments/3" << mailboxOnly << QByteArray() << QByteArray("%PDF");
         QTest::newRow("move listed messages")
-            << Call([](MailRepository &r) { return r.apply(QStringLiteral("INBOX"), {1, 2}, MailAction::move, QStringLiteral("Arquivo")); })
+            << Call([](MailRepository &r) { return drop(r.apply(QStringLiteral("INBOX"), {1, 2}, MailAction::move, QStringLiteral("Arquivo"))); })
             << QByteArray("POST") << "/v1/folders/INBOX/messages/actions" << mailboxOnly
             << QByteArray("{\"action\":\"move\",\"uids\":[1,2],\"to\":\"Arquivo\"}") << QByteArray("{}");
         QTest::newRow("star one")
-            << Call([](MailRepository &r) { return r.apply(QStringLiteral("INBOX"), {9}, MailAction::flag); }) << QByteArray("POST")
+            << Call([](MailRepository &r) { return drop(r.apply(QStringLiteral("INBOX"), {9}, MailAction::flag)); }) << QByteArray("POST")
             << "/v1/folders/INBOX/messages/actions" << mailboxOnly << QByteArray("{\"action\":\"flag\",\"uids\":[9]}")
             << QByteArray("{}");
         QTest::newRow("archive a whole tab")
@@ -187,6 +188,28 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("INBOX"), MailAction::read)), 12);
         QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("Spam"), MailAction::trash)), 0);
         QCOMPARE(awaitTask(repo.attachment(QStringLiteral("INBOX"), 1, 0)), pdf);
+    }
+
+    void movedMessagesAreReadLeniently_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<MovedMessages>("moved");
+        QTest::newRow("moved") << QByteArray("{\"count\":2,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9},{\"uid\":2,\"new_uid\":10}]}")
+                               << MovedMessages{QStringLiteral("Arquivo"), {{1, 9}, {2, 10}}};
+        QTest::newRow("nothing moved") << QByteArray("{\"count\":1}") << MovedMessages{};
+        // The action is done all the same; it only cannot be taken back.
+        QTest::newRow("malformed") << QByteArray("{\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9},{\"uid\":\"2\"}]}")
+                                   << MovedMessages{};
+        QTest::newRow("no destination") << QByteArray("{\"moved\":[{\"uid\":1,\"new_uid\":9}]}") << MovedMessages{};
+    }
+
+    void movedMessagesAreReadLeniently()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(MovedMessages, moved);
+        service->on("POST", QStringLiteral("/v1/folders/INBOX/messages/actions"), FakeResponse::json(200, answer));
+        auto repo = repository(kMailbox);
+        QCOMPARE(awaitTask(repo.apply(QStringLiteral("INBOX"), {1, 2}, MailAction::archive)), moved);
     }
 
     void failures()

@@ -48,14 +48,14 @@ public:
     }
     QCoro::Task<Message> message(QString, qint64, bool) override { return unused<Message>(); }
     QCoro::Task<QByteArray> attachment(QString, qint64, int) override { return unused<QByteArray>(); }
-    QCoro::Task<> apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to) override
+    QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to) override
     {
         auto call = add(QStringLiteral("apply"));
         call->folder = folder;
         call->uids = uids;
         call->action = action;
         call->to = to;
-        return PendingCall::wait<void>(call);
+        return PendingCall::waitOrDefault<MovedMessages>(call);
     }
     QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory> category,
                                  std::optional<QString> query, std::optional<QString> to) override

@@ -38,6 +38,15 @@ QList<MessageSummary> without(QList<MessageSummary> all, const QList<qint64> &ui
     return all;
 }
 
+std::optional<MailAction> actionById(const QString &id)
+{
+    for (MailAction action : allMailActions()) {
+        if (mailActionId(action) == id)
+            return action;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestMailboxCubit : public QObject
@@ -68,6 +77,17 @@ class TestMailboxCubit : public QObject
             answerPage(all, counts);
         }
         return state().ready && state().page == pages && repo->log.waitingCount() == 0;
+    }
+
+    /** @brief Answers every waiting folder and page read with `list` as the service now has it. */
+    void settle(const QList<MessageSummary> &list)
+    {
+        for (int round = 0; round < 5 && repo->log.waitingCount() > 0; ++round) {
+            while (const auto call = repo->log.waiting(QStringLiteral("folders")))
+                call->answer(standardFolders(list.size(), 4));
+            while (const auto call = repo->log.waiting(QStringLiteral("messages")))
+                call->answer(pageOf(list, call->page));
+        }
     }
 
     /** @brief Opens a folder and answers its first page with `rows`. */
@@ -1043,6 +1063,122 @@ private Q_SLOTS:
         QCOMPARE(state().messages.first().uid, 990);
     }
 
+    // ---- undo ------------------------------------------------------------------------------------
+
+    void undoPutsEveryMessageBackAsItWas_data()
+    {
+        QTest::addColumn<QString>("actionId");
+        QTest::addColumn<QList<qint64>>("uids");
+        QTest::addColumn<QString>("undoFolder");
+        QTest::addColumn<QList<qint64>>("undoUids");
+        QTest::addColumn<QString>("undoAction");
+        QTest::addColumn<QString>("undoTo");
+        // In the inbox 1000 and 998 are unread, 999 read; none has a star.
+        const QList<qint64> two{1000, 998};
+        const QList<qint64> moved{5000, 5001};
+        QTest::newRow("archive") << "archive" << two << "Arquivo" << moved << "move" << "INBOX";
+        QTest::newRow("trash") << "trash" << two << "Lixeira" << moved << "move" << "INBOX";
+        QTest::newRow("spam") << "spam" << two << "Spam" << moved << "move" << "INBOX";
+        QTest::newRow("move") << "move" << two << "Projetos" << moved << "move" << "INBOX";
+        QTest::newRow("read: only what was unread") << "read" << QList<qint64>{1000, 999} << "INBOX" << QList<qint64>{1000} << "unread" << "";
+        QTest::newRow("unread: only what was read") << "unread" << QList<qint64>{1000, 999} << "INBOX" << QList<qint64>{999} << "read" << "";
+        QTest::newRow("star") << "flag" << QList<qint64>{999} << "INBOX" << QList<qint64>{999} << "unflag" << "";
+    }
+
+    void undoPutsEveryMessageBackAsItWas()
+    {
+        QFETCH(QString, actionId);
+        QFETCH(QList<qint64>, uids);
+        QFETCH(QString, undoFolder);
+        QFETCH(QList<qint64>, undoUids);
+        QFETCH(QString, undoAction);
+        QFETCH(QString, undoTo);
+        const QList<MessageSummary> all = mails(1000, 120, 2);
+        QVERIFY(openInbox(all, 1));
+        const QList<MessageSummary> before = state().messages;
+        const MailAction action = *actionById(actionId);
+        auto task = cubit->apply(action, action == MailAction::move ? std::optional(undoFolder) : std::nullopt, uids);
+        MovedMessages moved;
+        if (isRemovingAction(action)) {
+            moved.to = undoFolder;
+            for (qsizetype i = 0; i < uids.size(); ++i)
+                moved.uids.insert(uids.at(i), undoUids.at(i));
+        }
+        repo->next(QStringLiteral("apply"))->answer(moved);
+        QCOMPARE(awaitTask(std::move(task)), std::nullopt);
+        settle(isRemovingAction(action) ? without(all, uids) : all);
+        QVERIFY(cubit->undoId() > 0);
+        QVERIFY(state().messages.mid(0, 50) != before);
+
+        auto undone = cubit->undo(cubit->undoId());
+        QCOMPARE(cubit->undoId(), 0);
+        // At once, before the service answers: the rows in their places, read and starred as before.
+        QCOMPARE(state().messages.mid(0, 50), before);
+        const auto back = repo->next(QStringLiteral("apply"));
+        QCOMPARE(back->folder, undoFolder);
+        QCOMPARE(back->uids, undoUids);
+        QCOMPARE(mailActionId(*back->action), undoAction);
+        QCOMPARE(back->to, undoTo.isEmpty() ? std::nullopt : std::optional(undoTo));
+        back->answer();
+        QCOMPARE(awaitTask(std::move(undone)), std::nullopt);
+        settle(all);
+        QCOMPARE(state().messages.mid(0, 50), before);
+    }
+
+    void undoAfterNewMailKeepsItOnTop()
+    {
+        const QList<MessageSummary> all = mails(1000, 120);
+        QVERIFY(openInbox(all, 1));
+        auto task = cubit->apply(MailAction::archive, std::nullopt, QList<qint64>{1000, 999});
+        repo->next(QStringLiteral("apply"))->answer(MovedMessages{QStringLiteral("Arquivo"), {{1000, 7000}, {999, 7001}}});
+        QCOMPARE(awaitTask(std::move(task)), std::nullopt);
+        const QList<MessageSummary> now = mails(1001, 1) + without(all, {1000, 999});
+        settle(now);
+        repo->feeds.first().add(FolderChanged{kInbox});
+        settle(now);
+        QCOMPARE(state().messages.first().uid, 1001);
+
+        auto undone = cubit->undo(cubit->undoId());
+        QCOMPARE(uidsOf(state().messages.mid(0, 4)), (QList<qint64>{1001, 1000, 999, 998}));
+        // A refused undo says so and shows the list as the service has it.
+        repo->next(QStringLiteral("apply"))->fail(Failure(QStringLiteral("Não foi possível mover as mensagens.")));
+        QCOMPARE(awaitTask(std::move(undone)), std::optional<QString>(QStringLiteral("Não foi possível mover as mensagens.")));
+        QCOMPARE(state().messages.first().uid, 1001);
+        QVERIFY(!uidsOf(state().messages).contains(1000));
+        QVERIFY(repo->log.waiting(QStringLiteral("folders")));
+        settle(now);
+        QCOMPARE(uidsOf(state().messages.mid(0, 2)), (QList<qint64>{1001, 998}));
+    }
+
+    void onlyTheLastActionCanBeUndone()
+    {
+        const QList<MessageSummary> all = mails(1000, 120);
+        QVERIFY(openInbox(all, 1));
+        auto first = cubit->apply(MailAction::archive, std::nullopt, QList<qint64>{1000});
+        repo->next(QStringLiteral("apply"))->answer(MovedMessages{QStringLiteral("Arquivo"), {{1000, 7000}}});
+        QCOMPARE(awaitTask(std::move(first)), std::nullopt);
+        settle(without(all, {1000}));
+        const int older = cubit->undoId();
+        auto second = cubit->apply(MailAction::flag, std::nullopt, QList<qint64>{999});
+        repo->next(QStringLiteral("apply"))->answer();
+        QCOMPARE(awaitTask(std::move(second)), std::nullopt);
+        settle(without(all, {1000}));
+        QVERIFY(cubit->undoId() > older);
+        QCOMPARE(awaitTask(cubit->undo(older)), std::nullopt);
+        QCOMPARE(repo->log.waitingCount(), 0);
+
+        // Nothing to take back: a flag already set, a delete for good (the service moved nothing).
+        auto nothing = cubit->apply(MailAction::flag, std::nullopt, QList<qint64>{999});
+        repo->next(QStringLiteral("apply"))->answer();
+        QCOMPARE(awaitTask(std::move(nothing)), std::nullopt);
+        settle(without(all, {1000}));
+        QCOMPARE(cubit->undoId(), 0);
+        auto gone = cubit->apply(MailAction::trash, std::nullopt, QList<qint64>{998});
+        repo->next(QStringLiteral("apply"))->answer(MovedMessages{});
+        QCOMPARE(awaitTask(std::move(gone)), std::nullopt);
+        QCOMPARE(cubit->undoId(), 0);
+    }
+
     // ---- live updates ---------------------------------------------------------------------------
 
     void changeInAnotherFolderRefreshesTheCountsOnly()
@@ -1249,7 +1385,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unauthorized");
         QTest::newRow("folders refused: session ends") << false << true;
         QTest::newRow("page refused: session ends") << true << true;
-        QTest::newRow("service error is dropped") << false << false;
+        QTest::newRow("service error: the list stays (and is tried again later)") << false << false;
     }
 
     void resynchronisationFailures()

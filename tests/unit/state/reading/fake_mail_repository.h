@@ -179,11 +179,12 @@ public:
         co_return call->take<QByteArray>();
     }
 
-    QCoro::Task<> apply(QString folder, QList<qint64>, MailAction action, std::optional<QString>) override
+    QCoro::Task<MovedMessages> apply(QString folder, QList<qint64>, MailAction action, std::optional<QString>) override
     {
         auto call = record(QStringLiteral("apply"), {folder, mailActionId(action)});
         co_await FakeCall::Awaiter{*call};
         call->takeVoid();
+        co_return MovedMessages{};
     }
 
     QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory>, std::optional<QString>,

@@ -27,6 +27,30 @@ auto readAnswer(F &&read) -> decltype(read())
     }
 }
 
+/**
+ * "to" and "moved" of an action answer. The action is done whatever they hold: anything malformed
+ * only means it cannot be taken back, so it reads as nothing moved.
+ */
+MovedMessages readMoved(const Json &answer)
+{
+    MovedMessages moved;
+    const auto to = answer.find("to");
+    const auto list = answer.find("moved");
+    if (to == answer.end() || !to->is_string() || list == answer.end() || !list->is_array())
+        return moved;
+    for (const Json &item : *list) {
+        if (!item.is_object())
+            return {};
+        const auto from = item.find("uid");
+        const auto there = item.find("new_uid");
+        if (from == item.end() || there == item.end() || !from->is_number_integer() || !there->is_number_integer())
+            return {};
+        moved.uids.insert(from->get<qint64>(), there->get<qint64>());
+    }
+    moved.to = QString::fromStdString(to->get<std::string>());
+    return moved;
+}
+
 /** "count" of an action answer: a number, 0 when absent. */
 qint64 readCount(const Json &answer)
 {
@@ -279,9 +303,10 @@ QCoro::Task<QByteArray> MailRepositoryImpl::attachment(QString folder, qint64 ui
     co_return co_await m_source.attachment(folder, uid, index);
 }
 
-QCoro::Task<> MailRepositoryImpl::apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to)
+QCoro::Task<MovedMessages> MailRepositoryImpl::apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to)
 {
-    co_await m_source.action(folder, uids, mailActionId(action), to);
+    const Json answer = co_await m_source.action(folder, uids, mailActionId(action), to);
+    co_return readMoved(answer);
 }
 
 QCoro::Task<qint64> MailRepositoryImpl::applyAll(QString folder, MailAction action, std::optional<MailCategory> category,

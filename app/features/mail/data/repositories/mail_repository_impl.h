@@ -39,7 +39,7 @@ public:
                                         int pageSize = 50, std::optional<QString> query = std::nullopt) override;
     QCoro::Task<Message> message(QString folder, qint64 uid, bool images = false) override;
     QCoro::Task<QByteArray> attachment(QString folder, qint64 uid, int index) override;
-    QCoro::Task<> apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to = std::nullopt) override;
+    QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to = std::nullopt) override;
     QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,
                                  std::optional<QString> query = std::nullopt, std::optional<QString> to = std::nullopt) override;
     QCoro::Task<TabsConfig> tabs() override;

@@ -79,3 +79,19 @@ QString mailActionDone(MailAction action, qint64 count)
     }
     return p;
 }
+
+std::optional<MailAction> flagInverse(MailAction action)
+{
+    switch (action) {
+    case MailAction::read:
+        return MailAction::unread;
+    case MailAction::unread:
+        return MailAction::read;
+    case MailAction::flag:
+        return MailAction::unflag;
+    case MailAction::unflag:
+        return MailAction::flag;
+    default:
+        return std::nullopt;
+    }
+}

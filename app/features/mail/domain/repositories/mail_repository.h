@@ -40,9 +40,13 @@ public:
     /** @brief The raw bytes of one attachment. */
     virtual QCoro::Task<QByteArray> attachment(QString folder, qint64 uid, int index) = 0;
 
-    /** @brief Applies an action to listed messages; `to` is the target of a move. */
-    virtual QCoro::Task<> apply(QString folder, QList<qint64> uids, MailAction action,
-                                std::optional<QString> to = std::nullopt) = 0;
+    /**
+     * @brief Applies an action to listed messages; `to` is the target of a move. Gives where the
+     * messages that changed folder went, with their uids there (empty when none moved or the service
+     * did not say).
+     */
+    virtual QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action,
+                                             std::optional<QString> to = std::nullopt) = 0;
 
     /** @brief Applies an action to every message of a list (a tab, a search); gives how many changed. */
     virtual QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,

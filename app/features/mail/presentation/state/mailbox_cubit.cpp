@@ -487,10 +487,11 @@ QCoro::Task<std::optional<QString>> MailboxCubit::apply(MailAction action, std::
     beginLocalChange();
 
     const std::shared_ptr<MailRepository> repository = m_repository;
+    QList<MovedMessages> moved;
     for (qsizetype i = 0; i < groupFolders.size(); ++i) {
         std::optional<Failure> failed;
         try {
-            co_await repository->apply(groupFolders.at(i), groupUids.at(i), action, to);
+            moved.append(co_await repository->apply(groupFolders.at(i), groupUids.at(i), action, to));
         } catch (const Failure &failure) {
             failed = failure;
         }
@@ -506,8 +507,140 @@ QCoro::Task<std::optional<QString>> MailboxCubit::apply(MailAction action, std::
             co_return std::nullopt; // the mailbox closed: send nothing more from it
     }
     endLocalChange();
+    std::optional<PendingUndo> undo = undoFor(action, noted, wanted, groupFolders, groupUids, moved);
+    if (undo)
+        undo->generation = generation;
+    setUndo(std::move(undo));
     afterAction(action); // not awaited: the caller's confirmation shows before the reload
     co_return std::nullopt;
+}
+
+std::optional<MailboxCubit::PendingUndo> MailboxCubit::undoFor(MailAction action, const MailboxState &noted,
+                                                               const QSet<qint64> &wanted, const QList<QString> &folders,
+                                                               const QList<QList<qint64>> &uids,
+                                                               const QList<MovedMessages> &moved)
+{
+    PendingUndo undo;
+    QHash<qint64, const MessageSummary *> rows;
+    for (qsizetype i = 0; i < noted.messages.size(); ++i) {
+        const MessageSummary &m = noted.messages.at(i);
+        if (wanted.contains(m.uid) && !rows.contains(m.uid)) {
+            rows.insert(m.uid, &m);
+            undo.rows.append({i, m});
+        }
+    }
+    if (const std::optional<MailAction> inverse = flagInverse(action)) {
+        // Only the messages the action changed go back.
+        const bool seenFlag = action == MailAction::read || action == MailAction::unread;
+        const bool target = action == MailAction::read || action == MailAction::flag;
+        for (qsizetype i = 0; i < folders.size(); ++i) {
+            UndoStep step{folders.at(i), {}, *inverse, std::nullopt};
+            for (qint64 uid : uids.at(i)) {
+                const MessageSummary *m = rows.value(uid);
+                if (m && (seenFlag ? m->seen : m->flagged) != target)
+                    step.uids.append(uid);
+            }
+            if (!step.uids.isEmpty())
+                undo.steps.append(step);
+        }
+    } else {
+        // Each moved message is asked back from its new folder, by its uid there, to where it was.
+        undo.moved = true;
+        for (qsizetype i = 0; i < folders.size() && i < moved.size(); ++i) {
+            UndoStep step{moved.at(i).to, {}, MailAction::move, folders.at(i)};
+            for (qint64 uid : uids.at(i)) {
+                if (const auto it = moved.at(i).uids.constFind(uid); it != moved.at(i).uids.constEnd())
+                    step.uids.append(it.value());
+            }
+            if (!step.uids.isEmpty() && !step.folder.isEmpty())
+                undo.steps.append(step);
+        }
+    }
+    if (undo.steps.isEmpty())
+        return std::nullopt;
+    return undo;
+}
+
+void MailboxCubit::setUndo(std::optional<PendingUndo> undo)
+{
+    if (undo)
+        undo->id = ++m_undoCount;
+    if (!undo && !m_undo)
+        return;
+    m_undo = std::move(undo);
+    Q_EMIT undoChanged();
+}
+
+MailboxState MailboxCubit::undoneState(const MailboxState &state, const PendingUndo &undo)
+{
+    QList<MessageSummary> messages = state.messages;
+    if (undo.moved) {
+        QSet<qint64> listed;
+        for (const MessageSummary &m : messages)
+            listed.insert(m.uid);
+        for (const auto &[place, row] : undo.rows) {
+            if (listed.contains(row.uid))
+                continue;
+            // Newest first: before the first older row, so mail that came meanwhile stays on top.
+            qsizetype at = std::min(place, messages.size());
+            if (row.date) {
+                at = messages.size();
+                for (qsizetype i = 0; i < messages.size(); ++i) {
+                    if (messages.at(i).date && *messages.at(i).date < *row.date) {
+                        at = i;
+                        break;
+                    }
+                }
+            }
+            messages.insert(at, row);
+        }
+    } else {
+        QHash<qint64, MessageSummary> before;
+        for (const auto &[place, row] : undo.rows)
+            before.insert(row.uid, row);
+        for (MessageSummary &m : messages) {
+            if (const auto it = before.constFind(m.uid); it != before.constEnd()) {
+                m.seen = it->seen;
+                m.flagged = it->flagged;
+            }
+        }
+    }
+    return state.copyWith({.messages = std::move(messages)});
+}
+
+QCoro::Task<std::optional<QString>> MailboxCubit::undo(int id)
+{
+    AliveGuard alive(this);
+    if (!alive || !m_undo || m_undo->id != id)
+        co_return std::nullopt;
+    const PendingUndo undo = *m_undo;
+    setUndo(std::nullopt);
+    const MailboxState before = state();
+    const quint64 generation = m_generation;
+    const bool sameList = generation == undo.generation;
+    if (sameList)
+        emitState(undoneState(before, undo));
+    beginLocalChange();
+    const std::shared_ptr<MailRepository> repository = m_repository;
+    std::optional<Failure> failed;
+    for (const UndoStep &step : undo.steps) {
+        try {
+            co_await repository->apply(step.folder, step.uids, step.action, step.to);
+        } catch (const Failure &failure) {
+            failed = failure;
+        }
+        if (!alive)
+            co_return failed ? std::optional<QString>(failed->message) : std::nullopt;
+        if (failed)
+            break;
+    }
+    endLocalChange();
+    if (failed && sameList && generation == m_generation)
+        restore(before, generation);
+    // Moved messages come back under new uids, and a refused undo may be partly done: read the list
+    // again either way.
+    afterAction(undo.moved || failed ? MailAction::move : MailAction::flag);
+    co_return failed ? std::optional<QString>(failed->message) : std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> MailboxCubit::applyAll(MailAction action, std::optional<QString> to)
@@ -781,6 +914,11 @@ Reply MailboxCubit::requestApply(const QString &action, const QVariant &to, cons
         return Reply::fromMessage(apply(candidate, target, list));
     }
     return Reply();
+}
+
+Reply MailboxCubit::requestUndo(int id)
+{
+    return Reply::fromMessage(undo(id));
 }
 
 Reply MailboxCubit::requestMoveSender(const QString &sender, const QString &categoryId)

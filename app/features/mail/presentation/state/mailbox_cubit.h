@@ -68,6 +68,8 @@ class MailboxCubit : public Cubit<MailboxState>
     Q_PROPERTY(QVariantList visibleTabs READ visibleTabs NOTIFY stateChanged)
     /** Tab id to a map of total and unseen. */
     Q_PROPERTY(QVariantMap categoryCounts READ categoryCounts NOTIFY stateChanged)
+    /** The last action that can still be taken back (requestUndo); 0 when there is none. */
+    Q_PROPERTY(int undoId READ undoId NOTIFY undoChanged)
 public:
     MailboxCubit(std::shared_ptr<MailRepository> repository, bool tabsEnabled, QObject *parent = nullptr);
     ~MailboxCubit() override;
@@ -109,6 +111,13 @@ public:
      */
     QCoro::Task<std::optional<QString>> apply(MailAction action, std::optional<QString> to = std::nullopt,
                                               std::optional<QList<qint64>> uids = std::nullopt);
+    /**
+     * @brief Takes back the action that `undoId` named: every message goes back where and as it was
+     * (its folder, read and star state), at once in the list, then through the service's own action
+     * request. Gives none, or the failure's message (the list is then read again from the service).
+     */
+    QCoro::Task<std::optional<QString>> undo(int id);
+    [[nodiscard]] int undoId() const { return m_undo ? m_undo->id : 0; }
     /** @brief Sends the sender's future mail to a tab and reloads the open tab. */
     QCoro::Task<std::optional<QString>> moveSender(QString sender, MailCategory category);
     /** @brief Reacts to one event of the live feed. */
@@ -140,6 +149,8 @@ public:
      */
     Q_INVOKABLE Reply requestApply(const QString &action, const QVariant &to = QVariant(),
                                             const QVariant &uids = QVariant());
+    /** @brief undo() for QML: resolves like requestApply. An id that is no longer the last does nothing. */
+    Q_INVOKABLE Reply requestUndo(int id);
     /** @brief Resolves to nothing (undefined in JS) on success, else to the failure's message. */
     Q_INVOKABLE Reply requestMoveSender(const QString &sender, const QString &categoryId);
 
@@ -171,6 +182,9 @@ public:
     [[nodiscard]] QVariantList visibleTabs() const;
     [[nodiscard]] QVariantMap categoryCounts() const;
 
+Q_SIGNALS:
+    void undoChanged();
+
 protected:
     void onClose() override;
 
@@ -190,6 +204,31 @@ private:
     void beginBusy(quint64 generation) { ++m_busy[generation]; }
     void endBusy(quint64 generation);
 
+    /** One request that takes part of an action back. */
+    struct UndoStep {
+        QString folder;
+        QList<qint64> uids;
+        MailAction action;
+        std::optional<QString> to;
+    };
+    /** What an applied action changed, to take it back. */
+    struct PendingUndo {
+        int id = 0;
+        bool moved = false;
+        QList<UndoStep> steps;
+        /** The changed rows as they were, with their places in the list then. */
+        QList<std::pair<qsizetype, MessageSummary>> rows;
+        quint64 generation = 0;
+    };
+    [[nodiscard]] static std::optional<PendingUndo> undoFor(MailAction action, const MailboxState &noted,
+                                                            const QSet<qint64> &wanted, const QList<QString> &folders,
+                                                            const QList<QList<qint64>> &uids, const QList<MovedMessages> &moved);
+    void setUndo(std::optional<PendingUndo> undo);
+    /** @brief `state` with the rows of `undo` back in their places and states. */
+    [[nodiscard]] static MailboxState undoneState(const MailboxState &state, const PendingUndo &undo);
+
+    std::optional<PendingUndo> m_undo;
+    int m_undoCount = 0;
     std::shared_ptr<MailRepository> m_repository;
     bool m_tabsEnabled;
     Subscription m_events;

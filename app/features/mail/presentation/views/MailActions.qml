@@ -16,6 +16,7 @@ import Kestrim.Mail
 //   done      optional function(message) called with the text shown; not called when the
 //             question before deleting for good was refused;
 //   host      optional snack bar host for this one action, in place of `snackHost`.
+// The done text carries "Desfazer" when the holder can take the action back.
 Item {
     id: root
 
@@ -49,12 +50,24 @@ Item {
         const doneText = MailRules.doneText(actionId, n, to ? to : null);
         const target = to ? to.name : null;
         const list = uids !== null && uids !== undefined ? uids : null;
-        const messageOf = error => error !== undefined && error !== null && String(error) !== "" ? String(error) : doneText;
-        const reply = root.mailbox.requestApply(actionId, target, list);
+        const failed = error => error !== undefined && error !== null && String(error) !== "";
+        const messageOf = error => failed(error) ? String(error) : doneText;
+        const mailbox = root.mailbox;
+        const reply = mailbox.requestApply(actionId, target, list);
         // The snack bar belongs to the window and reports the action even when this view is gone
         // (archiving closes the message that asked); the rest is heard only while this view lives.
+        // While it shows, "Desfazer" (or Ctrl+Z) takes the action back.
         if (host)
-            reply.then(host, error => host.hideCurrentAndShow(messageOf(error)));
+            reply.then(host, function (error) {
+                const undoId = failed(error) ? 0 : Number(mailbox.undoId);
+                host.hideCurrentAndShow(messageOf(error), undoId > 0 ? {
+                    action: "Desfazer",
+                    onAction: () => mailbox.requestUndo(undoId).then(host, function (undoError) {
+                        if (failed(undoError))
+                            host.hideCurrentAndShow(String(undoError));
+                    })
+                } : undefined);
+            });
         reply.then(root, function (error) {
             const message = messageOf(error);
             root.finished(actionId, message);

@@ -147,6 +147,13 @@ Item {
         onActivated: searchField.input.forceActiveFocus()
     }
 
+    // Ctrl+Z takes back the action a snack bar reports, while it shows.
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        enabled: view.keysHere && !!view.snackHost && view.snackHost.currentAction === "Desfazer"
+        onActivated: view.snackHost.triggerAction()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

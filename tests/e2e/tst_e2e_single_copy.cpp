@@ -60,9 +60,9 @@ private Q_SLOTS:
         QVERIFY(h.waitFor([&] { return received.size() == 1; }, QStringLiteral("the plain start handed over")));
         QCOMPARE(received.first(), QStringList{});
 
-        QCOMPARE(startAgain(h, {QStringLiteral("mailto:x@y?subject=Oi")}), 0);
+        QCOMPARE(startAgain(h, {QStringLiteral("mailto:caio@exemplo.com.br?subject=Oi")}), 0);
         QVERIFY(h.waitForItem(QStringLiteral("compose-window")));
-        QVERIFY(h.waitFor([&] { return chips(h) == QStringList{QStringLiteral("x@y")}; }, QStringLiteral("the link's recipient")));
+        QVERIFY(h.waitFor([&] { return chips(h) == QStringList{QStringLiteral("caio@exemplo.com.br")}; }, QStringLiteral("the link's recipient")));
         QCOMPARE(h.text(QStringLiteral("compose-subject")), QStringLiteral("Oi"));
         QCOMPARE(h.items(QStringLiteral("compose-window")).size(), 1);
         QVERIFY2(h.scriptFaults().isEmpty(), qPrintable(h.scriptFaults().join(QLatin1Char('\n'))));

@@ -17,6 +17,15 @@ if(UNIX AND NOT APPLE)
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" RENAME "${KESTRIM_APP_ID}.svg" COMPONENT client)
   # The PNG sizes are committed, drawn from the SVG with
   # `QT_QPA_PLATFORM=offscreen kestrim-render-svg app/assets/brand/kestrim_symbol.svg packaging/icons/N.png N`.
+  # What Debian asks of every package's documentation folder; the changelog compressed without a
+  # time stamp so that the package is reproducible.
+  set(_changelog "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/packaging")
+  execute_process(COMMAND gzip -9 -n -c "${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
+    OUTPUT_FILE "${_changelog}" COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/debian/changelog")
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${_changelog}"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/kestrim-mail" COMPONENT client)
   foreach(_size 16 32 48 64 128 256)
     install(FILES "${PROJECT_SOURCE_DIR}/packaging/icons/${_size}.png"
       DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps" RENAME "${KESTRIM_APP_ID}.png" COMPONENT client)

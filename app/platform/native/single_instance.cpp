@@ -40,7 +40,6 @@ QByteArray frame(const QStringList &arguments)
 
 } // namespace
 
-#ifndef Q_OS_WIN
 /** @brief The object a later start calls on the bus. */
 class SingleInstanceAdaptor : public QObject
 {
@@ -63,7 +62,6 @@ public Q_SLOTS:
 private:
     SingleInstance *m_owner;
 };
-#endif
 
 SingleInstance::SingleInstance(QString name, Transport transport, QObject *parent)
     : QObject(parent)

@@ -53,9 +53,10 @@ private:
     [[nodiscard]] QString socketName() const;
 
     QString m_name;
-    Transport m_transport;
-    bool m_dbus = false;
-    QObject *m_adaptor = nullptr;
-    bool m_registered = false;
+    // The bus members go unused where there is no bus (Windows).
+    [[maybe_unused]] Transport m_transport;
+    [[maybe_unused]] bool m_dbus = false;
+    [[maybe_unused]] QObject *m_adaptor = nullptr;
+    [[maybe_unused]] bool m_registered = false;
     QPointer<QLocalServer> m_server;
 };

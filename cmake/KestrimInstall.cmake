@@ -72,7 +72,6 @@ if(WIN32)
   set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/host/windows/kestrim_mail.ico")
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
   set(CPACK_NSIS_MODIFY_PATH OFF)
-  set(CPACK_NSIS_MENU_LINKS "${CMAKE_INSTALL_BINDIR}/kestrim-mail.exe" "Kestrim Mail")
   # Registers the program as a mail client that takes mailto links (Settings → Default apps).
   set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include '${PROJECT_SOURCE_DIR}/packaging/windows/register-mailto.nsh'")
   set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!include '${PROJECT_SOURCE_DIR}/packaging/windows/unregister-mailto.nsh'")

@@ -26,6 +26,11 @@ if(UNIX AND NOT APPLE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/debian/changelog")
   install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${_changelog}"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/kestrim-mail" COMPONENT client)
+  set(_manual "${CMAKE_BINARY_DIR}/packaging/kestrim-mail.1.gz")
+  execute_process(COMMAND gzip -9 -n -c "${PROJECT_SOURCE_DIR}/packaging/linux/kestrim-mail.1"
+    OUTPUT_FILE "${_manual}" COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/linux/kestrim-mail.1")
+  install(FILES "${_manual}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT client)
   foreach(_size 16 32 48 64 128 256)
     install(FILES "${PROJECT_SOURCE_DIR}/packaging/icons/${_size}.png"
       DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps" RENAME "${KESTRIM_APP_ID}.png" COMPONENT client)

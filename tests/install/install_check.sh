@@ -19,7 +19,7 @@ listed="$(cd "$prefix" && find . -type f | sort)"
 expected="$(printf '%s\n' ./bin/kestrim-mail ./lib/kestrim-mail/app.so \
   "./share/applications/$id.desktop" "./share/metainfo/$id.metainfo.xml" \
   "./share/icons/hicolor/scalable/apps/$id.svg" \
-  ./share/doc/kestrim-mail/copyright ./share/doc/kestrim-mail/changelog.gz \
+  ./share/doc/kestrim-mail/copyright ./share/doc/kestrim-mail/changelog.gz ./share/man/man1/kestrim-mail.1.gz \
   $(for s in 16 32 48 64 128 256; do echo "./share/icons/hicolor/${s}x${s}/apps/$id.png"; done) | sort)"
 [ "$listed" = "$expected" ] || fail "installed files differ:$(diff <(echo "$expected") <(echo "$listed") | sed 's/^/\n  /')"
 

@@ -165,22 +165,36 @@ int main(int argc, char **argv)
     auto entry = reinterpret_cast<KestrimAppMain>(library.resolve(KESTRIM_APP_MAIN_SYMBOL));
     if (!entry)
         return failWith("the application library has no entry point");
+    // Later starts' lines. The entry point may spin the event loop while it starts, so what arrives
+    // before it returns is kept and handed over once the root exists.
+    const auto activate = reinterpret_cast<KestrimAppActivate>(library.resolve(KESTRIM_APP_ACTIVATE_SYMBOL));
+    auto handOver = [activate](const QStringList &later) {
+        if (!activate)
+            return;
+        std::vector<QByteArray> bytes;
+        for (const QString &a : later)
+            bytes.push_back(a.toUtf8());
+        std::vector<const char *> pointers;
+        for (const auto &b : bytes)
+            pointers.push_back(b.constData());
+        activate(static_cast<int>(pointers.size()), pointers.data());
+    };
+    bool entered = false;
+    QList<QStringList> early;
+    QObject::connect(&instance, &SingleInstance::activated, &app, [&entered, &early, handOver](const QStringList &later) {
+        if (entered)
+            handOver(later);
+        else
+            early.append(later);
+    });
     const int started = entry(&engine, window.get(), &registry, static_cast<int>(argvUtf8.size()), argvUtf8.data());
     if (started == 2)
         return 2; // a refused setting, already explained by the library
     if (started != 0)
         return failWith("the application view could not be created");
-    if (auto activate = reinterpret_cast<KestrimAppActivate>(library.resolve(KESTRIM_APP_ACTIVATE_SYMBOL))) {
-        QObject::connect(&instance, &SingleInstance::activated, &app, [activate](const QStringList &later) {
-            std::vector<QByteArray> bytes;
-            for (const QString &a : later)
-                bytes.push_back(a.toUtf8());
-            std::vector<const char *> pointers;
-            for (const auto &b : bytes)
-                pointers.push_back(b.constData());
-            activate(static_cast<int>(pointers.size()), pointers.data());
-        });
-    }
+    entered = true;
+    for (const QStringList &later : std::as_const(early))
+        handOver(later);
 
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, &app, [] { mark("first_frame"); }, Qt::SingleShotConnection);
 

@@ -106,29 +106,30 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments, int tim
 #ifndef Q_OS_WIN
     m_dbus = m_transport == Transport::Automatic && QDBusConnection::sessionBus().isConnected();
 #endif
-    if (handOver(arguments, timeoutMs))
+    const Answer first = handOver(arguments, timeoutMs);
+    if (first == Answer::Taken)
         return Role::Secondary;
     if (claim())
         return Role::Primary;
-    // Another start claimed it between our call and our claim; it answers now, or it is hung.
-    if (handOver(arguments, timeoutMs))
+    // Nobody held the name a moment ago: another start claimed it in between and answers now.
+    if (first == Answer::Nobody && handOver(arguments, timeoutMs) == Answer::Taken)
         return Role::Secondary;
     qWarning("kestrim-mail: another copy holds %s but does not answer; starting on its own", qPrintable(m_name));
     return Role::Alone;
 }
 
-bool SingleInstance::handOver(const QStringList &arguments, int timeoutMs)
+SingleInstance::Answer SingleInstance::handOver(const QStringList &arguments, int timeoutMs)
 {
 #ifndef Q_OS_WIN
     if (m_dbus) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.interface()->isServiceRegistered(m_name))
-            return false;
+            return Answer::Nobody;
         QDBusMessage call = QDBusMessage::createMethodCall(m_name, kPath, kInterface, QStringLiteral("Activate"));
         call.setAutoStartService(false);
         call << arguments;
         const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
-        return reply.type() == QDBusMessage::ReplyMessage;
+        return reply.type() == QDBusMessage::ReplyMessage ? Answer::Taken : Answer::Silent;
     }
 #endif
     return handOverLocal(arguments, timeoutMs);
@@ -151,25 +152,25 @@ bool SingleInstance::claim()
     return claimLocal();
 }
 
-bool SingleInstance::handOverLocal(const QStringList &arguments, int timeoutMs)
+SingleInstance::Answer SingleInstance::handOverLocal(const QStringList &arguments, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(socketName());
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return socket.error() == QLocalSocket::SocketTimeoutError ? Answer::Silent : Answer::Nobody;
     socket.write(frame(arguments));
     const QDeadlineTimer deadline(timeoutMs);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return false;
+            return Answer::Silent;
     }
     QByteArray answer;
     while (answer.size() < kAck.size()) {
         if (!socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
+            return Answer::Silent;
         answer += socket.readAll();
     }
-    return answer.startsWith(kAck);
+    return answer.startsWith(kAck) ? Answer::Taken : Answer::Silent;
 }
 
 bool SingleInstance::claimLocal()

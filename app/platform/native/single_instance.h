@@ -30,7 +30,7 @@ public:
     explicit SingleInstance(QString name, Transport transport = Transport::Automatic, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    /** Tries to hand `arguments` to a running copy; when none answers, claims the name. Blocks at most ~2 timeouts. */
+    /** Tries to hand `arguments` to a running copy; when none answers, claims the name. Blocks about one timeout at most. */
     Role start(const QStringList &arguments, int timeoutMs = 2000);
     [[nodiscard]] QString name() const { return m_name; }
 
@@ -46,9 +46,11 @@ Q_SIGNALS:
     void activated(const QStringList &arguments);
 
 private:
-    bool handOver(const QStringList &arguments, int timeoutMs);
+    /** Taken: the running copy has the arguments. Nobody holds the name. Silent: someone does, but no answer came. */
+    enum class Answer { Taken, Nobody, Silent };
+    Answer handOver(const QStringList &arguments, int timeoutMs);
     bool claim();
-    bool handOverLocal(const QStringList &arguments, int timeoutMs);
+    Answer handOverLocal(const QStringList &arguments, int timeoutMs);
     bool claimLocal();
     [[nodiscard]] QString socketName() const;
 

@@ -131,13 +131,14 @@ private Q_SLOTS:
         SingleInstance later(name, Transport(transport));
         QElapsedTimer timer;
         timer.start();
-        const Role role = later.start({QStringLiteral("mailto:a@b")}, 500);
+        const Role role = later.start({QStringLiteral("mailto:a@b")}, 1000);
         const qint64 spent = timer.elapsed();
         hung->kill();
         hung->waitForFinished(5000);
         // It runs by itself, holding the name (socket: taken over) or without it (bus: still held).
         QVERIFY(role != Role::Secondary);
-        QVERIFY2(spent < 3000, qPrintable(QString::number(spent)));
+        // One timeout, not one per attempt.
+        QVERIFY2(spent < 2000, qPrintable(QString::number(spent)));
     }
 
     void names_data()

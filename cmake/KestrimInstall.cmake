@@ -15,8 +15,6 @@ if(UNIX AND NOT APPLE)
     DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo" COMPONENT client)
   install(FILES "${PROJECT_SOURCE_DIR}/app/assets/brand/kestrim_symbol.svg"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" RENAME "${KESTRIM_APP_ID}.svg" COMPONENT client)
-  # The PNG sizes are committed, drawn from the SVG with
-  # `QT_QPA_PLATFORM=offscreen kestrim-render-svg app/assets/brand/kestrim_symbol.svg packaging/icons/N.png N`.
   # What Debian asks of every package's documentation folder; the changelog compressed without a
   # time stamp so that the package is reproducible.
   set(_changelog "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
@@ -31,6 +29,8 @@ if(UNIX AND NOT APPLE)
     OUTPUT_FILE "${_manual}" COMMAND_ERROR_IS_FATAL ANY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/linux/kestrim-mail.1")
   install(FILES "${_manual}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT client)
+  # The PNG sizes are committed, drawn from the SVG with
+  # `QT_QPA_PLATFORM=offscreen kestrim-render-svg app/assets/brand/kestrim_symbol.svg packaging/icons/N.png N`.
   foreach(_size 16 32 48 64 128 256)
     install(FILES "${PROJECT_SOURCE_DIR}/packaging/icons/${_size}.png"
       DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps" RENAME "${KESTRIM_APP_ID}.png" COMPONENT client)

@@ -86,12 +86,12 @@ elseif(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_PACKAGE_SECTION "mail")
   set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Equipe Kestrim <suporte@kestrimmail.com.br>")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Cliente de e-mail para as contas Kestrim
- Leia as caixas de cada espaço colorido, com abas da caixa de entrada
- preenchidas por regras de remetente, busca, mensagens em HTML com imagens
- remotas bloqueadas até serem permitidas, anexos, contatos, uma janela
- flutuante para escrever e avisos de novas mensagens. Abre links mailto:
- de outros programas.")
+  # The long part only: CPack puts the summary above it and indents it.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Leia as caixas de cada espaço colorido, com abas da caixa de entrada
+preenchidas por regras de remetente, busca, mensagens em HTML com imagens
+remotas bloqueadas até serem permitidas, anexos, contatos, uma janela
+flutuante para escrever e avisos de novas mensagens. Abre links mailto:
+de outros programas.")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The application library is loaded at run time from the package's own folder.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_INSTALL_PREFIX}/${KESTRIM_INSTALL_LIBRARY_DIR}")

@@ -33,14 +33,22 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.x
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo has no release $version"
 
 program="$prefix/bin/kestrim-mail"
-out="$("$program" --version)" && [ "$out" = "Kestrim Mail $version" ] || fail "--version printed '$out'"
-"$program" --help | grep -q "^Uso: kestrim-mail" || fail "--help"
+# A regression that starts the window instead of refusing must fail here, not hang the test.
+run() { timeout 20 "$@"; }
+out="$(run "$program" --version)" && [ "$out" = "Kestrim Mail $version" ] || fail "--version printed '$out'"
+run "$program" --help | grep -q "^Uso: kestrim-mail" || fail "--help"
 
 # The library comes from the prefix: it refuses this address itself, in Portuguese, with code 2.
-err="$(QT_QPA_PLATFORM=offscreen KESTRIM_SINGLE_INSTANCE=0 "$program" --service ftp://x 2>&1)"
+err="$(QT_QPA_PLATFORM=offscreen KESTRIM_SINGLE_INSTANCE=0 run "$program" --service ftp://x 2>&1)"
 code=$?
 [ $code -eq 2 ] && grep -q "endereço do serviço" <<<"$err" || fail "the installed program did not load its library (code $code): $err"
-err="$(QT_QPA_PLATFORM=offscreen KESTRIM_SINGLE_INSTANCE=0 "$program" --nada 2>&1)"
+# Without --service or KESTRIM_SERVICE_URL, the address comes from the settings file.
+mkdir -p "$prefix/config/Kestrim"
+printf '[service]\nurl=ftp://do-arquivo\n' >"$prefix/config/Kestrim/Kestrim Mail.conf"
+err="$(unset KESTRIM_SERVICE_URL; XDG_CONFIG_HOME="$prefix/config" QT_QPA_PLATFORM=offscreen KESTRIM_SINGLE_INSTANCE=0 run "$program" 2>&1)"
+code=$?
+[ $code -eq 2 ] && grep -q "ftp://do-arquivo" <<<"$err" || fail "the settings file's address was not used (code $code): $err"
+err="$(QT_QPA_PLATFORM=offscreen KESTRIM_SINGLE_INSTANCE=0 run "$program" --nada 2>&1)"
 code=$?
 [ $code -eq 2 ] && grep -q "Opção desconhecida: --nada" <<<"$err" || fail "unknown option gave code $code: $err"
 

@@ -15,3 +15,11 @@ extern "C" using KestrimAppMain = int (*)(QQmlEngine *engine, QQuickWindow *wind
                                           int argc, const char *const *argv);
 
 #define KESTRIM_APP_MAIN_SYMBOL "kestrim_app_main"
+
+/**
+ * A later start's arguments (after its program name, UTF-8), handed over by the program: raises the
+ * window and opens the new messages they ask for (`mailto:` links, `--compose`).
+ */
+extern "C" using KestrimAppActivate = void (*)(int argc, const char *const *argv);
+
+#define KESTRIM_APP_ACTIVATE_SYMBOL "kestrim_app_activate"

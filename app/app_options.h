@@ -11,13 +11,20 @@
 struct AppOptions {
     QUrl serviceUrl;
     std::optional<QString> theme; // "light" or "dark" forces one; none follows the system
+    QStringList mailto;           // links to open as new messages once a mailbox is shown
+    bool compose = false;         // a new empty message once a mailbox is shown
 };
 
-/** The service used when neither --service nor KESTRIM_SERVICE_URL says otherwise. */
+/** The service used when neither --service, KESTRIM_SERVICE_URL nor the settings say otherwise. */
 inline const QString kDefaultServiceUrl = QStringLiteral("https://api.kestrimmail.com.br");
 
+/** The settings key an installed copy reads its service address from. */
+inline const QString kServiceSettingKey = QStringLiteral("service/url");
+
 /**
- * @brief Reads `--service URL`, `--theme light|dark` and KESTRIM_SERVICE_URL (the flag wins).
- * On a refused value, `error` holds one line for the user and none is returned.
+ * @brief Reads the command line (see parseCommandLine) and chooses the service address: `--service`,
+ * then KESTRIM_SERVICE_URL (`environmentUrl`), then the settings file (`storedUrl`), then the default.
+ * On a refused value, `error` holds the lines for the user and none is returned.
  */
-[[nodiscard]] std::optional<AppOptions> parseAppOptions(const QStringList &arguments, const QString &environmentUrl, QString *error);
+[[nodiscard]] std::optional<AppOptions> parseAppOptions(const QStringList &arguments, const QString &environmentUrl,
+                                                        QString *error, const QString &storedUrl = {});

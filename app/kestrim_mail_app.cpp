@@ -34,6 +34,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // After the first rows' frame, a moment for the input and requests that follow it.
@@ -411,6 +413,17 @@ QObject *KestrimMailApp::createNewMailListener(QObject *owner, QObject *accounts
                 [listener](Qt::ApplicationState state) { listener->setApplicationActive(state == Qt::ApplicationActive); });
     }
     return adoptByView(listener, owner);
+}
+
+void KestrimMailApp::askCompose(const QVariant &draft)
+{
+    m_composeRequests.append(draft);
+    Q_EMIT composeRequested();
+}
+
+QVariantList KestrimMailApp::takeComposeRequests()
+{
+    return std::exchange(m_composeRequests, {});
 }
 
 QObject *KestrimMailApp::createShellActions(QObject *owner)

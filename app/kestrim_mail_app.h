@@ -90,6 +90,15 @@ public:
     [[nodiscard]] int screenGeneration() const { return m_generation; }
     [[nodiscard]] bool online() const;
 
+    /**
+     * @brief A new message asked for from outside the window (a mailto link, `--compose`): kept until a
+     * mailbox screen takes it, so one asked for before sign-in opens once the mailbox shows.
+     * `draft` is a Draft value, or invalid for an empty message.
+     */
+    void askCompose(const QVariant &draft);
+    /** @brief The messages asked for from outside, oldest first; each is handed out once. */
+    Q_INVOKABLE QVariantList takeComposeRequests();
+
     /** @brief Opens a URL outside the client; only http, https and mailto. */
     Q_INVOKABLE bool openExternal(const QUrl &url) const;
     /** @brief Opens a file in its default application, only when this client saved it in this run. */
@@ -118,6 +127,8 @@ Q_SIGNALS:
     void onlineChanged();
     /** An unsent draft would be left: `reason` is "close" (the window) or "signOut". */
     void draftQuestion(const QString &reason);
+    /** `askCompose` queued a message; a shown mailbox screen takes it. */
+    void composeRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -150,6 +161,7 @@ private:
     ReadingPaneCubit *m_readingPane = nullptr;
     DraftsCubit *m_drafts = nullptr;
 
+    QVariantList m_composeRequests;
     AuthState m_shownState;
     int m_generation = 0;
 };

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_entry.h"
 #include "app_options.h"
+#include "command_line.h"
 #include "desktop_shell.h"
 #include "kestrim_mail_app.h"
 
 #include "core/diagnostics/startup_probe.h"
 #include "core/network/engine_http.h"
+#include "features/mail/presentation/state/message_links.h"
 #include "features/notifications/domain/notifier.h"
 #include "platform/platform_setup.h"
 #include "tray_desktop.h"
@@ -17,6 +19,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -27,7 +30,37 @@ namespace {
 
 void fail(const QString &line)
 {
-    std::fprintf(stderr, "kestrim_mail: %s\n", qPrintable(line));
+    std::fprintf(stderr, "kestrim-mail: %s\n", qPrintable(line));
+}
+
+// The run's root and window, for the hand-overs of later starts.
+QPointer<KestrimMailApp> g_root;
+QPointer<QQuickWindow> g_window;
+
+void bringUp(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    if (window->visibility() == QWindow::Minimized || !window->isVisible())
+        window->showNormal();
+    window->raise();
+    window->requestActivate();
+}
+
+void askCompose(KestrimMailApp *root, bool compose, const QStringList &mailto)
+{
+    if (compose)
+        root->askCompose(QVariant());
+    for (const QString &link : mailto)
+        root->askCompose(QVariant::fromValue(mailtoDraft(link)));
+}
+
+QStringList fromUtf8(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromUtf8(argv[i]));
+    return arguments;
 }
 
 } // namespace
@@ -36,12 +69,11 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
                                               int argc, const char *const *argv)
 {
     startup::mark("library_entry");
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromUtf8(argv[i]));
+    const QStringList arguments = fromUtf8(argc, argv);
 
     QString error;
-    const auto options = parseAppOptions(arguments, qEnvironmentVariable("KESTRIM_SERVICE_URL"), &error);
+    const QString stored = QSettings().value(kServiceSettingKey).toString();
+    const auto options = parseAppOptions(arguments, qEnvironmentVariable("KESTRIM_SERVICE_URL"), &error, stored);
     if (!options) {
         fail(error);
         return 2;
@@ -51,14 +83,7 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
     PlatformServices platform = setupPlatformServices(registry ? *registry : empty);
 
     QPointer<QQuickWindow> mainWindow(window);
-    auto raiseWindow = [mainWindow] {
-        if (!mainWindow)
-            return;
-        if (mainWindow->visibility() == QWindow::Minimized || !mainWindow->isVisible())
-            mainWindow->showNormal();
-        mainWindow->raise();
-        mainWindow->requestActivate();
-    };
+    auto raiseWindow = [mainWindow] { bringUp(mainWindow); };
     auto shell = createDesktopShell(platform.tray, raiseWindow);
     QCoro::waitFor(shell->init());
     auto notifier = createNotifier(platform.tray);
@@ -90,5 +115,17 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
     item->setSize(window->size());
     window->setTitle(QStringLiteral("Kestrim Mail"));
     root->watchWindow(window);
+    g_root = root;
+    g_window = window;
+    askCompose(root, options->compose, options->mailto);
     return 0;
+}
+
+extern "C" Q_DECL_EXPORT void kestrim_app_activate(int argc, const char *const *argv)
+{
+    const CommandLine line = parseCommandLine(fromUtf8(argc, argv));
+    bringUp(g_window);
+    // A later start's other options (another service, a theme) cannot change this run.
+    if (g_root && line.action == CommandLine::Action::Run)
+        askCompose(g_root, line.compose, line.mailto);
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kestrim_mail: owns the process, the main window and the QML engine, registers the native plug-ins
-// and hands everything to the application library data/app.so (data/app.dll on Windows).
+// kestrim-mail: owns the process, the main window and the QML engine, registers the native plug-ins
+// and hands everything to the application library app.so (app.dll on Windows), found beside the
+// program in the build tree and in the installed layout.
 #include "app_entry.h"
+#include "command_line.h"
+#include "platform/native/single_instance.h"
 #include "platform/native/desktop_url_launcher.h"
 #include "platform/native/keychain_store.h"
 #include "platform/native/system_tray.h"
@@ -13,12 +16,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibrary>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QScreen>
+#include <QSettings>
 
 #include <cstdio>
 #include <memory>
@@ -37,10 +42,12 @@ void mark(const char *milestone)
 
 int failWith(const char *line)
 {
-    std::fprintf(stderr, "kestrim_mail: %s\n", line);
+    std::fprintf(stderr, "kestrim-mail: %s\n", line);
     return 1;
 }
 
+// The build tree keeps the library in data/ beside the program; an installed copy in
+// KESTRIM_INSTALLED_LIBRARY_DIR, relative to the program's folder.
 QString libraryPath()
 {
 #ifdef Q_OS_WIN
@@ -48,7 +55,27 @@ QString libraryPath()
 #else
     const QString name = QStringLiteral("app.so");
 #endif
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/") + name);
+    const QDir here(QCoreApplication::applicationDirPath());
+    const QString built = here.filePath(QStringLiteral("data/") + name);
+    if (QFileInfo::exists(built))
+        return built;
+    return QDir::cleanPath(here.filePath(QStringLiteral(KESTRIM_INSTALLED_LIBRARY_DIR "/") + name));
+}
+
+// Where the settings of the usual profile live (XDG_CONFIG_HOME unset), for the single-copy name.
+QString usualSettingsFile()
+{
+#ifdef Q_OS_WIN
+    return QSettings().fileName();
+#else
+    return QDir::home().filePath(QStringLiteral(".config/%1/%2.conf")
+                                     .arg(QCoreApplication::organizationName(), QCoreApplication::applicationName()));
+#endif
+}
+
+QStringList printable(const QString &text)
+{
+    return text.split(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -57,31 +84,53 @@ int main(int argc, char **argv)
 {
     mark("process_main");
     windows::attachConsole();
+    {
+        // Help and version answer before the window system is reached, so they work without a display.
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw.append(QString::fromLocal8Bit(argv[i]));
+        const CommandLine early = parseCommandLine(raw);
+        if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version) {
+            std::fputs(early.text.toUtf8().constData(), stdout);
+            return 0;
+        }
+    }
     windows::ComApartment com;
 
     QApplication app(argc, argv);
     mark("application_object");
     QApplication::setApplicationName(QStringLiteral("Kestrim Mail"));
     QApplication::setOrganizationName(QStringLiteral("Kestrim"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1.0+3"));
+    QApplication::setApplicationVersion(QStringLiteral(KESTRIM_VERSION));
+    QGuiApplication::setDesktopFileName(kAppId);
     QApplication::setQuitOnLastWindowClosed(true);
+
+    // Arguments after the program's name, Qt's own options taken out by the application object.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const CommandLine line = parseCommandLine(arguments);
+    if (line.action == CommandLine::Action::Refused) {
+        for (const QString &text : printable(line.text))
+            std::fprintf(stderr, "kestrim-mail: %s\n", qPrintable(text));
+        return line.exitCode();
+    }
+
+    // A second start hands its line to the running copy of this profile and leaves.
+    SingleInstance instance(SingleInstance::nameFor(kAppId, QSettings().fileName(), usualSettingsFile()));
+    if (instance.start(arguments) == SingleInstance::Role::Secondary)
+        return 0;
+    mark("instance_checked");
+
     const QIcon icon(QStringLiteral(":/host/kestrim_symbol.png"));
     QApplication::setWindowIcon(icon);
 
-    // Arguments after the program's name, as UTF-8, in order; the host reads none of them.
     std::vector<QByteArray> utf8;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        utf8.push_back(arguments[i].toUtf8());
+    for (const QString &a : arguments)
+        utf8.push_back(a.toUtf8());
     std::vector<const char *> argvUtf8;
     for (const auto &a : utf8)
         argvUtf8.push_back(a.constData());
 
-    QString rendererError;
-    const auto renderer = rendererOption(arguments, &rendererError);
-    if (!renderer)
-        return failWith(rendererError.toUtf8().constData());
-    if (const auto choice = chooseRenderer(*renderer, readRendererFacts())) {
+    if (const auto choice = chooseRenderer(line.renderer, readRendererFacts())) {
 #ifdef Q_OS_WIN
         const auto gpu = QSGRendererInterface::Direct3D11Rhi;
 #else
@@ -116,11 +165,36 @@ int main(int argc, char **argv)
     auto entry = reinterpret_cast<KestrimAppMain>(library.resolve(KESTRIM_APP_MAIN_SYMBOL));
     if (!entry)
         return failWith("the application library has no entry point");
+    // Later starts' lines. The entry point may spin the event loop while it starts, so what arrives
+    // before it returns is kept and handed over once the root exists.
+    const auto activate = reinterpret_cast<KestrimAppActivate>(library.resolve(KESTRIM_APP_ACTIVATE_SYMBOL));
+    auto handOver = [activate](const QStringList &later) {
+        if (!activate)
+            return;
+        std::vector<QByteArray> bytes;
+        for (const QString &a : later)
+            bytes.push_back(a.toUtf8());
+        std::vector<const char *> pointers;
+        for (const auto &b : bytes)
+            pointers.push_back(b.constData());
+        activate(static_cast<int>(pointers.size()), pointers.data());
+    };
+    bool entered = false;
+    QList<QStringList> early;
+    QObject::connect(&instance, &SingleInstance::activated, &app, [&entered, &early, handOver](const QStringList &later) {
+        if (entered)
+            handOver(later);
+        else
+            early.append(later);
+    });
     const int started = entry(&engine, window.get(), &registry, static_cast<int>(argvUtf8.size()), argvUtf8.data());
     if (started == 2)
-        return 1; // a refused setting, already explained by the library
+        return 2; // a refused setting, already explained by the library
     if (started != 0)
         return failWith("the application view could not be created");
+    entered = true;
+    for (const QStringList &later : std::as_const(early))
+        handOver(later);
 
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, &app, [] { mark("first_frame"); }, Qt::SingleShotConnection);
 

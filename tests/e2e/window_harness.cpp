@@ -255,6 +255,23 @@ bool WindowHarness::restart()
     return m_ready;
 }
 
+bool WindowHarness::handOver(const QStringList &arguments)
+{
+    auto activate = reinterpret_cast<KestrimAppActivate>(m_library.resolve(KESTRIM_APP_ACTIVATE_SYMBOL));
+    if (!activate) {
+        fail(QStringLiteral("the application library has no activation entry"));
+        return false;
+    }
+    std::vector<QByteArray> utf8;
+    for (const QString &a : arguments)
+        utf8.push_back(a.toUtf8());
+    std::vector<const char *> argv;
+    for (const QByteArray &a : utf8)
+        argv.push_back(a.constData());
+    activate(static_cast<int>(argv.size()), argv.data());
+    return true;
+}
+
 QList<QUrl> WindowHarness::openedUrls() const
 {
     return m_platform ? m_platform->urlLauncher->opened : QList<QUrl>{};

@@ -62,6 +62,8 @@
  *   store()                           the in-memory protected store (its `values` can be read and set)
  *   openedUrls()                      URLs the library asked the platform to open
  *   setPickedFiles(paths)             the answer of the next file dialogs (none: cancelled)
+ *   handOver(arguments)               gives the library a later start's arguments, as the program does
+ *                                     when a second start hands its command line over (mailto: links)
  *   restart()                         ends the run and starts the library again on the same service,
  *                                     store and preferences (like closing and reopening the program)
  *   configPath()                      the folder holding this run's preferences
@@ -148,6 +150,8 @@ public:
     [[nodiscard]] QList<QUrl> openedUrls() const;
     void setPickedFiles(const QStringList &paths);
     bool restart();
+    /** A later start's arguments, through the library's activation entry; false when it has none. */
+    bool handOver(const QStringList &arguments);
 
     QQuickItem *item(const QString &name, Hidden hidden = Hidden::Excluded) const;
     QList<QQuickItem *> items(const QString &name, Hidden hidden = Hidden::Excluded) const;

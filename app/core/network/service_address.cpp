@@ -28,15 +28,15 @@ std::optional<QUrl> parseServiceAddress(const QString &text, QString *error)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        return refuse(error, QStringLiteral("Service address is not a valid absolute URL: %1").arg(text));
+        return refuse(error, QStringLiteral("O endereço do serviço não é uma URL absoluta válida: %1").arg(text));
     if (!url.userInfo().isEmpty())
-        return refuse(error, QStringLiteral("Service address must not carry a user name or password."));
+        return refuse(error, QStringLiteral("O endereço do serviço não pode conter usuário nem senha."));
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http")) {
         if (!isLoopbackHost(url.host()))
-            return refuse(error, QStringLiteral("Service address must use https (http is allowed only for a loopback host): %1").arg(text));
+            return refuse(error, QStringLiteral("O endereço do serviço precisa usar https (http só vale para este computador): %1").arg(text));
     } else if (scheme != QLatin1String("https")) {
-        return refuse(error, QStringLiteral("Service address must use https: %1").arg(text));
+        return refuse(error, QStringLiteral("O endereço do serviço precisa usar https: %1").arg(text));
     }
     QUrl base;
     base.setScheme(scheme);

@@ -2,7 +2,7 @@
 import QtQuick
 
 // Stands in for the application root the mailbox screen is given: the three view preferences,
-// the sign-in holder, the compose host and shell-actions factories.
+// the sign-in holder, the compose host and shell-actions factories, the messages asked for from outside.
 QtObject {
     id: services
 
@@ -34,6 +34,18 @@ QtObject {
     }
     property QtObject shellActions: QtObject {
         signal action(string kind)
+    }
+    // New messages asked for from outside the window, as the root keeps them until taken.
+    property var composeRequests: []
+    signal composeRequested()
+    function askCompose(draft) {
+        composeRequests = composeRequests.concat([draft]);
+        composeRequested();
+    }
+    function takeComposeRequests() {
+        const taken = composeRequests;
+        composeRequests = [];
+        return taken;
     }
     function createComposeHost(owner) { return composeHost; }
     function createShellActions(owner) { return shellActions; }

@@ -80,6 +80,7 @@ Item {
         function init() {
             root.width = 1300;
             fakeServices.calls = [];
+            fakeServices.composeRequests = [];
             fakeServices.menu.value = true;
             fakeServices.readingPane.value = false;
             fakeServices.inboxTabs.value = true;
@@ -336,6 +337,19 @@ Item {
             page.destroy();
             tryVerify(() => mailbox.count("close") === 1);
             compare(fakeServices.calls[1], ["closeComposeHost"]);
+        }
+
+        // A mailto link or "Escrever" from outside: one asked for before the page opens and one while it
+        // is open, each started once, in order.
+        function test_composeAskedFromOutside() {
+            fakeServices.askCompose({ subject: "Antes" });
+            const page = makePage(1000);
+            tryVerify(() => composeStarts(page).length === 1);
+            compare(composeStarts(page)[0].subject, "Antes");
+            fakeServices.askCompose(undefined);
+            tryVerify(() => composeStarts(page).length === 2);
+            compare(composeStarts(page)[1], "new");
+            compare(fakeServices.composeRequests.length, 0);
         }
 
         function test_pushedPages() {

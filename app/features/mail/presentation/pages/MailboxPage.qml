@@ -53,6 +53,14 @@ Rectangle {
             composeLayer.pending = composeLayer.pending.concat([draft]);
     }
 
+    // New messages asked for from outside the window (a mailto link, the desktop's "Escrever").
+    function takeAsked() {
+        if (!services || typeof services.takeComposeRequests !== "function")
+            return;
+        for (const draft of services.takeComposeRequests())
+            startCompose(draft);
+    }
+
     // Asks for the mailbox's new password; afterwards opens the mailbox again.
     function askPassword() {
         if (!accounts)
@@ -100,6 +108,7 @@ Rectangle {
             shellActions = services.createShellActions(page);
         mailbox = made;
         mailbox.startMailbox();
+        takeAsked();
     }
     Component.onDestruction: {
         alive = false;
@@ -122,6 +131,11 @@ Rectangle {
         target: page.shellActions
         ignoreUnknownSignals: true
         function onAction(kind) { page.startCompose(undefined); }
+    }
+    Connections {
+        target: page.services
+        ignoreUnknownSignals: true
+        function onComposeRequested() { page.takeAsked(); }
     }
 
     Loader {

@@ -14,13 +14,29 @@
 
 namespace {
 
+/**
+ * @brief Whether the list shows this row now: a list that reuses its rows keeps the ones it put aside
+ * for later, hidden from drawing but still visible items with their last names.
+ */
+bool inUse(QQuickItem *row)
+{
+    for (QQuickItem *up = row->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickListView"))
+            continue;
+        QQuickItem *shown = nullptr;
+        QMetaObject::invokeMethod(up, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, shown), Q_ARG(int, row->property("index").toInt()));
+        return shown == row;
+    }
+    return true;
+}
+
 /** @brief The message rows inside the window, top to bottom. */
 QList<QQuickItem *> rows(const WindowHarness &h)
 {
     QList<QQuickItem *> found;
     const QRectF window(QPointF(0, 0), QSizeF(h.window()->size()));
     found = h.findItems([&](QQuickItem *item) {
-        if (!item->objectName().startsWith(QLatin1String("msg-")))
+        if (!item->objectName().startsWith(QLatin1String("msg-")) || !inUse(item))
             return false;
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(window);
     });
@@ -224,6 +240,54 @@ private Q_SLOTS:
         h.key(Qt::Key_S);
         QVERIFY(waitForSnack(h, starred ? QStringLiteral("Mensagem sem estrela") : QStringLiteral("Mensagem com estrela")));
         QVERIFY(h.waitFor([&] { return h.property(name, "flagged").toBool() == !starred; }, QStringLiteral("the star changed")));
+    }
+
+    void undoPutsArchivedRowsBack()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(waitForInbox(h));
+        const QStringList top = subjects(h).mid(0, 3);
+        // Back in the inbox on the service, a message has a new uid: the list read again shows it.
+        const auto readAgain = [&](const QString &uidBefore) {
+            return h.waitFor([&] { return !rows(h).isEmpty() && rows(h).at(0)->property("uid").toString() != uidBefore; },
+                             QStringLiteral("the list read again after the undo"));
+        };
+        const QString archivedUid = rows(h).at(0)->property("uid").toString();
+        for (QQuickItem *row : rows(h).mid(0, 3))
+            QVERIFY(h.click(QStringLiteral("check-") + row->property("uid").toString()));
+        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("checked-count")) == QStringLiteral("3"); }, QStringLiteral("three checked")));
+        h.key(Qt::Key_E);
+        QVERIFY(waitForSnack(h, QStringLiteral("3 mensagens arquivadas")));
+        QCOMPARE(h.text(QStringLiteral("snackBarAction")), QStringLiteral("Desfazer"));
+        QVERIFY(h.waitFor([&] { return !subjects(h).contains(top.first()); }, QStringLiteral("the archived rows gone")));
+
+        QVERIFY(h.waitFor([&] {
+            return h.property(QStringLiteral("snackBarClose"), "x").toReal() > h.property(QStringLiteral("snackBarAction"), "x").toReal()
+                || !h.property(QStringLiteral("snackBarClose"), "visible").toBool();
+        }, QStringLiteral("the snack bar laid out")));
+        QVERIFY(h.click(QStringLiteral("snackBarAction")));
+        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the three rows back in their places")));
+        QVERIFY(readAgain(archivedUid));
+        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the three rows, under their new uids")));
+
+        // Ctrl+Z does the same while the snack bar shows.
+        const QString firstUid = rows(h).at(0)->property("uid").toString();
+        QVERIFY(h.click(QStringLiteral("check-") + firstUid));
+        h.key(Qt::Key_E);
+        QVERIFY(waitForSnack(h, QStringLiteral("Mensagem arquivada")));
+        QVERIFY(h.waitFor([&] { return !subjects(h).contains(top.first()); }, QStringLiteral("the archived row gone")));
+        h.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the row back after Ctrl+Z")));
+
+        // The service has them back: a fresh start of the client lists them in the inbox.
+        QVERIFY(readAgain(firstUid));
+        QVERIFY(h.restart());
+        QVERIFY(h.waitSignedIn());
+        QVERIFY(waitForInbox(h));
+        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the three rows in the inbox after a restart")));
+        QVERIFY(h.scriptFaults().isEmpty());
     }
 };
 

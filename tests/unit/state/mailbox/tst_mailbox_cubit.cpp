@@ -1150,6 +1150,29 @@ private Q_SLOTS:
         QCOMPARE(uidsOf(state().messages.mid(0, 2)), (QList<qint64>{1001, 998}));
     }
 
+    void undoneRowsTakeTheirNewUids()
+    {
+        // The newest messages need not have the highest uids (they came from another folder).
+        QList<MessageSummary> all = mails(1000, 30);
+        all[0].uid = 1;
+        all[1].uid = 2;
+        QVERIFY(openInbox(all, 1));
+        auto task = cubit->apply(MailAction::archive, std::nullopt, QList<qint64>{1, 2});
+        repo->next(QStringLiteral("apply"))->answer(MovedMessages{QStringLiteral("Arquivo"), {{1, 7000}, {2, 7001}}});
+        QCOMPARE(awaitTask(std::move(task)), std::nullopt);
+        settle(without(all, {1, 2}));
+        auto undone = cubit->undo(cubit->undoId());
+        // Back on the service under new uids (and dated as before, so in the same places).
+        QList<MessageSummary> back = all;
+        back[0].uid = 7003;
+        back[1].uid = 7002;
+        repo->feeds.first().add(FolderChanged{kInbox}); // the service tells of the move meanwhile
+        repo->next(QStringLiteral("apply"))->answer();
+        QCOMPARE(awaitTask(std::move(undone)), std::nullopt);
+        settle(back);
+        QCOMPARE(uidsOf(state().messages), uidsOf(back));
+    }
+
     void onlyTheLastActionCanBeUndone()
     {
         const QList<MessageSummary> all = mails(1000, 120);

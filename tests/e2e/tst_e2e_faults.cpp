@@ -121,6 +121,7 @@ private Q_SLOTS:
         QVERIFY(h.waitFor([&] { return proxy.requestsTo("GET", own) >= 2 && proxy.openStreams() == proxy.requestsTo("GET", "/v1/events"); },
                           QStringLiteral("the event streams open")));
 
+        const int listeners = proxy.openStreams();
         // A hotel network's page answers every new stream with 200 and a web page; the open
         // mailbox's streams break at the next mail and meet it.
         proxy.failAll("GET", "/v1/events", 200, "text/html; charset=utf-8", "<html><body>Entre na rede do hotel</body></html>");
@@ -133,10 +134,11 @@ private Q_SLOTS:
         letRun(20000);
         const int attempts = proxy.requestsTo("GET", "/v1/events") - streamsBefore;
         const int reloads = proxy.requestsTo("GET", "/v1/folders/INBOX/messages") - listsBefore;
-        qInfo("portal: %d stream attempts and %d list reloads in 20 s", attempts, reloads);
-        // The two cut listeners wait a growing, spread delay (at most 2, 4, 8, 16 s): a handful each,
-        // not one every 2 s.
-        QVERIFY2(attempts <= 12, qPrintable(QStringLiteral("%1 stream attempts").arg(attempts)));
+        qInfo("portal: %d stream attempts from %d listeners and %d list reloads in 20 s", attempts, listeners, reloads);
+        // Every listener that meets the page waits a growing delay drawn at random below 2, 4, 8, 16,
+        // 32 s: about four tries each in 20 s, seven only on unlucky draws; a storm (one try every
+        // 2 s) would be ten each. The draws are random, so the bound leaves room for bad luck.
+        QVERIFY2(attempts <= 7 * listeners, qPrintable(QStringLiteral("%1 stream attempts from %2 listeners").arg(attempts).arg(listeners)));
         // A page that is not an event stream opens nothing, so nothing is reloaded for it.
         QVERIFY2(reloads <= 1, qPrintable(QStringLiteral("%1 list reloads").arg(reloads)));
         QVERIFY(!h.item(QStringLiteral("loginPage")));

@@ -155,9 +155,18 @@ private Q_SLOTS:
                 }, QStringLiteral("the tabs menu")));
                 const QString tabName = target->property("text").toString();
                 if (keyboard) {
-                    // The menu has the keyboard: down to the first tab, then Enter.
-                    for (int step = 0; step < 5 && h.window()->activeFocusItem() != target; ++step)
+                    // Once the menu has the keyboard: down to the first tab, then Enter. On a busy
+                    // machine the menu takes the keyboard a moment after it shows, and each key
+                    // lands a moment later.
+                    QVERIFY(h.waitFor([&] {
+                        QQuickItem *focused = h.window()->activeFocusItem();
+                        return focused && (focused == target || focused->isAncestorOf(target));
+                    }, QStringLiteral("the tabs menu holding the keyboard")));
+                    for (int step = 0; step < 5 && h.window()->activeFocusItem() != target; ++step) {
+                        QQuickItem *before = h.window()->activeFocusItem();
                         h.key(Qt::Key_Down);
+                        QVERIFY(h.waitFor([&] { return h.window()->activeFocusItem() != before; }, QStringLiteral("the next menu entry")));
+                    }
                     QCOMPARE(h.window()->activeFocusItem(), target);
                     h.key(Qt::Key_Return);
                 } else {

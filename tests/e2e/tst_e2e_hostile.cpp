@@ -123,7 +123,7 @@ private Q_SLOTS:
         const auto tooltipShowing = [&](const QString &text) {
             return !h.findItems([&](QQuickItem *item) { return item->property("text").toString().startsWith(text) && item->isVisible(); }).isEmpty();
         };
-        QVERIFY(h.waitFor([&] { return tooltipShowing(QStringLiteral("Baixar ")); }, QStringLiteral("the chip's tooltip")));
+        QVERIFY(h.waitFor([&] { return tooltipShowing(QStringLiteral("Baixar")); }, QStringLiteral("the chip's tooltip")));
         bool hoveredLink = false;
         for (int y = 2; y < body->height() && !hoveredLink; y += 6) {
             for (int x = 2; x < 200 && !hoveredLink; x += 10) {

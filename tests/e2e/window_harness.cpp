@@ -42,6 +42,25 @@ QCoro::Task<> MemorySecureStore::remove(QString key)
 
 namespace {
 
+/** @brief Arguments as the entry points take them (argc, argv), alive as long as this. */
+class CommandLine
+{
+public:
+    explicit CommandLine(const QStringList &arguments)
+    {
+        for (const QString &a : arguments)
+            m_utf8.push_back(a.toUtf8());
+        for (const QByteArray &a : m_utf8)
+            m_argv.push_back(a.constData());
+    }
+    [[nodiscard]] int count() const { return static_cast<int>(m_argv.size()); }
+    [[nodiscard]] const char **data() { return m_argv.data(); }
+
+private:
+    std::vector<QByteArray> m_utf8;
+    std::vector<const char *> m_argv;
+};
+
 class PickedFilesDialog final : public FileDialogService
 {
 public:
@@ -155,9 +174,10 @@ WindowHarness::WindowHarness(const QStringList &appArguments, const HarnessOptio
 QStringList WindowHarness::scriptFaults() const
 {
     // What a screen does wrong rather than what it merely says: a script error, a read through
-    // null or undefined, a call on a destroyed object.
-    static const QRegularExpression fault(
-        QStringLiteral("TypeError|ReferenceError|RangeError|of null|of undefined|is not a function|destroyed|deleted"));
+    // null or undefined, a call on a destroyed object, an attached property on what cannot carry it
+    // (an accessible name on a pop-up never reaches the accessibility tree).
+    static const QRegularExpression fault(QStringLiteral(
+        "TypeError|ReferenceError|RangeError|of null|of undefined|is not a function|destroyed|deleted|must be attached to"));
     QStringList out;
     for (const QString &w : m_scriptWarnings) {
         if (fault.match(w).hasMatch())
@@ -213,13 +233,8 @@ bool WindowHarness::start()
         return false;
     }
     const QStringList arguments = QStringList{QStringLiteral("--service"), m_clientServiceUrl.toString()} + m_appArguments;
-    std::vector<QByteArray> utf8;
-    for (const QString &a : arguments)
-        utf8.push_back(a.toUtf8());
-    std::vector<const char *> argv;
-    for (const QByteArray &a : utf8)
-        argv.push_back(a.constData());
-    const int started = entry(m_engine.get(), m_window.get(), &m_platform->registry, static_cast<int>(argv.size()), argv.data());
+    CommandLine argv(arguments);
+    const int started = entry(m_engine.get(), m_window.get(), &m_platform->registry, argv.count(), argv.data());
     if (started != 0) {
         fail(QStringLiteral("the entry point answered %1").arg(started));
         return false;
@@ -262,13 +277,8 @@ bool WindowHarness::handOver(const QStringList &arguments)
         fail(QStringLiteral("the application library has no activation entry"));
         return false;
     }
-    std::vector<QByteArray> utf8;
-    for (const QString &a : arguments)
-        utf8.push_back(a.toUtf8());
-    std::vector<const char *> argv;
-    for (const QByteArray &a : utf8)
-        argv.push_back(a.constData());
-    activate(static_cast<int>(argv.size()), argv.data());
+    CommandLine argv(arguments);
+    activate(argv.count(), argv.data());
     return true;
 }
 

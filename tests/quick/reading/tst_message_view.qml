@@ -276,10 +276,10 @@ Item {
             compare(findChild(view, "attachment-1"), null)
             compare(pdf.text, "fatura.pdf (2 KB)")
             compare(pdf.icon.name, "attach_file")
-            compare(pdf.tooltip, "Baixar fatura.pdf")
+            compare(pdf.tooltip, "Baixar")
             compare(photo.text, "foto.jpg (1.5 MB)")
             compare(photo.icon.name, "image")
-            compare(photo.tooltip, "Ver imagem foto.jpg")
+            compare(photo.tooltip, "Ver imagem")
             const cubit = fakeScope.made[0]
             tryVerify(() => photo.x !== pdf.x || photo.y !== pdf.y)
             mouseClick(pdf)

@@ -241,7 +241,7 @@ T.Dialog {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "Este anexo não é uma imagem. Use Baixar para salvar o arquivo."
+                text: "Não foi possível mostrar esta imagem. Use Baixar para abrir em outro app."
                 font: Theme.bodyLarge
                 color: "white"
                 Accessible.role: Accessible.StaticText

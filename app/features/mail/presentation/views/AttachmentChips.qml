@@ -25,7 +25,7 @@ Flow {
             icon.name: modelData.isImage ? "image" : "attach_file"
             icon.width: 18
             icon.height: 18
-            tooltip: (modelData.isImage ? "Ver imagem " : "Baixar ") + modelData.filename
+            tooltip: modelData.isImage ? "Ver imagem" : "Baixar"
             Accessible.name: (modelData.isImage ? "Ver imagem " : "Baixar ") + modelData.filename
 
             onClicked: {

@@ -140,6 +140,9 @@ Item {
             listPane.item.focusList();
     }
     onOpenFolderNameChanged: Qt.callLater(focusListIfIdle)
+    // A message that closes (back, or an action that took it away) gives the keyboard back to the
+    // list, so j/k and Ctrl+Z go on working without a click.
+    onReadingChanged: if (!reading) Qt.callLater(focusListIfIdle)
 
     Shortcut {
         sequence: "/"

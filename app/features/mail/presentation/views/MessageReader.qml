@@ -170,7 +170,6 @@ FocusScope {
         }
 
         preferredWidth: 400
-        Accessible.name: question.text
 
         // The safe answer has the keyboard, so Enter or Space never opens the file by accident.
         onOpened: cancelOpen.forceActiveFocus()

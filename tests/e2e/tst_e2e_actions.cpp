@@ -158,9 +158,13 @@ private Q_SLOTS:
                     // Once the menu has the keyboard: down to the first tab, then Enter. On a busy
                     // machine the menu takes the keyboard a moment after it shows, and each key
                     // lands a moment later.
+                    QQuickItem *menu = target;
+                    while (menu && !menu->inherits("QQuickPopupItem"))
+                        menu = menu->parentItem();
+                    QVERIFY(menu);
                     QVERIFY(h.waitFor([&] {
                         QQuickItem *focused = h.window()->activeFocusItem();
-                        return focused && (focused == target || focused->isAncestorOf(target));
+                        return focused && (focused == menu || menu->isAncestorOf(focused));
                     }, QStringLiteral("the tabs menu holding the keyboard")));
                     for (int step = 0; step < 5 && h.window()->activeFocusItem() != target; ++step) {
                         QQuickItem *before = h.window()->activeFocusItem();

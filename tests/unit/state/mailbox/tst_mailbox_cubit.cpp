@@ -1167,8 +1167,12 @@ private Q_SLOTS:
         back[0].uid = 7003;
         back[1].uid = 7002;
         repo->feeds.first().add(FolderChanged{kInbox}); // the service tells of the move meanwhile
-        repo->next(QStringLiteral("apply"))->answer();
+        const auto moveBack = repo->next(QStringLiteral("apply"));
+        QCOMPARE(moveBack->uids, (QList<qint64>{7000, 7001}));
+        moveBack->answer(MovedMessages{kInbox, {{7000, 7003}, {7001, 7002}}});
         QCOMPARE(awaitTask(std::move(undone)), std::nullopt);
+        // At once, before the list is read again: the rows answer to their new uids.
+        QCOMPARE(uidsOf(state().messages.mid(0, 3)), (QList<qint64>{7003, 7002, all.at(2).uid}));
         settle(back);
         QCOMPARE(uidsOf(state().messages), uidsOf(back));
     }

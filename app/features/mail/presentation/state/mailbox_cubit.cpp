@@ -549,8 +549,10 @@ std::optional<MailboxCubit::PendingUndo> MailboxCubit::undoFor(MailAction action
         for (qsizetype i = 0; i < folders.size() && i < moved.size(); ++i) {
             UndoStep step{moved.at(i).to, {}, MailAction::move, folders.at(i)};
             for (qint64 uid : uids.at(i)) {
-                if (const auto it = moved.at(i).uids.constFind(uid); it != moved.at(i).uids.constEnd())
+                if (const auto it = moved.at(i).uids.constFind(uid); it != moved.at(i).uids.constEnd()) {
                     step.uids.append(it.value());
+                    step.listedUids.append(uid);
+                }
             }
             if (!step.uids.isEmpty() && !step.folder.isEmpty())
                 undo.steps.append(step);
@@ -623,9 +625,16 @@ QCoro::Task<std::optional<QString>> MailboxCubit::undo(int id)
     beginLocalChange();
     const std::shared_ptr<MailRepository> repository = m_repository;
     std::optional<Failure> failed;
+    // The rows put back carry the uids they had before the action; back on the service the messages
+    // have new ones, which the list takes at once, so acting on a row again names the right message.
+    QHash<qint64, qint64> renamed;
     for (const UndoStep &step : undo.steps) {
         try {
-            co_await repository->apply(step.folder, step.uids, step.action, step.to);
+            const MovedMessages back = co_await repository->apply(step.folder, step.uids, step.action, step.to);
+            for (qsizetype i = 0; i < step.listedUids.size() && i < step.uids.size(); ++i) {
+                if (const auto it = back.uids.constFind(step.uids.at(i)); it != back.uids.constEnd())
+                    renamed.insert(step.listedUids.at(i), it.value());
+            }
         } catch (const Failure &failure) {
             failed = failure;
         }
@@ -633,6 +642,17 @@ QCoro::Task<std::optional<QString>> MailboxCubit::undo(int id)
             co_return failed ? std::optional<QString>(failed->message) : std::nullopt;
         if (failed)
             break;
+    }
+    if (!renamed.isEmpty() && sameList && generation == m_generation) {
+        QList<MessageSummary> messages = state().messages;
+        QSet<qint64> listed;
+        for (const MessageSummary &m : messages)
+            listed.insert(m.uid);
+        // A row the list already has under its new uid (read again meanwhile) is not listed twice.
+        messages.removeIf([&](const MessageSummary &m) { return renamed.contains(m.uid) && listed.contains(renamed.value(m.uid)); });
+        for (MessageSummary &m : messages)
+            m.uid = renamed.value(m.uid, m.uid);
+        emitState(state().copyWith({.messages = std::move(messages)}));
     }
     endLocalChange();
     if (failed && sameList && generation == m_generation)

@@ -210,6 +210,8 @@ private:
         QList<qint64> uids;
         MailAction action;
         std::optional<QString> to;
+        /** For a move back: the listed uid each message had before the action, beside `uids`. */
+        QList<qint64> listedUids = {};
     };
     /** What an applied action changed, to take it back. */
     struct PendingUndo {

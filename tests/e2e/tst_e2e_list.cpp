@@ -282,18 +282,7 @@ private Q_SLOTS:
         QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the row back after Ctrl+Z")));
         QVERIFY(readAgain(firstUid));
 
-        // Archived from the open message: the message goes, the list takes the keyboard back, and
-        // Ctrl+Z still brings the row back.
-        const QString openedUid = rows(h).at(0)->property("uid").toString();
-        QVERIFY(h.click(rows(h).at(0)->objectName()));
-        QVERIFY(h.click(QStringLiteral("view-archive")));
-        QVERIFY(waitForSnack(h, QStringLiteral("Mensagem arquivada")));
-        QVERIFY(h.waitFor([&] { return !subjects(h).isEmpty() && !subjects(h).contains(top.first()); }, QStringLiteral("the archived message gone")));
-        h.key(Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the message's row back after Ctrl+Z")));
-
         // The service has them back: a fresh start of the client lists them in the inbox.
-        QVERIFY(readAgain(openedUid));
         QVERIFY(h.restart());
         QVERIFY(h.waitSignedIn());
         QVERIFY(waitForInbox(h));

@@ -3,8 +3,8 @@
 #include "core/html/html_inline_images.h"
 #include "core/html/html_input.h"
 #include "fake_network.h"
+#include "support/png_bytes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,11 +22,7 @@ QByteArray png(int w, int h, QImage::Format format = QImage::Format_RGB32)
     if (format == QImage::Format_Mono)
         img.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0)});
     img.fill(format == QImage::Format_Mono ? 1 : uint(qRgb(255, 0, 0)));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(img);
 }
 
 QString allText(const HtmlDocument &doc)

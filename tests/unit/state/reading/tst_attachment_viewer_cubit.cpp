@@ -2,8 +2,8 @@
 #include "features/mail/presentation/state/attachment_viewer_cubit.h"
 
 #include "unit/state/reading/fake_mail_repository.h"
+#include "support/png_bytes.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,11 +31,7 @@ QByteArray pngOf(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 quint32 crc32(const QByteArray &data)

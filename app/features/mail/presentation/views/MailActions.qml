@@ -54,15 +54,16 @@ Item {
         const messageOf = error => failed(error) ? String(error) : doneText;
         const mailbox = root.mailbox;
         const reply = mailbox.requestApply(actionId, target, list);
-        // The snack bar belongs to the window and reports the action even when this view is gone
-        // (archiving closes the message that asked); the rest is heard only while this view lives.
-        // While it shows, "Desfazer" (or Ctrl+Z) takes the action back.
+        // The snack bar belongs to the mailbox screen and reports the action even when this view is
+        // gone (archiving closes the message that asked): that answer is owned by the mailbox holder,
+        // which lives as long as the screen and is what "Desfazer" (or Ctrl+Z) asks to take the action
+        // back. The rest is heard only while this view lives.
         if (host)
-            reply.then(host, function (error) {
+            reply.then(mailbox, function (error) {
                 const undoId = failed(error) ? 0 : Number(mailbox.undoId);
                 host.hideCurrentAndShow(messageOf(error), undoId > 0 ? {
                     action: "Desfazer",
-                    onAction: () => mailbox.requestUndo(undoId).then(host, function (undoError) {
+                    onAction: () => mailbox.requestUndo(undoId).then(mailbox, function (undoError) {
                         if (failed(undoError))
                             host.hideCurrentAndShow(String(undoError));
                     })

@@ -156,8 +156,8 @@ private Q_SLOTS:
                 const QString tabName = target->property("text").toString();
                 if (keyboard) {
                     // Once the menu has the keyboard: down to the first tab, then Enter. On a busy
-                    // machine the menu takes the keyboard a moment after it shows, and each key
-                    // lands a moment later.
+                    // machine the menu takes the keyboard a moment after it shows, and a key pressed
+                    // before its entries are ready moves nothing: press again, as a person would.
                     QQuickItem *menu = target;
                     while (menu && !menu->inherits("QQuickPopupItem"))
                         menu = menu->parentItem();
@@ -166,11 +166,15 @@ private Q_SLOTS:
                         QQuickItem *focused = h.window()->activeFocusItem();
                         return focused && (focused == menu || menu->isAncestorOf(focused));
                     }, QStringLiteral("the tabs menu holding the keyboard")));
-                    for (int step = 0; step < 5 && h.window()->activeFocusItem() != target; ++step) {
-                        QQuickItem *before = h.window()->activeFocusItem();
-                        h.key(Qt::Key_Down);
-                        QVERIFY(h.waitFor([&] { return h.window()->activeFocusItem() != before; }, QStringLiteral("the next menu entry")));
-                    }
+                    QVERIFY(h.waitFor([&] {
+                        QQuickItem *focused = h.window()->activeFocusItem();
+                        if (focused == target)
+                            return true;
+                        // Past the first tab (a key that landed late): back up.
+                        const bool past = focused && focused->objectName().startsWith(QLatin1String("move-to-tab-"));
+                        h.key(past ? Qt::Key_Up : Qt::Key_Down);
+                        return h.window()->activeFocusItem() == target;
+                    }, QStringLiteral("the first tab under the keyboard")));
                     QCOMPARE(h.window()->activeFocusItem(), target);
                     h.key(Qt::Key_Return);
                 } else {

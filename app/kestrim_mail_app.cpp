@@ -110,6 +110,7 @@ KestrimMailApp::~KestrimMailApp()
     delete m_inboxTabs;
     delete m_readingPane;
     delete m_drafts;
+    delete m_outbox;
 }
 
 void KestrimMailApp::setPreferencesRepository(std::shared_ptr<PreferencesRepository> repository)
@@ -200,6 +201,63 @@ DraftsCubit *KestrimMailApp::drafts()
     return m_drafts;
 }
 
+OutboxCubit *KestrimMailApp::outbox()
+{
+    if (!m_outbox) {
+        m_outbox = new OutboxCubit(composeRepository(), draftStore(), RealScheduler::instance());
+        QPointer<KestrimMailApp> self(this);
+        m_outbox->setReopen([self](const QVariant &stored) {
+            if (self)
+                self->askCompose(stored);
+        });
+        if (m_auth && m_shownState.screen() == Screen::Mailbox)
+            m_outbox->setAccount(m_shownState.email.value_or(QString()));
+        [](QPointer<OutboxCubit> outbox, std::shared_ptr<PreferencesRepository> preferences) -> QCoro::Task<> {
+            const std::optional<int> seconds = co_await preferences->sendDelaySeconds();
+            if (outbox && seconds)
+                outbox->setDelaySeconds(*seconds);
+        }(m_outbox, preferencesRepository());
+    }
+    return m_outbox;
+}
+
+void KestrimMailApp::setSendDelay(int seconds)
+{
+    outbox()->setDelaySeconds(seconds);
+    preferencesRepository()->setSendDelaySeconds(outbox()->delaySeconds());
+}
+
+void KestrimMailApp::afterHeldSends(std::function<void()> then)
+{
+    OutboxCubit *held = outbox();
+    if (held->isEmpty()) {
+        then();
+        return;
+    }
+    // Whichever comes first runs `then`, once: every message answered, or the wait's end (the ones
+    // still on their way stay on disk as drafts and are offered again).
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    auto run = [once] {
+        if (*once) {
+            auto fn = std::move(*once);
+            *once = nullptr;
+            fn();
+        }
+    };
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(held, &OutboxCubit::drained, this, [run, connection] {
+        QObject::disconnect(*connection);
+        run();
+    });
+    QPointer<KestrimMailApp> self(this);
+    RealScheduler::instance().schedule(std::chrono::seconds(20), [self, run, connection] {
+        QObject::disconnect(*connection);
+        if (self)
+            run();
+    });
+    held->sendAllNow();
+}
+
 void KestrimMailApp::watchWindow(QWindow *window)
 {
     m_window = window;
@@ -215,11 +273,36 @@ bool KestrimMailApp::eventFilter(QObject *watched, QEvent *event)
         Q_EMIT draftQuestion(QStringLiteral("close"));
         return true;
     }
+    // "Enviar" was pressed: held messages go before the window does.
+    if (watched == m_window && event->type() == QEvent::Close && !m_closeAfterSends && m_outbox && !m_outbox->isEmpty()) {
+        event->ignore();
+        m_closeAfterSends = true;
+        QPointer<QWindow> window = m_window;
+        QPointer<KestrimMailApp> self(this);
+        afterHeldSends([window, self] {
+            if (window)
+                window->close();
+            if (self)
+                self->m_closeAfterSends = false;
+        });
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void KestrimMailApp::signOut()
 {
+    if (m_outbox && !m_outbox->isEmpty() && !m_signOutAfterSends) {
+        // What the account sent goes with its session, before anything else is asked.
+        m_signOutAfterSends = true;
+        QPointer<KestrimMailApp> self(this);
+        afterHeldSends([self] {
+            if (self)
+                self->signOut();
+        });
+        return;
+    }
+    m_signOutAfterSends = false;
     if (m_drafts && m_drafts->hasDrafts())
         Q_EMIT draftQuestion(QStringLiteral("signOut"));
     else
@@ -310,6 +393,8 @@ void KestrimMailApp::onAuthState()
     m_shownState = next;
     // Drafts follow the signed-in account before its screen is built.
     drafts()->setAccount(next.screen() == Screen::Mailbox ? next.email.value_or(QString()) : QString());
+    if (m_outbox)
+        m_outbox->setAccount(next.screen() == Screen::Mailbox ? next.email.value_or(QString()) : QString());
     if (rebuild) {
         ++m_generation;
         Q_EMIT screenGenerationChanged();
@@ -387,6 +472,7 @@ QObject *KestrimMailApp::createCompose(QObject *owner, const QVariant &draft, QO
     value = ComposeCubit::withDefaultSender(std::move(value), open);
     auto *compose = new ComposeCubit(composeRepository(), contactsRepository(), attachmentPicker(), std::move(value), mailboxes);
     drafts()->attach(compose, resumed, open.value_or(QString()));
+    compose->holdSendsIn(outbox());
     return adoptByView(compose, owner);
 }
 

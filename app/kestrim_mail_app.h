@@ -5,6 +5,7 @@
 #include "desktop_shell.h"
 #include "features/auth/presentation/state/auth_cubit.h"
 #include "features/compose/presentation/state/drafts_cubit.h"
+#include "features/compose/presentation/state/outbox_cubit.h"
 #include "features/preferences/presentation/state/view_preferences.h"
 #include "platform/platform_setup.h"
 
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class EngineHttp;
@@ -43,6 +45,8 @@ class KestrimMailApp : public QObject
     /** False while the service cannot be reached; the window says so once, and screens keep what they show. */
     Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
     Q_PROPERTY(DraftsCubit *drafts READ drafts CONSTANT)
+    /** Sent messages held for the undo delay. */
+    Q_PROPERTY(OutboxCubit *outbox READ outbox CONSTANT)
     /** Changes exactly when the top-level screen must be built anew. */
     Q_PROPERTY(int screenGeneration READ screenGeneration NOTIFY screenGenerationChanged)
 public:
@@ -75,6 +79,9 @@ public:
     InboxTabsCubit *inboxTabs();
     ReadingPaneCubit *readingPane();
     DraftsCubit *drafts();
+    OutboxCubit *outbox();
+    /** @brief The undo delay of "Enviar" in seconds (0 turns it off), kept for the next runs. */
+    Q_INVOKABLE void setSendDelay(int seconds);
 
     /** @brief Asks before the main window closes over an unsent draft (see `draftQuestion`). */
     void watchWindow(QWindow *window);
@@ -135,6 +142,8 @@ protected:
 
 private:
     void onAuthState();
+    /** Held messages go now; `then` runs once none is left, or after a bounded wait. */
+    void afterHeldSends(std::function<void()> then);
 
     QPointer<EngineHttp> m_http;
     std::shared_ptr<DesktopShell> m_shell;
@@ -160,6 +169,10 @@ private:
     InboxTabsCubit *m_inboxTabs = nullptr;
     ReadingPaneCubit *m_readingPane = nullptr;
     DraftsCubit *m_drafts = nullptr;
+    OutboxCubit *m_outbox = nullptr;
+    /** Closing waits for held messages to go; the close that follows is not asked again. */
+    bool m_closeAfterSends = false;
+    bool m_signOutAfterSends = false;
 
     QVariantList m_composeRequests;
     AuthState m_shownState;

@@ -2,7 +2,9 @@
 // Journeys of kept drafts against the local service: a long body written, the client ended without
 // closing anything and started again gives the draft back whole, and it sends; switching space and
 // back gives the open draft back; closing the window over a draft asks, and "Guardar e sair" keeps
-// it for the next start while "Descartar" does not; signing out over a draft asks too.
+// it for the next start while "Descartar" does not; signing out over a draft asks too. A send held
+// for its undo delay can be called back into the compose window, and then goes once; closing the
+// window during the delay sends it first.
 #include "window_harness.h"
 
 #include <QDir>
@@ -98,6 +100,21 @@ bool questionAsked(WindowHarness &h)
 {
     return h.waitFor([&] { return h.text(QStringLiteral("unsent-keep")) == QStringLiteral("Guardar e sair"); },
                      QStringLiteral("the question's buttons"));
+}
+
+// List rows on screen with this subject.
+int rowsWithSubject(WindowHarness &h, const QString &subject)
+{
+    int n = 0;
+    for (QQuickItem *i : h.items(QStringLiteral("subject")))
+        n += i->property("text").toString() == subject ? 1 : 0;
+    return n;
+}
+
+bool snackShows(WindowHarness &h, const QString &text, int timeoutMs = WindowHarness::kDefaultTimeoutMs)
+{
+    return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == text; }, QStringLiteral("the notice \"%1\"").arg(text),
+                     timeoutMs);
 }
 
 } // namespace
@@ -220,6 +237,71 @@ private Q_SLOTS:
         QVERIFY(recoveredOffered(h));
         QVERIFY(h.click(QStringLiteral("snackBarAction")));
         QVERIFY(composeShows(h, QStringLiteral("Para depois"), QStringLiteral("Continua amanhã. Fim.")));
+        QVERIFY(h.scriptFaults().isEmpty());
+    }
+
+    void aSendCanBeCalledBackAndThenGoesOnce()
+    {
+        HarnessOptions options;
+        options.sendDelaySeconds = 10;
+        WindowHarness h({}, options);
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
+        const QString subject = QStringLiteral("Ata da reunião");
+        QVERIFY(writeDraft(h, h.demoEmail(), subject, QStringLiteral("Primeira versão.")));
+
+        QVERIFY(h.click(QStringLiteral("compose-send")));
+        QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
+        QVERIFY(snackShows(h, QStringLiteral("Enviando…")));
+        QCOMPARE(h.text(QStringLiteral("snackBarAction")), QStringLiteral("Desfazer"));
+        // Ctrl+Z from the list is "Desfazer": the window comes back as it was.
+        QVERIFY(h.waitFor([&] {
+            QObject *view = h.property(QStringLiteral("mailbox-page"), "view").value<QObject *>();
+            return view && view->property("keysHere").toBool();
+        }, QStringLiteral("the keyboard back in the mailbox")));
+        h.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(composeShows(h, subject, QStringLiteral("Primeira versão. Fim.")));
+
+        QQuickItem *editor = h.item(QStringLiteral("compose-body"));
+        editor->forceActiveFocus();
+        editor->setProperty("cursorPosition", editor->property("length").toInt());
+        h.type(QStringLiteral(" Revisada."));
+        h.key(Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
+        QVERIFY(snackShows(h, QStringLiteral("Mensagem enviada"), 40000));
+        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, subject) >= 1; }, QStringLiteral("the sent message in the list")));
+        // Every arrival before a later one shows first: one row means the called-back copy never went.
+        QVERIFY(h.deliverMail(h.demoEmail(), gmail, QStringLiteral("Depois da ata"), QStringLiteral("x")) > 0);
+        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, QStringLiteral("Depois da ata")) == 1; }, QStringLiteral("a later message")));
+        QCOMPARE(rowsWithSubject(h, subject), 1);
+        QVERIFY(draftFiles().isEmpty());
+        QVERIFY(h.scriptFaults().isEmpty());
+    }
+
+    void closingDuringTheDelaySendsFirst()
+    {
+        HarnessOptions options;
+        options.sendDelaySeconds = 30;
+        WindowHarness h({}, options);
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
+        const QString subject = QStringLiteral("Antes de fechar");
+        QVERIFY(writeDraft(h, h.demoEmail(), subject, QStringLiteral("Enviada mesmo assim.")));
+        QVERIFY(h.click(QStringLiteral("compose-send")));
+        QVERIFY(snackShows(h, QStringLiteral("Enviando…")));
+        QCOMPARE(draftFiles().size(), 1);
+
+        h.window()->close();
+        QVERIFY(h.waitFor([&] { return !h.window()->isVisible(); }, QStringLiteral("the window closed once the message went")));
+        QVERIFY(draftFiles().isEmpty());
+
+        QVERIFY(h.restart());
+        QVERIFY(h.waitSignedIn());
+        QVERIFY(mailboxShown(h, h.demoEmail()));
+        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, subject) == 1; }, QStringLiteral("the message sent before closing")));
+        QVERIFY(h.text(QStringLiteral("snackBar")) != QStringLiteral("Rascunho recuperado"));
         QVERIFY(h.scriptFaults().isEmpty());
     }
 };

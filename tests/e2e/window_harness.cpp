@@ -168,6 +168,9 @@ WindowHarness::WindowHarness(const QStringList &appArguments, const HarnessOptio
         return;
     }
     m_clientServiceUrl = options.clientServiceUrl ? options.clientServiceUrl(m_service.url()) : m_service.url();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+    QSettings(QStringLiteral("Kestrim"), QStringLiteral("Kestrim Mail")).setValue(QStringLiteral("send_delay_seconds"), options.sendDelaySeconds);
     m_ready = start();
 }
 

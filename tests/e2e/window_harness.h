@@ -74,8 +74,9 @@
  *                                     on a screen that misbehaved without crashing
  *
  * HarnessOptions (second constructor argument) give the service extra arguments (`--db PATH`, so that
- * service().kill() and service().start() act as a crash and a restart) and can point the client at
- * another address than the service's own (a proxy in front of it).
+ * service().kill() and service().start() act as a crash and a restart), can point the client at
+ * another address than the service's own (a proxy in front of it) and set the undo delay of "Enviar"
+ * (none by default, so that a send arrives at once).
  *
  * A test file ends with KESTRIM_E2E_MAIN(TestClass) (instead of QTEST_MAIN): it points HOME and the XDG
  * folders at a temporary folder and picks the offscreen platform before the application object exists.
@@ -123,6 +124,8 @@ struct HarnessOptions {
     QStringList serviceArguments;
     /** Maps the service's address to the one the client is given (a proxy in front of it, say). */
     std::function<QUrl(const QUrl &)> clientServiceUrl;
+    /** How long "Enviar" holds a message for "Desfazer"; journeys that are not about undo send at once. */
+    int sendDelaySeconds = 0;
 };
 
 class WindowHarness

@@ -86,4 +86,6 @@ public:
     QCoro::Task<> setInboxTabs(bool) override { co_return; }
     QCoro::Task<bool> readingPane() override { co_return false; }
     QCoro::Task<> setReadingPane(bool) override { co_return; }
+    QCoro::Task<std::optional<int>> sendDelaySeconds() override { co_return std::nullopt; }
+    QCoro::Task<> setSendDelaySeconds(int) override { co_return; }
 };

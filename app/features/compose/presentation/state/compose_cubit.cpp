@@ -329,7 +329,7 @@ QCoro::Task<> ComposeCubit::addAttachments()
 QCoro::Task<> ComposeCubit::send()
 {
     // A closed session never sends: its status can no longer become `sending` to stop a second try.
-    if (isClosed() || state().status == ComposeStatus::sending)
+    if (isClosed() || state().status == ComposeStatus::sending || state().status == ComposeStatus::held)
         co_return;
     for (RecipientKind kind : kKinds) {
         if (!commitPending(kind)) {
@@ -341,6 +341,8 @@ QCoro::Task<> ComposeCubit::send()
         emitState(state().copyWith({.error = noRecipientText}));
         co_return;
     }
+    if (holdInOutbox())
+        co_return;
     emitState(state().copyWith({.status = ComposeStatus::sending, .clearError = true}));
 
     AliveGuard alive(this);
@@ -365,6 +367,27 @@ QCoro::Task<> ComposeCubit::send()
     } else {
         emitState(state().copyWith({.status = ComposeStatus::sent}));
     }
+}
+
+bool ComposeCubit::holdInOutbox()
+{
+    if (!m_outbox || !m_keeping || m_forgotten || m_keeping->identity.account.isEmpty())
+        return false;
+    StoredDraft stored = m_keeping->identity;
+    stored.draft = state().draft;
+    stored.cursor = m_cursor;
+    stored.savedAt = m_keeping->scheduler->now();
+    const int id = m_outbox->hold(stored);
+    if (id <= 0)
+        return false;
+    // The outbox owns the disk copy now: this session neither saves nor removes it again.
+    m_pendingSave.cancel();
+    m_unsavedSince = QDateTime();
+    m_forgotten = true;
+    m_saved.reset();
+    m_heldId = id;
+    emitState(state().copyWith({.status = ComposeStatus::held, .clearError = true}));
+    return true;
 }
 
 void ComposeCubit::changePending(const QString &kind, const QString &text)
@@ -443,6 +466,8 @@ QString ComposeCubit::statusName() const
         return QStringLiteral("sending");
     case ComposeStatus::sent:
         return QStringLiteral("sent");
+    case ComposeStatus::held:
+        return QStringLiteral("held");
     }
     return QString();
 }

@@ -7,9 +7,11 @@
 #include "features/compose/domain/repositories/compose_repository.h"
 #include "features/compose/domain/repositories/draft_store.h"
 #include "features/compose/presentation/state/compose_state.h"
+#include "features/compose/presentation/state/outbox_cubit.h"
 #include "features/contacts/domain/repositories/contacts_repository.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -59,6 +61,9 @@ class ComposeCubit : public Cubit<ComposeState>
     Q_PROPERTY(QString status READ statusName NOTIFY stateChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
     Q_PROPERTY(bool sent READ sent NOTIFY stateChanged)
+    /** Handed to the outbox: it goes after the undo delay unless `heldId` is called back. */
+    Q_PROPERTY(bool held READ held NOTIFY stateChanged)
+    Q_PROPERTY(int heldId READ heldId NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
     Q_PROPERTY(bool unauthorized READ unauthorized NOTIFY stateChanged)
@@ -126,6 +131,8 @@ public:
 
     /** @brief Keeps the draft on disk from now on: a moment after each change, on close, and removed once sent. */
     void keepDrafts(DraftKeeping keeping);
+    /** @brief "Enviar" hands the message to `outbox` (when it holds sends and the draft is kept) instead of sending it. */
+    void holdSendsIn(OutboxCubit *outbox) { m_outbox = outbox; }
     /** @brief The body's cursor, saved with the next save (a move alone does not save). */
     Q_INVOKABLE void setCursor(int position) { m_cursor = position; }
     /** @brief Saves now what is not saved yet; true when a copy worth keeping is on disk. */
@@ -155,6 +162,8 @@ public:
     [[nodiscard]] QString statusName() const;
     [[nodiscard]] bool sending() const { return state().status == ComposeStatus::sending; }
     [[nodiscard]] bool sent() const { return state().status == ComposeStatus::sent; }
+    [[nodiscard]] bool held() const { return state().status == ComposeStatus::held; }
+    [[nodiscard]] int heldId() const { return m_heldId; }
     [[nodiscard]] bool hasError() const { return state().error.has_value(); }
     [[nodiscard]] QString error() const { return state().error.value_or(QString()); }
     [[nodiscard]] bool unauthorized() const { return state().unauthorized; }
@@ -174,6 +183,8 @@ private:
     void draftChanged();
     void scheduleSave();
     bool flushDraft();
+    /** Hands the draft to the outbox; false when it is to be sent now. */
+    bool holdInOutbox();
 
     [[nodiscard]] QVariantList recipientsOf(RecipientKind kind) const;
     void publishDraft(Draft draft);
@@ -185,6 +196,8 @@ private:
     QStringList m_mailboxes;
 
     std::optional<DraftKeeping> m_keeping;
+    QPointer<OutboxCubit> m_outbox;
+    int m_heldId = 0;
     /** What is on disk under the session's id; none when nothing is. */
     std::optional<Draft> m_saved;
     int m_savedCursor = -1;

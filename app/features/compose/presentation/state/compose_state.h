@@ -9,7 +9,8 @@
 
 #include <optional>
 
-enum class ComposeStatus { editing, sending, sent };
+/** `held`: handed to the outbox, which sends it after the undo delay. */
+enum class ComposeStatus { editing, sending, sent, held };
 
 /** @brief One compose session: the draft, the typed text not yet turned into recipients, sending. */
 struct ComposeState {

@@ -17,7 +17,11 @@ FocusScope {
     readonly property alias bodyEdit: body.textArea
     readonly property alias scroller: scroller
 
+    /** The undo delay of "Enviar" in seconds; -1 hides its button (nothing holds sends). */
+    property int sendDelaySeconds: -1
+
     signal discardRequested()
+    signal sendDelayRequested()
 
     /** @brief Text typed in a recipient input that is not a recipient yet. */
     function hasTypedRecipientText() {
@@ -302,6 +306,18 @@ FocusScope {
             onClicked: form.compose.startAddAttachments()
         }
         IconButton {
+            objectName: "compose-send-delay"
+            visible: form.sendDelaySeconds >= 0
+            anchors.right: discardButton.left
+            y: 8
+            icon.name: "outlined/schedule"
+            tooltip: form.sendDelaySeconds > 0 ? "Desfazer envio: " + form.sendDelaySeconds + " s" : "Desfazer envio: desligado"
+            enabled: !form.sending
+            Accessible.name: tooltip
+            onClicked: form.sendDelayRequested()
+        }
+        IconButton {
+            id: discardButton
             objectName: "compose-discard"
             anchors.right: parent.right
             anchors.rightMargin: 8

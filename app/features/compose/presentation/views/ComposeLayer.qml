@@ -5,7 +5,8 @@ import Kestrim.Ui
 // Fills the mailbox screen and starts compose sessions: in the floating window when the main
 // window is wide enough and a mailbox is open, else on a full compose page. It also answers
 // the keys that start a new message there (c outside text fields, Ctrl+N). It gives back the
-// draft this mailbox's screen had open when it went, and offers drafts an earlier run left.
+// draft this mailbox's screen had open when it went, and offers drafts an earlier run left. It
+// reports the outbox: a message held for the undo delay ("Enviando…", "Desfazer"), then sent or not.
 Item {
     id: layer
 
@@ -34,6 +35,9 @@ Item {
     readonly property string mailboxAddress: accounts && accounts.mailbox ? accounts.mailbox : ""
     readonly property bool composeOpen: host ? host.isOpen : false
     readonly property string recoveredNotice: "Rascunho recuperado"
+    /** The root's OutboxCubit, when there is one. */
+    readonly property var outbox: services && services.outbox ? services.outbox : null
+    readonly property string sendingNotice: "Enviando…"
 
     /** @brief Gives back the draft this mailbox's screen had open, else offers one an earlier run left. */
     function offerDrafts() {
@@ -93,6 +97,46 @@ Item {
         sequences: ["C"]
         enabled: layer.shortcutsEnabled && layer.visible && !composeWindow.hasFocus
         onActivated: layer.startCompose(undefined)
+    }
+
+    // The snack bars outlive the session that asked: their callbacks hold only the outbox and the host.
+    Connections {
+        target: layer.outbox
+        function onHeld(id, milliseconds) {
+            const host = layer.snackHost
+            const outbox = layer.outbox
+            if (!host)
+                return
+            host.hideCurrentAndShow(layer.sendingNotice, {
+                action: "Desfazer",
+                duration: milliseconds,
+                onAction: function () {
+                    if (!outbox.undo(id))
+                        host.show(outbox.tooLateNotice, { duration: 4000 })
+                }
+            })
+        }
+        function onSent(id) {
+            const host = layer.snackHost
+            if (!host)
+                return
+            if (host.currentText === layer.sendingNotice)
+                host.hideCurrentAndShow("Mensagem enviada", { duration: 4000 })
+            else
+                host.show("Mensagem enviada", { duration: 4000 })
+        }
+        function onFailed(id, message, unauthorized) {
+            const host = layer.snackHost
+            const outbox = layer.outbox
+            if (unauthorized) {
+                // The message waits on disk and comes back as a draft once the account signs in again.
+                if (layer.services && layer.services.auth)
+                    layer.services.auth.endSession()
+                return
+            }
+            if (host)
+                host.hideCurrentAndShow(message, { action: "Abrir", persistent: true, onAction: function () { outbox.reopen(id) } })
+        }
     }
 
     ComposeWindow {

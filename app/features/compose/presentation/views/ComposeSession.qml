@@ -22,6 +22,8 @@ FocusScope {
     /** The form, once built. */
     readonly property alias form: formLoader.item
     readonly property bool confirming: discardDialog.visible
+    /** The root's OutboxCubit: how long "Enviar" waits so it can be undone. */
+    readonly property var outbox: services && services.outbox ? services.outbox : null
 
     signal closeRequested()
 
@@ -44,6 +46,14 @@ FocusScope {
         end()
     }
 
+    /** @brief Asks how long "Enviar" waits before a message goes. */
+    function chooseSendDelay() {
+        if (!outbox || ended)
+            return
+        sendDelayDialog.seconds = outbox.delaySeconds
+        sendDelayDialog.open()
+    }
+
     /** @brief Gives the keyboard focus back to where it was in the form (after the form was hidden). */
     function restoreFocus() {
         if (form)
@@ -56,6 +66,7 @@ FocusScope {
             return
         ended = true
         discardDialog.close()
+        sendDelayDialog.close()
         closeRequested()
     }
 
@@ -67,6 +78,12 @@ FocusScope {
         if (snackHost)
             snackHost.show("Mensagem enviada", { duration: 4000 })
         end()
+    }
+    // Handed to the outbox: the mailbox screen says "Enviando…" and can call it back.
+    readonly property bool held: compose ? compose.held : false
+    onHeldChanged: {
+        if (held)
+            end()
     }
     onUnauthorizedChanged: {
         if (!unauthorized)
@@ -93,7 +110,18 @@ FocusScope {
         active: session.compose !== null
         sourceComponent: ComposeForm {
             compose: session.compose
+            sendDelaySeconds: session.outbox ? session.outbox.delaySeconds : -1
             onDiscardRequested: session.discard()
+            onSendDelayRequested: session.chooseSendDelay()
+        }
+    }
+
+    SendDelayDialog {
+        id: sendDelayDialog
+        onChosen: (seconds) => {
+            if (session.services)
+                session.services.setSendDelay(seconds)
+            sendDelayDialog.seconds = session.outbox ? session.outbox.delaySeconds : seconds
         }
     }
 

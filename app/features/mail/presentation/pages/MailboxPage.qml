@@ -127,6 +127,18 @@ Rectangle {
             mailbox.startSetTabs(tabsPreference);
     }
 
+    // The compose window gave up the keyboard as it closed: the list takes it, so that j/k and
+    // Ctrl+Z ("Desfazer" on the snack bar of a send) work at once.
+    Connections {
+        target: page.composeHost
+        function onStateChanged() {
+            if (page.composeHost && !page.composeHost.isOpen && page.view)
+                Qt.callLater(() => {
+                    if (page.alive && page.view)
+                        page.view.focusListIfIdle(composeLayer);
+                });
+        }
+    }
     Connections {
         target: page.shellActions
         ignoreUnknownSignals: true

@@ -127,7 +127,8 @@ Item {
     // The list has the keyboard once the mailbox shows and after each change of folder, unless
     // the user is somewhere else already (compose, a dialog, a field of this screen).
     readonly property string openFolderName: folderOpen ? String(current.name) : ""
-    function focusListIfIdle() {
+    // `left` (optional) is a screen beside this one that has just gone: focus left inside it is idle too.
+    function focusListIfIdle(left) {
         if (!visible || !listPane.item)
             return;
         const focused = Window.activeFocusItem;
@@ -136,6 +137,8 @@ Item {
         let idle = focused === null || (focusHere.containsFocus && typeof focused.cursorPosition !== "number");
         for (let up = view.parent; up && !idle; up = up.parent)
             idle = up === focused;
+        for (let up = focused; left && up && !idle; up = up.parent)
+            idle = up === left;
         if (idle)
             listPane.item.focusList();
     }

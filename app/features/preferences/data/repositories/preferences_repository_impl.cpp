@@ -6,6 +6,7 @@ const QString kLastMailbox = QStringLiteral("last_mailbox");
 const QString kMenuPinned = QStringLiteral("menu_pinned");
 const QString kInboxTabs = QStringLiteral("inbox_tabs");
 const QString kReadingPane = QStringLiteral("reading_pane");
+const QString kSendDelay = QStringLiteral("send_delay_seconds");
 } // namespace
 
 PreferencesRepositoryImpl::PreferencesRepositoryImpl(StoreFactory factory)
@@ -100,5 +101,24 @@ QCoro::Task<bool> PreferencesRepositoryImpl::readingPane()
 QCoro::Task<> PreferencesRepositoryImpl::setReadingPane(bool value)
 {
     write(kReadingPane, value);
+    co_return;
+}
+
+QCoro::Task<std::optional<int>> PreferencesRepositoryImpl::sendDelaySeconds()
+{
+    const auto settings = open();
+    if (!settings)
+        co_return std::nullopt;
+    // INI files give text back: only a whole number counts.
+    bool ok = false;
+    const int seconds = settings->value(kSendDelay).toString().toInt(&ok);
+    if (!ok)
+        co_return std::nullopt;
+    co_return seconds;
+}
+
+QCoro::Task<> PreferencesRepositoryImpl::setSendDelaySeconds(int seconds)
+{
+    write(kSendDelay, seconds);
     co_return;
 }

@@ -28,6 +28,8 @@ public:
     QCoro::Task<> setInboxTabs(bool value) override;
     QCoro::Task<bool> readingPane() override;
     QCoro::Task<> setReadingPane(bool value) override;
+    QCoro::Task<std::optional<int>> sendDelaySeconds() override;
+    QCoro::Task<> setSendDelaySeconds(int seconds) override;
 
 private:
     [[nodiscard]] bool readBool(const QString &key, bool fallback) const;

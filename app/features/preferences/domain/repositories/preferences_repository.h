@@ -7,7 +7,7 @@
 
 #include <optional>
 
-/** @brief Four small values kept on the machine between runs. Nothing here ever fails. */
+/** @brief Small values kept on the machine between runs. Nothing here ever fails. */
 class PreferencesRepository
 {
 public:
@@ -20,4 +20,7 @@ public:
     virtual QCoro::Task<> setInboxTabs(bool value) = 0;
     virtual QCoro::Task<bool> readingPane() = 0;
     virtual QCoro::Task<> setReadingPane(bool value) = 0;
+    /** Seconds "Enviar" waits so the send can be undone; none when never chosen. */
+    virtual QCoro::Task<std::optional<int>> sendDelaySeconds() = 0;
+    virtual QCoro::Task<> setSendDelaySeconds(int seconds) = 0;
 };

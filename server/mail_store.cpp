@@ -674,6 +674,8 @@ MailStore::ActionResult MailStore::applyAction(std::int64_t mailboxId, const Fol
             update.bindAll(value, target.id, mailboxId);
             update.run();
             touched.insert(target.folderId);
+            if (const auto it = names.find(target.folderId); it != names.end())
+                result.changed.push_back({target.uid, it->second});
         }
     } else {
         std::vector<Target> moving;
@@ -697,7 +699,8 @@ MailStore::ActionResult MailStore::applyAction(std::int64_t mailboxId, const Fol
                 move.reset();
                 move.bindAll(destination->id, uid, target.id, mailboxId);
                 move.run();
-                result.moved.emplace_back(target.uid, uid++);
+                const auto from = names.find(target.folderId);
+                result.moved.push_back({target.uid, uid++, from != names.end() ? from->second : std::string()});
                 touched.insert(target.folderId);
             }
             touched.insert(destination->id);

@@ -86,12 +86,24 @@ public:
     [[nodiscard]] Json message(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid, bool images,
                                FolderChanges &changes);
     [[nodiscard]] AttachmentData attachment(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid, std::int64_t index);
-    /** @brief What an action did: how many messages it matched, and for those it moved, the destination
-     * and each one's uid there (so a client can put them back). */
+    /** @brief What an action did: how many messages it matched, and for those it moved, the destination,
+     * each one's uid there and its folder before; for a flag, the messages it turned (so a client can
+     * put them back). */
     struct ActionResult {
+        struct Moved {
+            std::int64_t uid = 0;    // before
+            std::int64_t newUid = 0; // in `to`
+            std::string from;        // the folder it was in
+        };
+        struct Changed {
+            std::int64_t uid = 0;
+            std::string folder;
+        };
         std::int64_t count = 0;
         std::string to;
-        std::vector<std::pair<std::int64_t, std::int64_t>> moved; // (uid before, uid in `to`)
+        std::vector<Moved> moved;
+        /** The messages whose flag a read, unread, flag or unflag turned (not those already so). */
+        std::vector<Changed> changed;
     };
     /** @brief Applies an action body ("action", "uids" or "all" with "category" and "q", "to"). */
     ActionResult applyAction(std::int64_t mailboxId, const FolderRow &folder, const Json &body, FolderChanges &changes);

@@ -156,10 +156,16 @@ void ServerCore::Impl::registerMailRoutes()
         Json answer {{"count", result.count}};
         if (!result.moved.empty()) {
             Json moved = Json::array();
-            for (const auto &[from, to] : result.moved)
-                moved.push_back(Json {{"uid", from}, {"new_uid", to}});
+            for (const auto &m : result.moved)
+                moved.push_back(Json {{"uid", m.uid}, {"new_uid", m.newUid}, {"from", m.from}});
             answer["to"] = result.to;
             answer["moved"] = std::move(moved);
+        }
+        if (!result.changed.empty()) {
+            Json changed = Json::array();
+            for (const auto &c : result.changed)
+                changed.push_back(Json {{"uid", c.uid}, {"folder", c.folder}});
+            answer["changed"] = std::move(changed);
         }
         call.reply(answer);
     }, false, kActionsBody);

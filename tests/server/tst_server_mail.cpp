@@ -369,6 +369,11 @@ void TestServerMail::actions()
     QCOMPARE(reply.status, 200);
     // Uids that are not in the folder are skipped, not refused.
     QCOMPARE(reply.json["count"].get<int>(), 2);
+    // What takes it back: each moved message's folder before, or the messages whose flag turned.
+    const Json undo = reply.json.contains("moved") ? reply.json["moved"] : reply.json.value("changed", Json::array());
+    QCOMPARE(undo.size(), std::size_t(action == "unread" ? 0 : 2));
+    for (const auto &entry : undo)
+        QCOMPARE(qs(entry[entry.contains("from") ? "from" : "folder"].get<std::string>()), QStringLiteral("INBOX"));
 
     const Reply list = f.page(endsIn.toStdString());
     QVERIFY(subjects(list).contains("A") && subjects(list).contains("B"));

@@ -31,6 +31,7 @@ MailCategory tab(const QString &id)
 
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(MovedMessages)
+Q_DECLARE_METATYPE(ListActionResult)
 
 class TestMailRepository : public QObject
 {
@@ -185,8 +186,8 @@ private Q_SLOTS:
         service->on("GET", QStringLiteral("/v1/folders/INBOX/messages/1/attachments/0"), FakeResponse::json(200, pdf));
         auto repo = repository(kMailbox);
         QCOMPARE(awaitTask(repo.folders()), (QList<Folder>{{QStringLiteral("INBOX"), FolderRole::inbox, 0, 4}}));
-        QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("INBOX"), MailAction::read)), 12);
-        QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("Spam"), MailAction::trash)), 0);
+        QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("INBOX"), MailAction::read)).count, 12);
+        QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("Spam"), MailAction::trash)).count, 0);
         QCOMPARE(awaitTask(repo.attachment(QStringLiteral("INBOX"), 1, 0)), pdf);
     }
 
@@ -210,6 +211,35 @@ private Q_SLOTS:
         service->on("POST", QStringLiteral("/v1/folders/INBOX/messages/actions"), FakeResponse::json(200, answer));
         auto repo = repository(kMailbox);
         QCOMPARE(awaitTask(repo.apply(QStringLiteral("INBOX"), {1, 2}, MailAction::archive)), moved);
+    }
+
+    void listActionAnswersAreReadLeniently_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<ListActionResult>("done");
+        const MovedMessages fromInbox{QStringLiteral("Arquivo"), {{1, 9}, {3, 11}}};
+        const MovedMessages fromWork{QStringLiteral("Arquivo"), {{2, 10}}};
+        QTest::newRow("moved from two folders")
+            << QByteArray("{\"count\":3,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9,\"from\":\"INBOX\"},"
+                          "{\"uid\":2,\"new_uid\":10,\"from\":\"Obra\"},{\"uid\":3,\"new_uid\":11,\"from\":\"INBOX\"}]}")
+            << ListActionResult{3, {{QStringLiteral("INBOX"), fromInbox}, {QStringLiteral("Obra"), fromWork}}, {}};
+        QTest::newRow("flags turned")
+            << QByteArray("{\"count\":4,\"changed\":[{\"uid\":5,\"folder\":\"INBOX\"},{\"uid\":6,\"folder\":\"INBOX\"}]}")
+            << ListActionResult{4, {}, {{QStringLiteral("INBOX"), {5, 6}}}};
+        // The action is done all the same; it only cannot be taken back.
+        QTest::newRow("moved without its folder")
+            << QByteArray("{\"count\":1,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9}]}") << ListActionResult{1, {}, {}};
+        QTest::newRow("changed malformed")
+            << QByteArray("{\"count\":2,\"changed\":[{\"uid\":5,\"folder\":\"INBOX\"},{\"uid\":\"6\"}]}") << ListActionResult{2, {}, {}};
+    }
+
+    void listActionAnswersAreReadLeniently()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(ListActionResult, done);
+        service->on("POST", QStringLiteral("/v1/folders/INBOX/messages/actions"), FakeResponse::json(200, answer));
+        auto repo = repository(kMailbox);
+        QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("INBOX"), MailAction::archive)), done);
     }
 
     void failures()

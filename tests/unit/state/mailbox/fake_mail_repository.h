@@ -57,7 +57,7 @@ public:
         call->to = to;
         return PendingCall::waitOrDefault<MovedMessages>(call);
     }
-    QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory> category,
+    QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory> category,
                                  std::optional<QString> query, std::optional<QString> to) override
     {
         auto call = add(QStringLiteral("applyAll"));
@@ -66,7 +66,7 @@ public:
         call->category = category;
         call->query = query;
         call->to = to;
-        return PendingCall::wait<qint64>(call);
+        return PendingCall::waitOrDefault<ListActionResult>(call);
     }
     QCoro::Task<TabsConfig> tabs() override { return PendingCall::wait<TabsConfig>(add(QStringLiteral("tabs"))); }
     QCoro::Task<TabsConfig> saveTabs(QList<MailCategory>) override { return unused<TabsConfig>(); }

@@ -12,6 +12,7 @@
 Q_DECLARE_METATYPE(Folder)
 Q_DECLARE_METATYPE(MailCategory)
 Q_DECLARE_METATYPE(MailAction)
+Q_DECLARE_METATYPE(ListActionResult)
 
 namespace {
 
@@ -1001,7 +1002,7 @@ private Q_SLOTS:
         QCOMPARE(call->category, searching ? std::nullopt : std::optional(primaryTab()));
         QCOMPARE(call->query, searching ? std::optional<QString>(QStringLiteral("fatura")) : std::nullopt);
         QCOMPARE(requests(QStringLiteral("apply")), 0);
-        call->answer(qint64(80));
+        call->answer(ListActionResult{80, {}, {}});
 
         const auto reload = repo->next(QStringLiteral("messages"));
         QCOMPARE(reload->page, 1);
@@ -1123,6 +1124,61 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(std::move(undone)), std::nullopt);
         settle(all);
         QCOMPARE(state().messages.mid(0, 50), before);
+    }
+
+    void undoOfAnActionOnTheWholeList_data()
+    {
+        QTest::addColumn<QString>("actionId");
+        QTest::addColumn<ListActionResult>("done");
+        QTest::addColumn<QString>("undoFolder");
+        QTest::addColumn<QList<qint64>>("undoUids");
+        QTest::addColumn<QString>("undoAction");
+        QTest::addColumn<QString>("undoTo");
+        const MovedMessages archived{QStringLiteral("Arquivo"), {{1000, 5000}, {998, 5001}}};
+        QTest::newRow("archive") << "archive" << ListActionResult{2, {{kInbox, archived}}, {}} << "Arquivo"
+                                 << QList<qint64>{5000, 5001} << "move" << kInbox;
+        QTest::newRow("read") << "read" << ListActionResult{2, {}, {{kInbox, {1000, 998}}}} << kInbox
+                              << QList<qint64>{1000, 998} << "unread" << "";
+        // Nothing the service says it changed: nothing to take back.
+        QTest::newRow("nothing changed") << "unflag" << ListActionResult{3, {}, {}} << "" << QList<qint64>{} << "" << "";
+    }
+
+    void undoOfAnActionOnTheWholeList()
+    {
+        QFETCH(QString, actionId);
+        QFETCH(ListActionResult, done);
+        QFETCH(QString, undoFolder);
+        QFETCH(QList<qint64>, undoUids);
+        QFETCH(QString, undoAction);
+        QFETCH(QString, undoTo);
+        const QList<MessageSummary> all = mails(1000, 120, 2);
+        QVERIFY(openInbox(all, 1));
+        cubit->checkAll();
+        auto task = cubit->apply(*actionById(actionId));
+        repo->next(QStringLiteral("applyAll"))->answer(done);
+        settle(all);
+        QCOMPARE(awaitTask(std::move(task)), std::nullopt);
+        if (undoFolder.isEmpty()) {
+            QCOMPARE(cubit->undoId(), 0);
+            return;
+        }
+        QVERIFY(cubit->undoId() > 0);
+
+        auto undone = cubit->undo(cubit->undoId());
+        const auto back = repo->next(QStringLiteral("apply"));
+        QCOMPARE(back->folder, undoFolder);
+        QList<qint64> asked = back->uids;
+        std::sort(asked.begin(), asked.end());
+        std::sort(undoUids.begin(), undoUids.end());
+        QCOMPARE(asked, undoUids);
+        QCOMPARE(mailActionId(*back->action), undoAction);
+        QCOMPARE(back->to, undoTo.isEmpty() ? std::nullopt : std::optional(undoTo));
+        back->answer();
+        QCOMPARE(awaitTask(std::move(undone)), std::nullopt);
+        // The list is read again: the messages come back as the service has them.
+        QVERIFY(requests(QStringLiteral("messages")) > 0 && repo->log.waitingCount() > 0);
+        settle(all);
+        QCOMPARE(state().messages.size(), 50);
     }
 
     void undoAfterNewMailKeepsItOnTop()

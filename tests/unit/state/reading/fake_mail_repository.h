@@ -187,12 +187,12 @@ public:
         co_return MovedMessages{};
     }
 
-    QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory>, std::optional<QString>,
-                                 std::optional<QString>) override
+    QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory>, std::optional<QString>,
+                                           std::optional<QString>) override
     {
         auto call = record(QStringLiteral("applyAll"), {folder, mailActionId(action)});
         co_await FakeCall::Awaiter{*call};
-        co_return call->take<qint64>();
+        co_return ListActionResult{call->take<qint64>(), {}, {}};
     }
 
     QCoro::Task<TabsConfig> tabs() override

@@ -51,6 +51,61 @@ MovedMessages readMoved(const Json &answer)
     return moved;
 }
 
+/**
+ * "moved" with each one's "from", and "changed", of an answer about a whole list, grouped by folder.
+ * Read as leniently as readMoved: anything malformed only means nothing can be taken back.
+ */
+ListActionResult readListAction(const Json &answer)
+{
+    ListActionResult result;
+    const auto entries = [&](const char *key) -> const Json * {
+        const auto it = answer.find(key);
+        return it != answer.end() && it->is_array() ? &*it : nullptr;
+    };
+    const auto text = [](const Json &item, const char *key) -> std::optional<QString> {
+        const auto it = item.find(key);
+        if (it == item.end() || !it->is_string())
+            return std::nullopt;
+        return QString::fromStdString(it->get<std::string>());
+    };
+    const auto whole = [](const Json &item, const char *key) -> std::optional<qint64> {
+        const auto it = item.find(key);
+        if (it == item.end() || !it->is_number_integer())
+            return std::nullopt;
+        return it->get<qint64>();
+    };
+    const MovedMessages moved = readMoved(answer);
+    if (const Json *list = entries("moved"); list && !moved.to.isEmpty()) {
+        for (const Json &item : *list) {
+            const auto from = item.is_object() ? text(item, "from") : std::nullopt;
+            const auto uid = item.is_object() ? whole(item, "uid") : std::nullopt;
+            if (!from || from->isEmpty() || !uid || !moved.uids.contains(*uid)) {
+                result.movedFrom.clear();
+                break;
+            }
+            auto group = std::find_if(result.movedFrom.begin(), result.movedFrom.end(), [&](const auto &g) { return g.first == *from; });
+            if (group == result.movedFrom.end())
+                group = result.movedFrom.insert(result.movedFrom.end(), {*from, MovedMessages{moved.to, {}}});
+            group->second.uids.insert(*uid, moved.uids.value(*uid));
+        }
+    }
+    if (const Json *list = entries("changed")) {
+        for (const Json &item : *list) {
+            const auto folder = item.is_object() ? text(item, "folder") : std::nullopt;
+            const auto uid = item.is_object() ? whole(item, "uid") : std::nullopt;
+            if (!folder || folder->isEmpty() || !uid) {
+                result.changed.clear();
+                break;
+            }
+            auto group = std::find_if(result.changed.begin(), result.changed.end(), [&](const auto &g) { return g.first == *folder; });
+            if (group == result.changed.end())
+                group = result.changed.insert(result.changed.end(), {*folder, {}});
+            group->second.append(*uid);
+        }
+    }
+    return result;
+}
+
 /** "count" of an action answer: a number, 0 when absent. */
 qint64 readCount(const Json &answer)
 {
@@ -309,14 +364,17 @@ QCoro::Task<MovedMessages> MailRepositoryImpl::apply(QString folder, QList<qint6
     co_return readMoved(answer);
 }
 
-QCoro::Task<qint64> MailRepositoryImpl::applyAll(QString folder, MailAction action, std::optional<MailCategory> category,
+QCoro::Task<ListActionResult> MailRepositoryImpl::applyAll(QString folder, MailAction action, std::optional<MailCategory> category,
                                                  std::optional<QString> query, std::optional<QString> to)
 {
     MailActionScope scope{true, std::nullopt, std::move(query)};
     if (category)
         scope.category = category->id;
     const Json answer = co_await m_source.action(folder, {}, mailActionId(action), to, scope);
-    co_return readAnswer([&] { return readCount(answer); });
+    const qint64 count = readAnswer([&] { return readCount(answer); });
+    ListActionResult result = readListAction(answer);
+    result.count = count;
+    co_return result;
 }
 
 QCoro::Task<TabsConfig> MailRepositoryImpl::tabs()

@@ -40,7 +40,7 @@ public:
     QCoro::Task<Message> message(QString folder, qint64 uid, bool images = false) override;
     QCoro::Task<QByteArray> attachment(QString folder, qint64 uid, int index) override;
     QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to = std::nullopt) override;
-    QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,
+    QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,
                                  std::optional<QString> query = std::nullopt, std::optional<QString> to = std::nullopt) override;
     QCoro::Task<TabsConfig> tabs() override;
     QCoro::Task<TabsConfig> saveTabs(QList<MailCategory> tabs) override;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 /** @brief Messages an action put in another folder: its name, and each one's old uid to its uid there. */
 struct MovedMessages {
@@ -13,6 +14,17 @@ struct MovedMessages {
     QHash<qint64, qint64> uids;
 
     bool operator==(const MovedMessages &) const = default;
+};
+
+/** @brief What an action on a whole list did, and what takes it back. */
+struct ListActionResult {
+    qint64 count = 0;
+    /** Per folder the moved messages were in: where they went and each one's uid there. */
+    QList<std::pair<QString, MovedMessages>> movedFrom;
+    /** Per folder: the messages whose flag the action turned. */
+    QList<std::pair<QString, QList<qint64>>> changed;
+
+    bool operator==(const ListActionResult &) const = default;
 };
 
 /** @brief What can be done to messages. */

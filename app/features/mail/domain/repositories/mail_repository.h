@@ -48,8 +48,8 @@ public:
     virtual QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action,
                                              std::optional<QString> to = std::nullopt) = 0;
 
-    /** @brief Applies an action to every message of a list (a tab, a search); gives how many changed. */
-    virtual QCoro::Task<qint64> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,
+    /** @brief Applies an action to every message of a list (a tab, a search): how many it matched, and what takes it back. */
+    virtual QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,
                                          std::optional<QString> query = std::nullopt,
                                          std::optional<QString> to = std::nullopt) = 0;
 

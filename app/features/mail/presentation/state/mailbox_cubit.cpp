@@ -563,6 +563,30 @@ std::optional<MailboxCubit::PendingUndo> MailboxCubit::undoFor(MailAction action
     return undo;
 }
 
+std::optional<MailboxCubit::PendingUndo> MailboxCubit::undoForList(MailAction action, const ListActionResult &done)
+{
+    // The rows were never all listed: nothing is put back in place, the list is read again instead.
+    PendingUndo undo;
+    undo.moved = true;
+    if (const std::optional<MailAction> inverse = flagInverse(action)) {
+        for (const auto &[folder, uids] : done.changed)
+            undo.steps.append(UndoStep{folder, uids, *inverse, std::nullopt});
+    } else {
+        for (const auto &[from, moved] : done.movedFrom) {
+            UndoStep step{moved.to, {}, MailAction::move, from};
+            for (auto it = moved.uids.cbegin(); it != moved.uids.cend(); ++it) {
+                step.uids.append(it.value());
+                step.listedUids.append(it.key());
+            }
+            if (!step.uids.isEmpty() && !moved.to.isEmpty())
+                undo.steps.append(step);
+        }
+    }
+    if (undo.steps.isEmpty())
+        return std::nullopt;
+    return undo;
+}
+
 void MailboxCubit::setUndo(std::optional<PendingUndo> undo)
 {
     if (undo)
@@ -672,8 +696,9 @@ QCoro::Task<std::optional<QString>> MailboxCubit::applyAll(MailAction action, st
     beginBusy(generation);
 
     std::optional<Failure> failed;
+    ListActionResult done;
     try {
-        co_await m_repository->applyAll(noted.current->name, action, noted.category, noted.query, to);
+        done = co_await m_repository->applyAll(noted.current->name, action, noted.category, noted.query, to);
     } catch (const Failure &failure) {
         failed = failure;
     }
@@ -684,6 +709,10 @@ QCoro::Task<std::optional<QString>> MailboxCubit::applyAll(MailAction action, st
         restore(noted, generation);
         co_return std::optional<QString>(failed->message);
     }
+    std::optional<PendingUndo> undo = undoForList(action, done);
+    if (undo)
+        undo->generation = generation;
+    setUndo(std::move(undo));
     emitState(state().copyWith({.loading = busy(m_generation)}));
     if (noted.query)
         co_await search(*noted.query);

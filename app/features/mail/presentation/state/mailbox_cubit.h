@@ -216,6 +216,7 @@ private:
     /** What an applied action changed, to take it back. */
     struct PendingUndo {
         int id = 0;
+        /** The list is read again once it is taken back (messages come back under new uids). */
         bool moved = false;
         QList<UndoStep> steps;
         /** The changed rows as they were, with their places in the list then. */
@@ -225,6 +226,8 @@ private:
     [[nodiscard]] static std::optional<PendingUndo> undoFor(MailAction action, const MailboxState &noted,
                                                             const QSet<qint64> &wanted, const QList<QString> &folders,
                                                             const QList<QList<qint64>> &uids, const QList<MovedMessages> &moved);
+    /** @brief What takes back an action on a whole list, from the service's answer; the list is read again after. */
+    [[nodiscard]] static std::optional<PendingUndo> undoForList(MailAction action, const ListActionResult &done);
     void setUndo(std::optional<PendingUndo> undo);
     /** @brief `state` with the rows of `undo` back in their places and states. */
     [[nodiscard]] static MailboxState undoneState(const MailboxState &state, const PendingUndo &undo);

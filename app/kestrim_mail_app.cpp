@@ -133,7 +133,8 @@ std::shared_ptr<AuthRepository> KestrimMailApp::authRepository()
 std::shared_ptr<AccountsRepository> KestrimMailApp::accountsRepository()
 {
     if (!m_accountsRepository)
-        m_accountsRepository = std::make_shared<AccountsRepositoryImpl>(AccountsRemoteDataSource(m_http));
+        m_accountsRepository = std::make_shared<AccountsRepositoryImpl>(AccountsRemoteDataSource(m_http),
+                                                                         AccountsRepositoryImpl::defaultKeptFolder());
     return m_accountsRepository;
 }
 
@@ -395,6 +396,9 @@ void KestrimMailApp::onAuthState()
     drafts()->setAccount(next.screen() == Screen::Mailbox ? next.email.value_or(QString()) : QString());
     if (m_outbox)
         m_outbox->setAccount(next.screen() == Screen::Mailbox ? next.email.value_or(QString()) : QString());
+    // Nobody is signed in: nothing of the account stays on this computer but its drafts.
+    if (next.screen() == Screen::Login)
+        accountsRepository()->forgetKnown();
     if (rebuild) {
         ++m_generation;
         Q_EMIT screenGenerationChanged();

@@ -91,6 +91,8 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
 
     // One HTTP client for the run, with a network manager of its own.
     auto *http = new EngineHttp(options->serviceUrl, nullptr, engine);
+    // The renewal, the account and the first page go out side by side: their connections open now.
+    http->warmUp(3);
     auto *root = new KestrimMailApp(http, shell, notifier, std::move(platform), engine);
 
     // The toolkit's own built-in labels use one locale; every text of ours is Portuguese already.

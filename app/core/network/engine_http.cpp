@@ -147,6 +147,25 @@ EngineHttp::EngineHttp(QUrl baseUri, QNetworkAccessManager *client, QObject *par
 
 EngineHttp::~EngineHttp() = default;
 
+void EngineHttp::warmUp(int connections)
+{
+    const QString host = m_baseUri.host();
+    if (host.isEmpty())
+        return;
+    const bool tls = m_baseUri.scheme() == QLatin1String("https");
+    const auto port = quint16(m_baseUri.port(tls ? 443 : 80));
+    for (int i = 0; i < connections; ++i) {
+#if QT_CONFIG(ssl)
+        if (tls) {
+            m_client->connectToHostEncrypted(host, port);
+            continue;
+        }
+#endif
+        if (!tls)
+            m_client->connectToHost(host, port);
+    }
+}
+
 QUrl EngineHttp::urlFor(const QString &path, const Query &query) const
 {
     QUrl url = m_baseUri;

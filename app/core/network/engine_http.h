@@ -79,6 +79,11 @@ public:
 
     [[nodiscard]] QUrl baseUri() const { return m_baseUri; }
     [[nodiscard]] QNetworkAccessManager *client() const { return m_client; }
+    /**
+     * @brief Opens `connections` connections to the service ahead of the first requests, so that the
+     * requests a start makes side by side do not each wait for a handshake first.
+     */
+    void warmUp(int connections);
 
     /** @brief Times the transfer timeouts and the event stream's watchdog; must outlive this object. */
     void setScheduler(Scheduler &scheduler) { m_scheduler = &scheduler; }

@@ -4,6 +4,9 @@
 #include "support/await.h"
 #include "support/fake_service.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -107,6 +110,38 @@ private Q_SLOTS:
                     FakeResponse::json(409, R"({"error":"A caixa principal não pode ser removida.","code":"primary"})"));
         QCOMPARE(failureOf(repository->unlinkMailbox(QStringLiteral("a@x.com"))),
                  (Failure{QStringLiteral("A caixa principal não pode ser removida."), false, QStringLiteral("primary")}));
+    }
+
+    void theLastDocumentIsKeptForItsOwnAddressOnly()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("accounts"));
+        AccountsRepositoryImpl keeping(AccountsRemoteDataSource(http.get()), folder);
+        QCOMPARE(awaitTask(keeping.lastKnown(QStringLiteral("ana@kestrim.com.br"))), std::nullopt);
+
+        service->on("GET", QStringLiteral("/v1/me"), FakeResponse::json(200, kAccount));
+        const KestrimAccount account = awaitTask(keeping.me());
+        // The next start finds it, in any case of the address, and only for that address.
+        QCOMPARE(awaitTask(keeping.lastKnown(QStringLiteral("Ana@Kestrim.com.br"))), std::optional(account));
+        QCOMPARE(awaitTask(keeping.lastKnown(QStringLiteral("bia@kestrim.com.br"))), std::nullopt);
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(!files.first().contains(QStringLiteral("ana")));
+        // Nobody but its owner may read it.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(QDir(folder).filePath(files.first())) & others, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(folder) & others, QFileDevice::Permissions());
+
+        // A file that is not a document of that address is none.
+        QFile other(QDir(folder).filePath(files.first()));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(R"({"email":"bia@kestrim.com.br","spaces":[]})");
+        other.close();
+        QCOMPARE(awaitTask(keeping.lastKnown(QStringLiteral("ana@kestrim.com.br"))), std::nullopt);
+
+        keeping.forgetKnown();
+        QVERIFY(!QDir(folder).exists());
     }
 };
 

@@ -20,7 +20,17 @@ class FakeAccounts final : public AccountsRepository
 public:
     CallLog<AccountsCall> log;
 
+    /** What `lastKnown` gives, for any address. */
+    std::optional<KestrimAccount> known;
+    int forgotten = 0;
+
     QCoro::Task<KestrimAccount> me() override { return call(QStringLiteral("me"), {}); }
+    QCoro::Task<std::optional<KestrimAccount>> lastKnown(QString) override
+    {
+        std::optional<KestrimAccount> copy = known;
+        co_return copy;
+    }
+    void forgetKnown() override { ++forgotten; }
     QCoro::Task<KestrimAccount> linkMailbox(QString email, QString password, QString spaceId, QString provider) override
     {
         return call(QStringLiteral("linkMailbox"), {email, password, spaceId, provider});

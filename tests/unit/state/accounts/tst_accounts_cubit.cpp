@@ -179,6 +179,38 @@ private Q_SLOTS:
         QCOMPARE(cubit->state().spaceMailboxes(), (QList<LinkedMailbox>{LinkedMailbox{kAna, true, QString()}}));
     }
 
+    void aKeptAccountShowsAtOnceUntilTheServiceAnswers_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("the service's document replaces it") << "document";
+        QTest::newRow("no answer: it stays") << "offline";
+        QTest::newRow("refused: the session ends") << "refused";
+    }
+
+    void aKeptAccountShowsAtOnceUntilTheServiceAnswers()
+    {
+        QFETCH(QString, answer);
+        accounts->known = standardAccount();
+        preferences->remembered = kLoja;
+        auto task = cubit->load();
+        // Before the service says anything: the kept account, at the remembered mailbox.
+        QVERIFY(cubit->state().ready);
+        QCOMPARE(cubit->state().account, standardAccount());
+        QCOMPARE(cubit->state().mailbox, kLoja);
+        QCOMPARE(cubit->state().spaceId, QStringLiteral("trabalho"));
+
+        const auto me = accounts->log.waiting(QStringLiteral("me"));
+        const KestrimAccount fresh = changed([](KestrimAccount &a) { removeMailbox(a, kGmail); });
+        if (answer == QLatin1String("document"))
+            me->answer(fresh);
+        else
+            me->fail(Failure(QStringLiteral("Sem conexão."), answer == QLatin1String("refused")));
+        QVERIFY(task.isReady());
+        QCOMPARE(cubit->state().account, answer == QLatin1String("document") ? fresh : standardAccount());
+        QCOMPARE(cubit->state().mailbox, kLoja);
+        QCOMPARE(cubit->state().unauthorized, answer == QLatin1String("refused"));
+    }
+
     void answersAfterCloseAreDropped()
     {
         auto load = cubit->load();
@@ -186,8 +218,9 @@ private Q_SLOTS:
         accounts->log.waiting(QStringLiteral("me"))->answer(standardAccount());
         QCOMPARE(cubit->state(), AccountsState::initial(kAna));
 
-        auto failedLoad = cubit->load();
-        accounts->log.waiting(QStringLiteral("me"))->fail(Failure(QStringLiteral("x"), true));
+        // A closed holder asks nothing more.
+        auto laterLoad = cubit->load();
+        QVERIFY(!accounts->log.waiting(QStringLiteral("me")));
         QCOMPARE(cubit->state(), AccountsState::initial(kAna));
 
         auto unlink = cubit->unlinkMailbox(kAna);

@@ -4,19 +4,22 @@
 #include "core/network/failure.h"
 #include "features/accounts/data/models/account_models.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
 namespace {
 
-/** Waits for an answer and reads it; an unreadable document becomes the user-facing Failure. */
-QCoro::Task<KestrimAccount> readAccount(QCoro::Task<Json> request)
+std::optional<KestrimAccount> parsed(const Json &document)
 {
-    const Json answer = co_await std::move(request);
     try {
-        co_return AccountModels::account(answer);
+        return AccountModels::account(document);
     } catch (const AccountModels::FormatError &) {
-        throw Failure{failure_text::badAnswer};
     } catch (const Json::exception &) {
-        throw Failure{failure_text::badAnswer};
     }
+    return std::nullopt;
 }
 
 Json spaceBody(const QString &name, const QString &color, const QString &icon)
@@ -37,9 +40,63 @@ Json only(const char *key, Json value)
 
 } // namespace
 
-AccountsRepositoryImpl::AccountsRepositoryImpl(AccountsRemoteDataSource source)
+AccountsRepositoryImpl::AccountsRepositoryImpl(AccountsRemoteDataSource source, QString keptFolder)
     : m_source(std::move(source))
+    , m_keptFolder(std::move(keptFolder))
 {
+}
+
+QString AccountsRepositoryImpl::defaultKeptFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/accounts");
+}
+
+QString AccountsRepositoryImpl::keptPath(const QString &folder, const QString &email)
+{
+    // The file name says nothing of the address.
+    const QByteArray digest = QCryptographicHash::hash(email.trimmed().toLower().toUtf8(), QCryptographicHash::Sha256);
+    return folder + QLatin1Char('/') + QString::fromLatin1(digest.toHex().left(32)) + QStringLiteral(".json");
+}
+
+QCoro::Task<KestrimAccount> AccountsRepositoryImpl::readAccount(QCoro::Task<Json> request)
+{
+    // Copied: the answer may come after this repository has gone.
+    const QString folder = m_keptFolder;
+    const Json answer = co_await std::move(request);
+    const std::optional<KestrimAccount> account = parsed(answer);
+    if (!account)
+        throw Failure{failure_text::badAnswer};
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QSaveFile file(keptPath(folder, account->email));
+        // Only its owner may read it; a document that cannot be kept only costs the next start a moment.
+        if (file.open(QIODevice::WriteOnly)) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            file.write(QByteArray::fromStdString(answer.dump()));
+            file.commit();
+        }
+    }
+    co_return *account;
+}
+
+QCoro::Task<std::optional<KestrimAccount>> AccountsRepositoryImpl::lastKnown(QString email)
+{
+    if (m_keptFolder.isEmpty())
+        co_return std::nullopt;
+    QFile file(keptPath(m_keptFolder, email));
+    if (!file.open(QIODevice::ReadOnly))
+        co_return std::nullopt;
+    const std::optional<Json> document = json::parse(file.readAll());
+    std::optional<KestrimAccount> account = document ? parsed(*document) : std::nullopt;
+    if (!account || account->email.compare(email.trimmed(), Qt::CaseInsensitive) != 0)
+        co_return std::nullopt;
+    co_return account;
+}
+
+void AccountsRepositoryImpl::forgetKnown()
+{
+    if (!m_keptFolder.isEmpty())
+        QDir(m_keptFolder).removeRecursively();
 }
 
 QCoro::Task<KestrimAccount> AccountsRepositoryImpl::me()

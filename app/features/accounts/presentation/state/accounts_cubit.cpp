@@ -47,27 +47,43 @@ AccountsCubit::AccountsCubit(std::shared_ptr<AccountsRepository> accounts,
 QCoro::Task<> AccountsCubit::load()
 {
     AliveGuard alive(this);
+    const std::optional<QString> remembered = co_await m_preferences->lastMailbox();
+    if (!alive)
+        co_return;
+    // The document kept from the last run shows at once; the service's answer then replaces it.
+    if (!state().account) {
+        const std::optional<KestrimAccount> known = co_await m_accounts->lastKnown(state().email);
+        if (!alive)
+            co_return;
+        if (known && !state().account)
+            show(*known, remembered);
+    }
     std::optional<Failure> failed;
     try {
         const KestrimAccount account = co_await m_accounts->me();
         if (!alive)
             co_return;
-        const std::optional<QString> remembered = co_await m_preferences->lastMailbox();
-        if (!alive)
-            co_return;
-        const QString email = state().email;
-        const QString open = remembered && account.spaceOf(*remembered) ? *remembered : email;
-        std::optional<QString> spaceId;
-        if (const std::optional<Space> holder = account.spaceOf(open))
-            spaceId = holder->id;
-        else if (!account.spaces.isEmpty())
-            spaceId = account.spaces.first().id;
-        emitState(state().copyWith({.account = account, .spaceId = spaceId, .mailbox = open, .ready = true}));
+        if (state().account)
+            applyAccount(account, std::nullopt);
+        else
+            show(account, remembered);
     } catch (const Failure &failure) {
         failed = failure;
     }
+    // Without an answer, a kept document stays on screen; only a refusal ends the session.
     if (failed && alive)
         emitState(state().copyWith({.ready = true, .unauthorized = failed->unauthorized}));
+}
+
+void AccountsCubit::show(const KestrimAccount &account, const std::optional<QString> &remembered)
+{
+    const QString open = remembered && account.spaceOf(*remembered) ? *remembered : state().email;
+    std::optional<QString> spaceId;
+    if (const std::optional<Space> holder = account.spaceOf(open))
+        spaceId = holder->id;
+    else if (!account.spaces.isEmpty())
+        spaceId = account.spaces.first().id;
+    emitState(state().copyWith({.account = account, .spaceId = spaceId, .mailbox = open, .ready = true}));
 }
 
 void AccountsCubit::selectMailbox(const QString &email)

@@ -86,6 +86,8 @@ public:
 
 private:
     /** @brief Takes a changed account and decides again which space and mailbox are open. */
+    /** Opens the account for the first time: the remembered mailbox when it still has it, else the signed-in one. */
+    void show(const KestrimAccount &account, const std::optional<QString> &remembered);
     void applyAccount(const KestrimAccount &account, const std::optional<QString> &open);
     /** @brief Runs one change of the account; `open` is the mailbox to open after it, if any. */
     QCoro::Task<std::optional<QString>> change(QCoro::Task<KestrimAccount> request, std::optional<QString> open);

@@ -33,7 +33,9 @@ MailScope::~MailScope() = default;
 QObject *MailScope::createMailbox(QObject *owner)
 {
     const bool tabs = m_tabsEnabled ? m_tabsEnabled() : true;
-    return adoptByView(new MailboxCubit(m_repository, tabs), owner);
+    auto *mailbox = new MailboxCubit(m_repository, tabs);
+    mailbox->setAskInboxEarly(true);
+    return adoptByView(mailbox, owner);
 }
 
 QObject *MailScope::createMessageList(QObject *owner, QObject *mailbox)

@@ -73,8 +73,9 @@ Item {
     Component.onCompleted: {
         accounts = services.createAccounts(shell, email)
         newMail = services.createNewMailListener(shell, accounts)
-        accounts.startLoad()
         rebuild()
+        // A kept account may show at once, from inside this call: the content is built once, for it.
+        accounts.startLoad()
     }
     Component.onDestruction: {
         if (accounts)

@@ -23,8 +23,14 @@ Item {
             property var spaces: []
             property bool loading: false
             property bool closed: false
+            // What a kept account shows from inside startLoad(), before the service answers.
+            property var atOnce: null
             signal stateChanged()
-            function startLoad() { loading = true }
+            function startLoad() {
+                loading = true
+                if (atOnce)
+                    set(atOnce)
+            }
             function close() { closed = true }
             function selectSpace(id) {}
             function selectMailbox(email) {}
@@ -41,12 +47,13 @@ Item {
         property var accounts: null
         property var scopes: []
         property int expired: 0
+        property var accountsAtOnce: null
         readonly property QtObject auth: QtObject {
             function endSession() { fakeServices.expired += 1 }
             function signOut() {}
         }
         function createAccounts(owner, email) {
-            accounts = fakeAccountsComponent.createObject(root, { email: email })
+            accounts = fakeAccountsComponent.createObject(root, { email: email, atOnce: accountsAtOnce })
             return accounts
         }
         function createNewMailListener(owner, accounts) { return null }
@@ -83,6 +90,15 @@ Item {
         function init() {
             fakeServices.scopes = []
             fakeServices.expired = 0
+            fakeServices.accountsAtOnce = null
+        }
+
+        function test_aKeptAccountBuildsTheMailboxOnce() {
+            const s = spaceOf("#3366CC", ["ana@kestrim.com.br"])
+            fakeServices.accountsAtOnce = { ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "ana@kestrim.com.br" }
+            const shell = makeShell()
+            tryVerify(() => findChild(shell, "mailbox-page") !== null)
+            compare(fakeServices.scopes, ["ana@kestrim.com.br"])
         }
 
         function makeShell() {

@@ -192,6 +192,49 @@ private Q_SLOTS:
         QCOMPARE(repo->feeds.size(), 1);
     }
 
+    void theInboxPageIsAskedForBesideTheFolders_data()
+    {
+        QTest::addColumn<QString>("inboxName");
+        QTest::addColumn<bool>("pageFirst");
+        QTest::newRow("page answered first") << "INBOX" << true;
+        QTest::newRow("folders answered first") << "INBOX" << false;
+        // An inbox by another name: the early page is dropped and the real one asked for.
+        QTest::newRow("another name") << "Caixa" << false;
+    }
+
+    void theInboxPageIsAskedForBesideTheFolders()
+    {
+        QFETCH(QString, inboxName);
+        QFETCH(bool, pageFirst);
+        cubit->setAskInboxEarly(true);
+        auto task = cubit->start();
+        // Both go out before either answers.
+        const auto early = repo->next(QStringLiteral("messages"));
+        QCOMPARE(early->folder, QStringLiteral("INBOX"));
+        QCOMPARE(early->category, std::optional(primaryTab()));
+        QCOMPARE(early->page, 1);
+        const auto folders = repo->next(QStringLiteral("folders"));
+        const QList<Folder> list{folder(inboxName, FolderRole::inbox, 120, 10), folder(QStringLiteral("Arquivo"), FolderRole::archive)};
+        if (pageFirst)
+            early->answer(pageOf(mails(1000, 120), 1, tabCounts()));
+        folders->answer(list);
+        if (!pageFirst)
+            early->answer(pageOf(mails(1000, 120), 1, tabCounts()));
+        if (inboxName != QLatin1String("INBOX")) {
+            const auto real = repo->next(QStringLiteral("messages"));
+            QCOMPARE(real->folder, inboxName);
+            real->answer(pageOf(mails(500, 120), 1, tabCounts()));
+        }
+        QVERIFY(task.isReady());
+        QVERIFY(state().ready);
+        QCOMPARE(state().current->name, inboxName);
+        QCOMPARE(state().messages.first().uid, inboxName == QLatin1String("INBOX") ? 1000 : 500);
+        QCOMPARE(requests(QStringLiteral("messages")), inboxName == QLatin1String("INBOX") ? 1 : 2);
+        // The next page is asked for as usual.
+        cubit->loadMore();
+        QCOMPARE(repo->next(QStringLiteral("messages"))->page, 2);
+    }
+
     void startFailure_data()
     {
         QTest::addColumn<bool>("foldersFail");

@@ -141,6 +141,8 @@ void MailboxCubit::endBusy(quint64 generation)
         m_busy.erase(it);
 }
 
+const QString MailboxCubit::kInboxName = QStringLiteral("INBOX");
+
 QCoro::Task<> MailboxCubit::start()
 {
     AliveGuard alive(this);
@@ -151,6 +153,13 @@ QCoro::Task<> MailboxCubit::start()
     const quint64 epoch = ++m_startEpoch;
     m_generation = ++m_lastGeneration;
     emitState(MailboxState{});
+
+    // Started now, so that on a far service the two answers take one round trip, not two.
+    std::optional<EarlyPage> early;
+    if (m_askInboxEarly) {
+        const std::optional<MailCategory> category = m_tabsEnabled ? std::optional(builtinTabs().first()) : std::nullopt;
+        early.emplace(EarlyPage{category, m_repository->messages(kInboxName, category, 1, kMailPageSize, std::nullopt)});
+    }
 
     std::optional<Failure> failed;
     std::optional<Folder> first;
@@ -176,6 +185,8 @@ QCoro::Task<> MailboxCubit::start()
         co_return;
     }
     if (first) {
+        if (early && first->role == FolderRole::inbox && first->name == kInboxName)
+            m_earlyPage = std::move(early);
         co_await openFolder(*first);
         if (!alive || epoch != m_startEpoch)
             co_return;
@@ -241,10 +252,18 @@ QCoro::Task<> MailboxCubit::loadMore()
     const int page = state().page + 1;
     beginBusy(generation);
 
+    // The inbox's first page may be on its way already.
+    std::optional<EarlyPage> early = std::exchange(m_earlyPage, std::nullopt);
+    if (early && (page != 1 || query || folder != kInboxName || early->category != category))
+        early.reset();
+    // A named task, not a temporary in the co_await: the compiler mishandles the latter.
+    QCoro::Task<PagedMessages> request = early ? std::move(early->task)
+                                               : m_repository->messages(folder, category, page, kMailPageSize, query);
+    early.reset();
     std::optional<Failure> failed;
     std::optional<PagedMessages> answer;
     try {
-        answer = co_await m_repository->messages(folder, category, page, kMailPageSize, query);
+        answer = co_await request;
         startup::mark("first_page_read");
     } catch (const Failure &failure) {
         failed = failure;

@@ -97,6 +97,13 @@ public:
     [[nodiscard]] bool tabsEnabled() const { return m_tabsEnabled; }
     /** @brief The clock of the retries after a failed resynchronisation (tests give a manual one). */
     void setScheduler(Scheduler &scheduler) { m_scheduler = &scheduler; }
+    /**
+     * @brief Asks for the first page of "INBOX" beside the folders when the mailbox starts, since
+     * the inbox is what opens; used when the inbox has that name, dropped otherwise.
+     */
+    void setAskInboxEarly(bool early) { m_askInboxEarly = early; }
+    /** The name the service gives every inbox. */
+    static const QString kInboxName;
 
     // Reading, checking and actions.
     /** @brief Opens a message for reading and marks it read here (nothing is sent). */
@@ -236,6 +243,13 @@ private:
     int m_undoCount = 0;
     std::shared_ptr<MailRepository> m_repository;
     bool m_tabsEnabled;
+    bool m_askInboxEarly = false;
+    /** The first page of the inbox asked for beside the folders, until the inbox opens. */
+    struct EarlyPage {
+        std::optional<MailCategory> category;
+        QCoro::Task<PagedMessages> task;
+    };
+    std::optional<EarlyPage> m_earlyPage;
     Subscription m_events;
     Scheduler *m_scheduler = &RealScheduler::instance();
     /** A resynchronisation that failed is tried again, later each time, until one works. */

@@ -11,23 +11,22 @@ const QStringList kRenderers = {QStringLiteral("auto"), QStringLiteral("software
 // Written by hand: QCommandLineParser's own help has English headings.
 QString helpText()
 {
-    return QStringLiteral(
-        "Uso: kestrim-mail [opções] [mailto:endereço]\n"
-        "\n"
-        "Kestrim Mail, o cliente de e-mail da Kestrim.\n"
-        "Se o Kestrim Mail já estiver aberto, a janela aberta é trazida à frente\n"
-        "e recebe o link mailto:, em vez de abrir uma segunda cópia.\n"
-        "\n"
-        "Opções:\n"
-        "  -h, --help                    Mostra esta ajuda e sai.\n"
-        "  -v, --version                 Mostra a versão e sai.\n"
-        "  --service URL                 Endereço do serviço (https, ou http para este computador).\n"
-        "  --theme light|dark            Força o tema claro ou escuro.\n"
-        "  --renderer auto|software|gpu  Como a janela é desenhada (padrão: auto).\n"
-        "  --compose                     Abre uma nova mensagem.\n"
-        "\n"
-        "Argumentos:\n"
-        "  mailto:endereço               Abre uma nova mensagem para o endereço do link.\n");
+    return QStringLiteral("Uso: kestrim-mail [opções] [mailto:endereço]\n"
+                          "\n"
+                          "Kestrim Mail, o cliente de e-mail da Kestrim.\n"
+                          "Se o Kestrim Mail já estiver aberto, a janela aberta é trazida à frente\n"
+                          "e recebe o link mailto:, em vez de abrir uma segunda cópia.\n"
+                          "\n"
+                          "Opções:\n"
+                          "  -h, --help                    Mostra esta ajuda e sai.\n"
+                          "  -v, --version                 Mostra a versão e sai.\n"
+                          "  --service URL                 Endereço do serviço (https, ou http para este computador).\n"
+                          "  --theme light|dark            Força o tema claro ou escuro.\n"
+                          "  --renderer auto|software|gpu  Como a janela é desenhada (padrão: auto).\n"
+                          "  --compose                     Abre uma nova mensagem.\n"
+                          "\n"
+                          "Argumentos:\n"
+                          "  mailto:endereço               Abre uma nova mensagem para o endereço do link.\n");
 }
 
 CommandLine refused(const QString &why)
@@ -77,7 +76,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             QString shown = unknown.first();
             for (const QString &argument : arguments) {
                 const QString written = argument.section(QLatin1Char('='), 0, 0);
-                if (written.startsWith(QLatin1Char('-')) && QStringView(written).mid(written.startsWith(QLatin1String("--")) ? 2 : 1) == shown) {
+                if (written.startsWith(QLatin1Char('-'))
+                    && QStringView(written).mid(written.startsWith(QLatin1String("--")) ? 2 : 1) == shown) {
                     shown = written;
                     break;
                 }
@@ -85,7 +85,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return refused(QStringLiteral("Opção desconhecida: %1").arg(shown));
         }
         // The parser's only other complaint is an option given last without its value.
-        return refused(QStringLiteral("Falta o valor da opção %1.").arg(arguments.isEmpty() ? QString() : arguments.last()));
+        return refused(
+            QStringLiteral("Falta o valor da opção %1.").arg(arguments.isEmpty() ? QString() : arguments.last()));
     }
 
     if (parser.isSet(service))
@@ -104,7 +105,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.compose = parser.isSet(compose);
     for (const QString &argument : parser.positionalArguments()) {
         if (!argument.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
-            return refused(QStringLiteral("Argumento não reconhecido: %1 (só links mailto: são aceitos).").arg(argument));
+            return refused(
+                QStringLiteral("Argumento não reconhecido: %1 (só links mailto: são aceitos).").arg(argument));
         line.mailto.append(argument);
     }
     return line;

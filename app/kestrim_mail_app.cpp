@@ -85,8 +85,8 @@ private:
     QSet<QString> m_saved;
 };
 
-KestrimMailApp::KestrimMailApp(EngineHttp *http, std::shared_ptr<DesktopShell> shell, std::shared_ptr<Notifier> notifier,
-                               PlatformServices platform, QObject *parent)
+KestrimMailApp::KestrimMailApp(EngineHttp *http, std::shared_ptr<DesktopShell> shell,
+                               std::shared_ptr<Notifier> notifier, PlatformServices platform, QObject *parent)
     : QObject(parent)
     , m_http(http)
     , m_shell(std::move(shell))
@@ -126,7 +126,8 @@ void KestrimMailApp::setAuthRepository(std::shared_ptr<AuthRepository> repositor
 std::shared_ptr<AuthRepository> KestrimMailApp::authRepository()
 {
     if (!m_authRepository)
-        m_authRepository = std::make_shared<AuthRepositoryImpl>(m_http, std::make_shared<SecureSessionVault>(m_platform.secureStore));
+        m_authRepository = std::make_shared<AuthRepositoryImpl>(
+            m_http, std::make_shared<SecureSessionVault>(m_platform.secureStore));
     return m_authRepository;
 }
 
@@ -134,7 +135,7 @@ std::shared_ptr<AccountsRepository> KestrimMailApp::accountsRepository()
 {
     if (!m_accountsRepository)
         m_accountsRepository = std::make_shared<AccountsRepositoryImpl>(AccountsRemoteDataSource(m_http),
-                                                                         AccountsRepositoryImpl::defaultKeptFolder());
+                                                                        AccountsRepositoryImpl::defaultKeptFolder());
     return m_accountsRepository;
 }
 
@@ -275,7 +276,8 @@ bool KestrimMailApp::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // "Enviar" was pressed: held messages go before the window does.
-    if (watched == m_window && event->type() == QEvent::Close && !m_closeAfterSends && m_outbox && !m_outbox->isEmpty()) {
+    if (watched == m_window && event->type() == QEvent::Close && !m_closeAfterSends && m_outbox
+        && !m_outbox->isEmpty()) {
         event->ignore();
         m_closeAfterSends = true;
         QPointer<QWindow> window = m_window;
@@ -474,7 +476,8 @@ QObject *KestrimMailApp::createCompose(QObject *owner, const QVariant &draft, QO
         open = holder->state().mailbox;
     }
     value = ComposeCubit::withDefaultSender(std::move(value), open);
-    auto *compose = new ComposeCubit(composeRepository(), contactsRepository(), attachmentPicker(), std::move(value), mailboxes);
+    auto *compose = new ComposeCubit(composeRepository(), contactsRepository(), attachmentPicker(), std::move(value),
+                                     mailboxes);
     drafts()->attach(compose, resumed, open.value_or(QString()));
     compose->holdSendsIn(outbox());
     return adoptByView(compose, owner);
@@ -496,11 +499,13 @@ QObject *KestrimMailApp::createNewMailListener(QObject *owner, QObject *accounts
         if (shell)
             co_await shell->showWindow();
     };
-    auto *listener = new NewMailListener(qobject_cast<AccountsCubit *>(accounts), m_notifier, repositoryFor, showWindow);
+    auto *listener = new NewMailListener(qobject_cast<AccountsCubit *>(accounts), m_notifier, repositoryFor,
+                                         showWindow);
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         listener->setApplicationActive(app->applicationState() == Qt::ApplicationActive);
-        connect(app, &QGuiApplication::applicationStateChanged, listener,
-                [listener](Qt::ApplicationState state) { listener->setApplicationActive(state == Qt::ApplicationActive); });
+        connect(app, &QGuiApplication::applicationStateChanged, listener, [listener](Qt::ApplicationState state) {
+            listener->setApplicationActive(state == Qt::ApplicationActive);
+        });
     }
     return adoptByView(listener, owner);
 }

@@ -65,8 +65,8 @@ QStringList fromUtf8(int argc, const char *const *argv)
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *window, const PlatformRegistry *registry,
-                                              int argc, const char *const *argv)
+extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *window,
+                                              const PlatformRegistry *registry, int argc, const char *const *argv)
 {
     startup::mark("library_entry");
     const QStringList arguments = fromUtf8(argc, argv);

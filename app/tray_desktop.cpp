@@ -51,7 +51,8 @@ void TrayNotifier::show(const QString &title, const QString &body, const QString
     m_tray->showMessage(title, body);
 }
 
-std::shared_ptr<DesktopShell> createDesktopShell(const std::shared_ptr<TrayService> &tray, std::function<void()> raiseWindow)
+std::shared_ptr<DesktopShell> createDesktopShell(const std::shared_ptr<TrayService> &tray,
+                                                 std::function<void()> raiseWindow)
 {
     if (tray && tray->isAvailable())
         return std::make_shared<TrayDesktopShell>(tray, std::move(raiseWindow));

@@ -181,12 +181,13 @@ int main(int argc, char **argv)
     };
     bool entered = false;
     QList<QStringList> early;
-    QObject::connect(&instance, &SingleInstance::activated, &app, [&entered, &early, handOver](const QStringList &later) {
-        if (entered)
-            handOver(later);
-        else
-            early.append(later);
-    });
+    QObject::connect(&instance, &SingleInstance::activated, &app,
+                     [&entered, &early, handOver](const QStringList &later) {
+                         if (entered)
+                             handOver(later);
+                         else
+                             early.append(later);
+                     });
     const int started = entry(&engine, window.get(), &registry, static_cast<int>(argvUtf8.size()), argvUtf8.data());
     if (started == 2)
         return 2; // a refused setting, already explained by the library
@@ -196,16 +197,20 @@ int main(int argc, char **argv)
     for (const QStringList &later : std::as_const(early))
         handOver(later);
 
-    QObject::connect(window.get(), &QQuickWindow::frameSwapped, &app, [] { mark("first_frame"); }, Qt::SingleShotConnection);
+    QObject::connect(
+        window.get(), &QQuickWindow::frameSwapped, &app, [] { mark("first_frame"); }, Qt::SingleShotConnection);
 
     // The window is mapped fully transparent and made opaque once its first frame is on screen, so
     // neither a blank window nor a half-built one flashes (where the platform has no window opacity,
     // the first frame follows the mapping at once).
     window->setOpacity(0.0);
-    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [w = window.get()] {
-        w->setOpacity(1.0);
-        w->requestActivate();
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window.get(), &QQuickWindow::frameSwapped, window.get(),
+        [w = window.get()] {
+            w->setOpacity(1.0);
+            w->requestActivate();
+        },
+        Qt::SingleShotConnection);
     window->show();
     mark("shown");
     const int code = app.exec();

@@ -44,7 +44,8 @@ RendererFacts readRendererFacts()
     facts.nativeGraphicsApi = true;
 #else
     // Without a render node (or a vendor device) Mesa can only rasterise in software.
-    const bool renderNode = !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+    const bool renderNode =
+        !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
     const bool vendorDevice = QFile::exists(QStringLiteral("/dev/nvidia0"));
     facts.gpuDevice = renderNode || vendorDevice;
 #endif

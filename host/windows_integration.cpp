@@ -52,7 +52,8 @@ void applyTheme(HWND hwnd)
     DWORD light = 1;
     DWORD size = sizeof(light);
     if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size) != ERROR_SUCCESS)
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size)
+        != ERROR_SUCCESS)
         return;
     const BOOL dark = light == 0 ? TRUE : FALSE;
     DwmSetWindowAttribute(hwnd, kImmersiveDarkMode, &dark, sizeof(dark));
@@ -92,16 +93,12 @@ void applyTitleBarTheme(QWindow *window)
 
 #else
 
-void attachConsole()
-{
-}
+void attachConsole() { }
 
 ComApartment::ComApartment() = default;
 ComApartment::~ComApartment() = default;
 
-void applyTitleBarTheme(QWindow *)
-{
-}
+void applyTitleBarTheme(QWindow *) { }
 
 #endif
 

@@ -13,7 +13,7 @@ constexpr const char *kDefaultIcon = "folder";
 
 Json defaultNotify()
 {
-    return Json {{"mode", "always"}, {"tabs", "primary"}, {"silent", false}};
+    return Json{{"mode", "always"}, {"tabs", "primary"}, {"silent", false}};
 }
 
 // The settings are kept as the client wrote them; only the JSON type is checked.
@@ -31,8 +31,9 @@ AccountStore::AccountStore(Database &db, MailStore &mail)
 {
 }
 
-std::int64_t AccountStore::createAccount(const std::string &email, const std::string &name, const std::string &passwordHash,
-                                         const std::string &spaceId, const std::string &spaceName, const std::string &color,
+std::int64_t AccountStore::createAccount(const std::string &email, const std::string &name,
+                                         const std::string &passwordHash, const std::string &spaceId,
+                                         const std::string &spaceName, const std::string &color,
                                          const std::string &icon, MailStore::Layout layout)
 {
     auto insert = m_db.prepare("INSERT INTO users (email, name, password_hash) VALUES (?, ?, ?)");
@@ -40,7 +41,7 @@ std::int64_t AccountStore::createAccount(const std::string &email, const std::st
     insert.run();
     const std::int64_t userId = m_db.lastInsertId();
     const std::int64_t mailboxId = m_mail.createMailbox(asciiLower(email), name, "", passwordHash, layout);
-    createSpace(userId, Json {{"name", spaceName}, {"color", color}, {"icon", icon}}, spaceId);
+    createSpace(userId, Json{{"name", spaceName}, {"color", color}, {"icon", icon}}, spaceId);
     link(userId, mailboxId, spaceId, "", true);
     return userId;
 }
@@ -58,28 +59,30 @@ Json AccountStore::account(std::int64_t userId)
     Json spaces = Json::array();
     auto stmt = m_db.prepare("SELECT id, name, color, icon, notify FROM spaces WHERE user_id = ? ORDER BY position");
     stmt.bindAll(userId);
-    auto boxes = m_db.prepare("SELECT m.email, l.is_primary, l.provider FROM links l JOIN mailboxes m ON m.id = l.mailbox_id "
-                              "WHERE l.user_id = ? AND l.space_id = ? ORDER BY l.position");
+    auto boxes = m_db.prepare(
+        "SELECT m.email, l.is_primary, l.provider FROM links l JOIN mailboxes m ON m.id = l.mailbox_id "
+        "WHERE l.user_id = ? AND l.space_id = ? ORDER BY l.position");
     while (stmt.step()) {
         Json mailboxes = Json::array();
         boxes.reset();
         boxes.bindAll(userId, stmt.text(0));
         while (boxes.step())
-            mailboxes.push_back(Json {{"email", boxes.text(0)}, {"primary", boxes.boolean(1)}, {"provider", boxes.text(2)}});
+            mailboxes.push_back(
+                Json{{"email", boxes.text(0)}, {"primary", boxes.boolean(1)}, {"provider", boxes.text(2)}});
         Json notify = defaultNotify();
         if (const auto stored = stmt.optionalText(4)) {
             Json parsed = Json::parse(*stored, nullptr, false);
             if (parsed.is_object())
                 notify = parsed;
         }
-        spaces.push_back(Json {{"id", stmt.text(0)},
-                               {"name", stmt.text(1)},
-                               {"color", stmt.text(2)},
-                               {"icon", stmt.text(3)},
-                               {"mailboxes", mailboxes},
-                               {"notify", notify}});
+        spaces.push_back(Json{{"id", stmt.text(0)},
+                              {"name", stmt.text(1)},
+                              {"color", stmt.text(2)},
+                              {"icon", stmt.text(3)},
+                              {"mailboxes", mailboxes},
+                              {"notify", notify}});
     }
-    return Json {{"email", email}, {"spaces", spaces}};
+    return Json{{"email", email}, {"spaces", spaces}};
 }
 
 std::string AccountStore::createSpace(std::int64_t userId, const Json &body, const std::string &fixedId)
@@ -155,17 +158,18 @@ std::optional<MailboxRow> AccountStore::mailboxByEmail(std::string_view email)
     stmt.bindAll(asciiLower(trimmed(email)));
     if (!stmt.step())
         return std::nullopt;
-    return MailboxRow {stmt.integer(0), stmt.text(1), stmt.text(2), stmt.text(3), stmt.text(4)};
+    return MailboxRow{stmt.integer(0), stmt.text(1), stmt.text(2), stmt.text(3), stmt.text(4)};
 }
 
 std::optional<LinkInfo> AccountStore::linkOf(std::int64_t userId, std::string_view email)
 {
-    auto stmt = m_db.prepare("SELECT m.id, m.email, m.name, l.is_primary, l.broken FROM links l JOIN mailboxes m ON m.id = l.mailbox_id "
-                             "WHERE l.user_id = ? AND m.email = ?");
+    auto stmt = m_db.prepare(
+        "SELECT m.id, m.email, m.name, l.is_primary, l.broken FROM links l JOIN mailboxes m ON m.id = l.mailbox_id "
+        "WHERE l.user_id = ? AND m.email = ?");
     stmt.bindAll(userId, asciiLower(trimmed(email)));
     if (!stmt.step())
         return std::nullopt;
-    return LinkInfo {stmt.integer(0), stmt.text(1), stmt.text(2), stmt.boolean(3), stmt.boolean(4)};
+    return LinkInfo{stmt.integer(0), stmt.text(1), stmt.text(2), stmt.boolean(3), stmt.boolean(4)};
 }
 
 LinkInfo AccountStore::resolve(std::int64_t userId, const std::optional<std::string> &email)
@@ -177,20 +181,23 @@ LinkInfo AccountStore::resolve(std::int64_t userId, const std::optional<std::str
         return *link;
     }
     // Without a mailbox the account's own one serves, else the first linked one.
-    auto stmt = m_db.prepare("SELECT m.id, m.email, m.name, l.is_primary, l.broken FROM links l JOIN mailboxes m ON m.id = l.mailbox_id "
-                             "JOIN spaces s ON s.id = l.space_id WHERE l.user_id = ? "
-                             "ORDER BY (m.email = (SELECT email FROM users WHERE id = ?)) DESC, l.is_primary DESC, s.position, l.position LIMIT 1");
+    auto stmt = m_db.prepare(
+        "SELECT m.id, m.email, m.name, l.is_primary, l.broken FROM links l JOIN mailboxes m ON m.id = l.mailbox_id "
+        "JOIN spaces s ON s.id = l.space_id WHERE l.user_id = ? "
+        "ORDER BY (m.email = (SELECT email FROM users WHERE id = ?)) DESC, l.is_primary DESC, s.position, l.position LIMIT 1");
     stmt.bindAll(userId, userId);
     if (!stmt.step())
         notFound("Nenhuma caixa ligada a esta conta.", "mailbox_not_found");
-    return LinkInfo {stmt.integer(0), stmt.text(1), stmt.text(2), stmt.boolean(3), stmt.boolean(4)};
+    return LinkInfo{stmt.integer(0), stmt.text(1), stmt.text(2), stmt.boolean(3), stmt.boolean(4)};
 }
 
-void AccountStore::link(std::int64_t userId, std::int64_t mailboxId, const std::string &spaceId, const std::string &provider, bool primary)
+void AccountStore::link(std::int64_t userId, std::int64_t mailboxId, const std::string &spaceId,
+                        const std::string &provider, bool primary)
 {
     requireSpace(userId, spaceId);
-    auto insert = m_db.prepare("INSERT INTO links (user_id, mailbox_id, space_id, position, is_primary, provider) VALUES (?, ?, ?, "
-                               "(SELECT COALESCE(MAX(position), -1) + 1 FROM links WHERE user_id = ? AND space_id = ?), ?, ?)");
+    auto insert = m_db.prepare(
+        "INSERT INTO links (user_id, mailbox_id, space_id, position, is_primary, provider) VALUES (?, ?, ?, "
+        "(SELECT COALESCE(MAX(position), -1) + 1 FROM links WHERE user_id = ? AND space_id = ?), ?, ?)");
     insert.bindAll(userId, mailboxId, spaceId, userId, spaceId, primary, provider);
     insert.run();
 }

@@ -36,7 +36,8 @@ struct LinkInfo {
  * The caller holds the database lock and checks passwords itself (hashing is slow and runs outside
  * the lock).
  */
-class AccountStore {
+class AccountStore
+{
 public:
     AccountStore(Database &db, MailStore &mail);
 
@@ -58,7 +59,8 @@ public:
     /** @brief The mailbox a request names, or the account's default one; 404 when not linked. */
     [[nodiscard]] LinkInfo resolve(std::int64_t userId, const std::optional<std::string> &email);
 
-    void link(std::int64_t userId, std::int64_t mailboxId, const std::string &spaceId, const std::string &provider, bool primary);
+    void link(std::int64_t userId, std::int64_t mailboxId, const std::string &spaceId, const std::string &provider,
+              bool primary);
     void moveLink(std::int64_t userId, std::int64_t mailboxId, const std::string &spaceId);
     void repairLink(std::int64_t userId, std::int64_t mailboxId);
     void unlink(std::int64_t userId, std::int64_t mailboxId);

@@ -5,7 +5,8 @@
 #include <string>
 
 /** @brief A refused request: the status, the Portuguese text for the user and a machine code. */
-class ApiError : public std::exception {
+class ApiError : public std::exception
+{
 public:
     ApiError(int status, std::string message, std::string code)
         : m_status(status)

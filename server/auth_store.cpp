@@ -19,7 +19,7 @@ std::optional<UserRow> AuthStore::userByEmail(std::string_view email)
     stmt.bindAll(asciiLower(trimmed(email)));
     if (!stmt.step())
         return std::nullopt;
-    return UserRow {stmt.integer(0), stmt.text(1), stmt.text(2), stmt.text(3)};
+    return UserRow{stmt.integer(0), stmt.text(1), stmt.text(2), stmt.text(3)};
 }
 
 std::string AuthStore::issueAccess(std::int64_t sessionId)
@@ -69,7 +69,7 @@ std::optional<Renewal> AuthStore::refresh(std::string_view refreshToken)
         revokeSession(sessionId);
         return std::nullopt;
     }
-    Renewal renewal {issueAccess(sessionId), stmt.text(1), std::nullopt};
+    Renewal renewal{issueAccess(sessionId), stmt.text(1), std::nullopt};
     std::string digest = tokenDigest(refreshToken);
     if (m_lifetimes.rotateRefresh) {
         renewal.refreshToken = randomToken();
@@ -85,14 +85,15 @@ AuthInfo AuthStore::authenticate(std::string_view accessToken)
 {
     if (accessToken.empty())
         throw ApiError(401, "Entre na sua conta para continuar.", "unauthorized");
-    auto stmt = m_db.prepare("SELECT s.id, s.user_id, u.email, t.expires_at, s.revoked_at FROM access_tokens t "
-                             "JOIN sessions s ON s.id = t.session_id JOIN users u ON u.id = s.user_id WHERE t.token_hash = ?");
+    auto stmt = m_db.prepare(
+        "SELECT s.id, s.user_id, u.email, t.expires_at, s.revoked_at FROM access_tokens t "
+        "JOIN sessions s ON s.id = t.session_id JOIN users u ON u.id = s.user_id WHERE t.token_hash = ?");
     stmt.bindAll(tokenDigest(accessToken));
     if (!stmt.step() || !stmt.isNull(4))
         throw ApiError(401, "Sessão inválida. Entre de novo.", "invalid_token");
     if (stmt.integer(3) <= m_clock())
         throw ApiError(401, "Sua sessão expirou.", "token_expired");
-    return AuthInfo {stmt.integer(1), stmt.integer(0), stmt.text(2)};
+    return AuthInfo{stmt.integer(1), stmt.integer(0), stmt.text(2)};
 }
 
 void AuthStore::revokeSession(std::int64_t sessionId)

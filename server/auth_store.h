@@ -44,7 +44,8 @@ struct Renewal {
  * and each use may replace it with a new one (rotation). Revoking a session invalidates both at once.
  * The caller holds the database lock.
  */
-class AuthStore {
+class AuthStore
+{
 public:
     struct Lifetimes {
         std::int64_t access = 900;

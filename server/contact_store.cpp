@@ -11,7 +11,8 @@ ContactStore::ContactStore(Database &db)
 {
 }
 
-void ContactStore::add(std::int64_t userId, const std::string &name, const std::vector<std::string> &emails, const std::string &company)
+void ContactStore::add(std::int64_t userId, const std::string &name, const std::vector<std::string> &emails,
+                       const std::string &company)
 {
     std::string search = foldText(name) + " " + foldText(company);
     for (const auto &email : emails)
@@ -40,10 +41,10 @@ Json ContactStore::search(std::int64_t userId, const std::string &q, std::int64_
     Json items = Json::array();
     while (stmt.step()) {
         Json emails = Json::parse(stmt.text(2), nullptr, false);
-        items.push_back(Json {{"id", std::to_string(stmt.integer(0))},
-                              {"nome", stmt.text(1)},
-                              {"emails", emails.is_array() ? emails : Json::array()},
-                              {"empresa", stmt.text(3)}});
+        items.push_back(Json{{"id", std::to_string(stmt.integer(0))},
+                             {"nome", stmt.text(1)},
+                             {"emails", emails.is_array() ? emails : Json::array()},
+                             {"empresa", stmt.text(3)}});
     }
-    return Json {{"items", items}};
+    return Json{{"items", items}};
 }

@@ -60,7 +60,8 @@ std::string randomHex(std::size_t bytes)
 std::string tokenDigest(std::string_view token)
 {
     unsigned char digest[32];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(token.data()), token.size(), nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(token.data()), token.size(),
+                       nullptr, 0);
     std::string out(sizeof digest * 2 + 1, '\0');
     sodium_bin2hex(out.data(), out.size(), digest, sizeof digest);
     out.resize(sizeof digest * 2);

@@ -8,7 +8,8 @@
 #include <string_view>
 
 /** @brief argon2id password hashes; `fast` uses the library's minimum cost (tests only). */
-class PasswordHasher {
+class PasswordHasher
+{
 public:
     explicit PasswordHasher(bool fast);
 

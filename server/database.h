@@ -12,13 +12,15 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 /** @brief Any failure reported by SQLite; the message never carries bound values. */
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 /** @brief One prepared statement. Values only ever enter through bind(). */
-class Statement {
+class Statement
+{
 public:
     Statement(sqlite3 *db, std::string_view sql);
     ~Statement();
@@ -38,7 +40,7 @@ public:
     Statement &bindBlob(int index, std::string_view bytes);
 
     /** @brief Binds every argument in order, starting at index 1. */
-    template <class... Args>
+    template<class... Args>
     Statement &bindAll(const Args &...args)
     {
         int index = 1;
@@ -71,7 +73,8 @@ private:
  * Callers take lock() for the whole of a request's database work; the connection itself is opened
  * in serialized mode too, so a forgotten lock cannot corrupt it.
  */
-class Database {
+class Database
+{
 public:
     explicit Database(const std::string &path);
     ~Database();
@@ -86,7 +89,8 @@ public:
     [[nodiscard]] int changes() const;
 
     /** @brief Commits on commit(), rolls back when left without it. */
-    class Transaction {
+    class Transaction
+    {
     public:
         explicit Transaction(Database &db);
         ~Transaction();

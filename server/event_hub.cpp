@@ -9,7 +9,8 @@ std::shared_ptr<EventHub::Stream> EventHub::open(std::int64_t userId, std::int64
                                                  std::size_t limit, std::size_t perUser)
 {
     std::lock_guard lock(m_mutex);
-    const auto ofUser = std::count_if(m_streams.begin(), m_streams.end(), [&](const auto &s) { return s->userId == userId; });
+    const auto ofUser = std::count_if(m_streams.begin(), m_streams.end(),
+                                      [&](const auto &s) { return s->userId == userId; });
     if (m_stopping || m_streams.size() >= limit || static_cast<std::size_t>(ofUser) >= perUser)
         return nullptr;
     auto stream = std::make_shared<Stream>();
@@ -29,7 +30,8 @@ void EventHub::close(const std::shared_ptr<Stream> &stream)
 EventHub::Wait EventHub::next(Stream &stream, std::chrono::milliseconds keepAlive, std::string &out)
 {
     std::unique_lock lock(m_mutex);
-    stream.wake.wait_for(lock, keepAlive, [&] { return m_stopping || !stream.pending.empty() || stream.finishAfterPending; });
+    stream.wake.wait_for(lock, keepAlive,
+                         [&] { return m_stopping || !stream.pending.empty() || stream.finishAfterPending; });
     out.clear();
     while (!stream.pending.empty()) {
         out += stream.pending.front();
@@ -47,7 +49,7 @@ std::string EventHub::frame(const std::string &event, const std::string &data)
 
 void EventHub::folderChanged(std::int64_t mailboxId, const std::string &folder)
 {
-    const std::string block = frame("mailbox", dumpJson(Json {{"folder", folder}}));
+    const std::string block = frame("mailbox", dumpJson(Json{{"folder", folder}}));
     std::lock_guard lock(m_mutex);
     for (const auto &stream : m_streams) {
         if (stream->mailboxId == mailboxId && !stream->finishAfterPending) {
@@ -70,9 +72,10 @@ void EventHub::sessionsRevoked(const std::set<std::int64_t> &sessionIds)
     }
 }
 
-void EventHub::mailboxPasswordBroken(std::int64_t mailboxId, const std::string &email, const std::set<std::int64_t> &userIds)
+void EventHub::mailboxPasswordBroken(std::int64_t mailboxId, const std::string &email,
+                                     const std::set<std::int64_t> &userIds)
 {
-    const std::string block = frame("mailbox_password", dumpJson(Json {{"mailbox", email}}));
+    const std::string block = frame("mailbox_password", dumpJson(Json{{"mailbox", email}}));
     std::lock_guard lock(m_mutex);
     for (const auto &stream : m_streams) {
         if (stream->mailboxId == mailboxId && userIds.contains(stream->userId) && !stream->finishAfterPending) {

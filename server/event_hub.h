@@ -18,7 +18,8 @@
  * events; the stream's own request thread waits on its condition variable, so a delivery or a
  * shutdown wakes it at once instead of at the next keep-alive.
  */
-class EventHub {
+class EventHub
+{
 public:
     struct Stream {
         std::int64_t userId = 0;

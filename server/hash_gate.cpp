@@ -33,7 +33,7 @@ HashGate::Pass::Pass(HashGate &gate, HashCaller caller)
     , m_caller(std::move(caller))
 {
     std::unique_lock lock(gate.m_mutex);
-    const auto me = gate.m_waiters.insert(gate.m_waiters.end(), Waiter {&m_caller});
+    const auto me = gate.m_waiters.insert(gate.m_waiters.end(), Waiter{&m_caller});
     gate.m_changed.notify_all();
     gate.m_changed.wait(lock, [&] { return gate.m_free > 0 && gate.chosen() == &*me; });
     gate.m_waiters.erase(me);

@@ -20,12 +20,14 @@ struct HashCaller {
  * handed out so that a flood cannot take them all: one account holds at most one slot, and a free
  * slot goes to the waiter whose source holds the fewest, the oldest waiter first among equals.
  */
-class HashGate {
+class HashGate
+{
 public:
     explicit HashGate(std::size_t slots);
 
     /** @brief Holds a slot for its lifetime. */
-    class Pass {
+    class Pass
+    {
     public:
         Pass(HashGate &gate, HashCaller caller);
         ~Pass();

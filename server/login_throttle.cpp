@@ -50,7 +50,7 @@ LoginThrottle::Entry &LoginThrottle::entry(const std::string &key, std::int64_t 
     Entry &e = m_entries[key];
     // A key quiet for the longest lock after its own lock ended starts afresh.
     if (e.inFlight == 0 && e.failures > 0 && now >= std::max(e.lockedUntil, e.lastFailure) + m_limits.maxDelay)
-        e = Entry {};
+        e = Entry{};
     return e;
 }
 
@@ -64,7 +64,7 @@ void LoginThrottle::forgetIdle(std::int64_t now)
 
 LoginThrottle::Attempt LoginThrottle::begin(const std::string &account, const std::string &source)
 {
-    std::vector<std::string> keys {"account:" + account, "source:" + source};
+    std::vector<std::string> keys{"account:" + account, "source:" + source};
     std::lock_guard lock(m_mutex);
     const std::int64_t now = m_clock();
     std::int64_t wait = 0;
@@ -99,7 +99,9 @@ void LoginThrottle::finish(const std::vector<std::string> &keys, bool success)
         e.lastFailure = now;
         const int over = e.failures - freeTries(keys[i]);
         if (over > 0) {
-            const std::int64_t delay = over > 20 ? m_limits.maxDelay : std::min<std::int64_t>(m_limits.maxDelay, std::int64_t {1} << (over - 1));
+            const std::int64_t delay = over > 20
+                ? m_limits.maxDelay
+                : std::min<std::int64_t>(m_limits.maxDelay, std::int64_t{1} << (over - 1));
             e.lockedUntil = std::max(e.lockedUntil, now + delay);
         }
     }

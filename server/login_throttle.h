@@ -16,7 +16,8 @@
  * burst of parallel tries cannot slip past the limit before the first of them fails. A success
  * clears the key; a key left alone for the cap after its lock ends starts afresh.
  */
-class LoginThrottle {
+class LoginThrottle
+{
 public:
     struct Limits {
         int accountFree = 5;
@@ -25,7 +26,8 @@ public:
     };
 
     /** @brief One try under way; settle it with its outcome (an unsettled try counts as failed). */
-    class Attempt {
+    class Attempt
+    {
     public:
         Attempt(LoginThrottle &owner, std::vector<std::string> keys);
         ~Attempt();

@@ -40,14 +40,15 @@ int bindParams(Statement &stmt, const std::vector<Param> &params, int index = 1)
 
 bool isBuiltinTab(std::string_view id)
 {
-    return std::any_of(std::begin(kBuiltinTabs), std::end(kBuiltinTabs), [&](const BuiltinTab &tab) { return id == tab.id; });
+    return std::any_of(std::begin(kBuiltinTabs), std::end(kBuiltinTabs),
+                       [&](const BuiltinTab &tab) { return id == tab.id; });
 }
 
 Json addressesJson(const std::vector<MailAddress> &addresses)
 {
     Json list = Json::array();
     for (const auto &address : addresses)
-        list.push_back(Json {{"name", address.name}, {"email", address.email}});
+        list.push_back(Json{{"name", address.name}, {"email", address.email}});
     return list;
 }
 
@@ -145,7 +146,8 @@ struct TabContext {
         std::string tab = category.empty() ? "primary" : category;
         if (auto it = rules.find(sender); it != rules.end() && !sender.empty())
             tab = it->second;
-        else if (auto byDomain = rules.find("@" + domainOf(sender)); byDomain != rules.end() && !domainOf(sender).empty())
+        else if (auto byDomain = rules.find("@" + domainOf(sender));
+                 byDomain != rules.end() && !domainOf(sender).empty())
             tab = byDomain->second;
         return visible.contains(tab) ? tab : "primary";
     }
@@ -196,8 +198,9 @@ struct MailboxCounts {
 
     MailboxCounts(Database &db, std::int64_t mailboxId)
     {
-        auto stmt = db.prepare("SELECT f.id, f.role, SUM(c.total), SUM(c.unseen), SUM(c.flagged), SUM(c.flagged_unseen) FROM folders f "
-                               "LEFT JOIN folder_counts c ON c.folder_id = f.id WHERE f.mailbox_id = ? GROUP BY f.id");
+        auto stmt = db.prepare(
+            "SELECT f.id, f.role, SUM(c.total), SUM(c.unseen), SUM(c.flagged), SUM(c.flagged_unseen) FROM folders f "
+            "LEFT JOIN folder_counts c ON c.folder_id = f.id WHERE f.mailbox_id = ? GROUP BY f.id");
         stmt.bindAll(mailboxId);
         while (stmt.step()) {
             folders[stmt.integer(0)] = {stmt.integer(2), stmt.integer(3), stmt.integer(4), stmt.integer(5)};
@@ -210,7 +213,7 @@ struct MailboxCounts {
     {
         if (folder.view == 0) {
             const auto it = folders.find(folder.id);
-            return it == folders.end() ? Counts {} : it->second;
+            return it == folders.end() ? Counts{} : it->second;
         }
         Counts sum;
         for (const auto &[id, counts] : folders) {
@@ -259,8 +262,9 @@ struct MailStore::Writer::Impl {
               "subject, from_name, from_email, to_json, cc_json, reply_to_json, message_id, in_reply_to, subject_fold, "
               "from_fold, to_fold, search) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
         , insertBody(database.prepare("INSERT INTO bodies (message_id, text, html) VALUES (?, ?, ?)"))
-        , insertAttachment(database.prepare("INSERT INTO attachments (message_id, idx, filename, content_type, is_inline, "
-                                            "content_id, data) VALUES (?, ?, ?, ?, ?, ?, ?)"))
+        , insertAttachment(
+              database.prepare("INSERT INTO attachments (message_id, idx, filename, content_type, is_inline, "
+                               "content_id, data) VALUES (?, ?, ?, ?, ?, ?, ?)"))
     {
         auto read = db.prepare("SELECT next_uid FROM mailboxes WHERE id = ?");
         read.bindAll(mailboxId);
@@ -351,7 +355,8 @@ std::int64_t MailStore::createMailbox(const std::string &email, const std::strin
         addFolder(id, "Lixeira", "trash");
     }
     int position = 0;
-    auto tab = m_db.prepare("INSERT INTO tabs (mailbox_id, id, position, name, icon, color, hidden) VALUES (?, ?, ?, ?, ?, NULL, 0)");
+    auto tab = m_db.prepare(
+        "INSERT INTO tabs (mailbox_id, id, position, name, icon, color, hidden) VALUES (?, ?, ?, ?, ?, NULL, 0)");
     for (const auto &builtin : kBuiltinTabs) {
         tab.reset();
         tab.bindAll(id, builtin.id, position++, builtin.name, builtin.icon);
@@ -380,7 +385,8 @@ std::optional<FolderRow> MailStore::folderByName(std::int64_t mailboxId, std::st
 
 std::optional<FolderRow> MailStore::folderByRole(std::int64_t mailboxId, std::string_view role)
 {
-    auto stmt = m_db.prepare(std::string(kFolderColumns) + "WHERE mailbox_id = ? AND role = ? ORDER BY view, position LIMIT 1");
+    auto stmt = m_db.prepare(std::string(kFolderColumns)
+                             + "WHERE mailbox_id = ? AND role = ? ORDER BY view, position LIMIT 1");
     stmt.bindAll(mailboxId, role);
     if (!stmt.step())
         return std::nullopt;
@@ -404,9 +410,9 @@ Json MailStore::folders(std::int64_t mailboxId)
     while (stmt.step()) {
         const FolderRow row = readFolder(stmt);
         const Counts c = counts.of(row);
-        list.push_back(Json {{"name", row.name}, {"role", row.role}, {"total", c.total}, {"unseen", c.unseen}});
+        list.push_back(Json{{"name", row.name}, {"role", row.role}, {"total", c.total}, {"unseen", c.unseen}});
     }
-    return Json {{"folders", list}};
+    return Json{{"folders", list}};
 }
 
 Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const PageRequest &request)
@@ -414,7 +420,8 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
     if (request.pageSize < 1 || request.pageSize > kMaxPageSize)
         badRequest("Tamanho de página inválido: use de 1 a 200.", "invalid_page_size");
     std::int64_t offset = 0;
-    if (request.page < 1 || request.page > kMaxPage || __builtin_mul_overflow(request.page - 1, request.pageSize, &offset))
+    if (request.page < 1 || request.page > kMaxPage
+        || __builtin_mul_overflow(request.page - 1, request.pageSize, &offset))
         badRequest("Página inválida: use de 1 a " + std::to_string(kMaxPage) + ".", "invalid_page");
 
     const bool tabbed = request.category && folder.role == "inbox" && folder.view == 0;
@@ -431,7 +438,8 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
     if (request.query)
         addSearch(filter, SearchQuery::parse(*request.query));
 
-    constexpr const char *kRowColumns = "SELECT m.uid, m.subject, m.from_name, m.from_email, m.date, m.seen, m.flagged, m.folder_id FROM messages m ";
+    constexpr const char *kRowColumns =
+        "SELECT m.uid, m.subject, m.from_name, m.from_email, m.date, m.seen, m.flagged, m.folder_id FROM messages m ";
     constexpr const char *kNewestFirst = " ORDER BY m.date DESC, m.id DESC";
     std::int64_t total = 0;
     std::optional<Statement> rowsQuery;
@@ -445,7 +453,8 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
         } else {
             total = counts.of(folder).total;
         }
-        rowsQuery.emplace(m_db.prepare(kRowColumns + std::string("WHERE ") + filter.sql + kNewestFirst + " LIMIT ? OFFSET ?"));
+        rowsQuery.emplace(
+            m_db.prepare(kRowColumns + std::string("WHERE ") + filter.sql + kNewestFirst + " LIMIT ? OFFSET ?"));
         const int next = bindParams(*rowsQuery, filter.params);
         rowsQuery->bind(next, request.pageSize);
         rowsQuery->bind(next + 1, offset);
@@ -458,7 +467,7 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
             matches.push_back(scan.integer(0));
         total = static_cast<std::int64_t>(matches.size());
         std::string list;
-        std::vector<Param> ids {mailboxId};
+        std::vector<Param> ids{mailboxId};
         const std::size_t first = static_cast<std::size_t>(std::min(offset, total));
         const std::size_t last = std::min(matches.size(), first + static_cast<std::size_t>(request.pageSize));
         for (std::size_t i = first; i < last; ++i) {
@@ -468,7 +477,8 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
         if (list.empty())
             list = "NULL";
         // Ids are matched within the mailbox too, so a slip in the slice can never reach another one.
-        rowsQuery.emplace(m_db.prepare(kRowColumns + std::string("WHERE m.mailbox_id = ? AND m.id IN (") + list + ")" + kNewestFirst));
+        rowsQuery.emplace(m_db.prepare(kRowColumns + std::string("WHERE m.mailbox_id = ? AND m.id IN (") + list + ")"
+                                       + kNewestFirst));
         bindParams(*rowsQuery, ids);
     }
 
@@ -478,18 +488,18 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
         const Statement &stmt = *rowsQuery;
         Json from = Json::array();
         if (!stmt.text(2).empty() || !stmt.text(3).empty())
-            from.push_back(Json {{"name", stmt.text(2)}, {"email", stmt.text(3)}});
+            from.push_back(Json{{"name", stmt.text(2)}, {"email", stmt.text(3)}});
         const auto folderName = names.find(stmt.integer(7));
-        rows.push_back(Json {{"uid", stmt.integer(0)},
-                             {"subject", stmt.text(1)},
-                             {"from", from},
-                             {"date", isoDate(stmt.integer(4))},
-                             {"seen", stmt.boolean(5)},
-                             {"flagged", stmt.boolean(6)},
-                             {"folder", folderName == names.end() ? folder.name : folderName->second}});
+        rows.push_back(Json{{"uid", stmt.integer(0)},
+                            {"subject", stmt.text(1)},
+                            {"from", from},
+                            {"date", isoDate(stmt.integer(4))},
+                            {"seen", stmt.boolean(5)},
+                            {"flagged", stmt.boolean(6)},
+                            {"folder", folderName == names.end() ? folder.name : folderName->second}});
     }
 
-    Json answer {{"total", total}, {"page", request.page}, {"page_size", request.pageSize}, {"messages", rows}};
+    Json answer{{"total", total}, {"page", request.page}, {"page_size", request.pageSize}, {"messages", rows}};
     if (tabbed) {
         std::map<std::string, std::pair<std::int64_t, std::int64_t>> counts;
         auto stmt = m_db.prepare("SELECT tab, total, unseen FROM folder_counts WHERE folder_id = ?");
@@ -499,10 +509,13 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
         Json categories = Json::object();
         Json tabList = Json::array();
         for (const auto &tab : tabs) {
-            tabList.push_back(Json {{"id", tab.id}, {"name", tab.name}, {"icon", tab.icon}, {"color", tab.color ? Json(*tab.color) : Json()},
-                                    {"hidden", tab.hidden}});
+            tabList.push_back(Json{{"id", tab.id},
+                                   {"name", tab.name},
+                                   {"icon", tab.icon},
+                                   {"color", tab.color ? Json(*tab.color) : Json()},
+                                   {"hidden", tab.hidden}});
             if (!tab.hidden)
-                categories[tab.id] = Json {{"total", counts[tab.id].first}, {"unseen", counts[tab.id].second}};
+                categories[tab.id] = Json{{"total", counts[tab.id].first}, {"unseen", counts[tab.id].second}};
         }
         answer["categories"] = categories;
         answer["tabs"] = tabList;
@@ -510,13 +523,16 @@ Json MailStore::messages(std::int64_t mailboxId, const FolderRow &folder, const 
     return answer;
 }
 
-Json MailStore::message(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid, bool images, FolderChanges &changes)
+Json MailStore::message(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid, bool images,
+                        FolderChanges &changes)
 {
     Filter filter = folderFilter(m_db, folder);
     filter.add("m.uid = ?", {uid});
-    auto stmt = m_db.prepare("SELECT m.id, m.subject, m.from_name, m.from_email, m.to_json, m.cc_json, m.reply_to_json, m.date, "
-                             "m.seen, m.flagged, m.folder_id, b.text, b.html FROM messages m JOIN bodies b ON b.message_id = m.id "
-                             "WHERE " + filter.sql);
+    auto stmt = m_db.prepare(
+        "SELECT m.id, m.subject, m.from_name, m.from_email, m.to_json, m.cc_json, m.reply_to_json, m.date, "
+        "m.seen, m.flagged, m.folder_id, b.text, b.html FROM messages m JOIN bodies b ON b.message_id = m.id "
+        "WHERE "
+        + filter.sql);
     bindParams(stmt, filter.params);
     if (!stmt.step())
         notFound("Mensagem não encontrada.", "message_not_found");
@@ -535,35 +551,36 @@ Json MailStore::message(std::int64_t mailboxId, const FolderRow &folder, std::in
 
     Json from = Json::array();
     if (!stmt.text(2).empty() || !stmt.text(3).empty())
-        from.push_back(Json {{"name", stmt.text(2)}, {"email", stmt.text(3)}});
+        from.push_back(Json{{"name", stmt.text(2)}, {"email", stmt.text(3)}});
 
     Json attachments = Json::array();
-    auto files = m_db.prepare("SELECT idx, filename, content_type, length(data), is_inline, content_id FROM attachments WHERE message_id = ? ORDER BY idx");
+    auto files = m_db.prepare(
+        "SELECT idx, filename, content_type, length(data), is_inline, content_id FROM attachments WHERE message_id = ? ORDER BY idx");
     files.bindAll(id);
     while (files.step()) {
-        attachments.push_back(Json {{"index", files.integer(0)},
-                                    {"filename", files.text(1)},
-                                    {"content_type", files.text(2)},
-                                    {"size", files.integer(3)},
-                                    {"inline", files.boolean(4)},
-                                    {"content_id", files.text(5)}});
+        attachments.push_back(Json{{"index", files.integer(0)},
+                                   {"filename", files.text(1)},
+                                   {"content_type", files.text(2)},
+                                   {"size", files.integer(3)},
+                                   {"inline", files.boolean(4)},
+                                   {"content_id", files.text(5)}});
     }
 
-    Json answer {{"uid", uid},
-                 {"folder", realFolder},
-                 {"subject", stmt.text(1)},
-                 {"from", from},
-                 {"to", storedAddresses(stmt.text(4))},
-                 {"cc", storedAddresses(stmt.text(5))},
-                 {"reply_to", storedAddresses(stmt.text(6))},
-                 {"date", isoDate(stmt.integer(7))},
-                 {"text", stmt.text(11)},
-                 {"html", stmt.text(12)},
-                 {"remote_images", 0},
-                 {"images_shown", shown},
-                 {"attachments", attachments},
-                 {"seen", true},
-                 {"flagged", stmt.boolean(9)}};
+    Json answer{{"uid", uid},
+                {"folder", realFolder},
+                {"subject", stmt.text(1)},
+                {"from", from},
+                {"to", storedAddresses(stmt.text(4))},
+                {"cc", storedAddresses(stmt.text(5))},
+                {"reply_to", storedAddresses(stmt.text(6))},
+                {"date", isoDate(stmt.integer(7))},
+                {"text", stmt.text(11)},
+                {"html", stmt.text(12)},
+                {"remote_images", 0},
+                {"images_shown", shown},
+                {"attachments", attachments},
+                {"seen", true},
+                {"flagged", stmt.boolean(9)}};
 
     if (!stmt.boolean(8)) {
         auto mark = m_db.prepare("UPDATE messages SET seen = 1 WHERE id = ? AND mailbox_id = ?");
@@ -574,7 +591,8 @@ Json MailStore::message(std::int64_t mailboxId, const FolderRow &folder, std::in
     return answer;
 }
 
-MailStore::AttachmentData MailStore::attachment(std::int64_t, const FolderRow &folder, std::int64_t uid, std::int64_t index)
+MailStore::AttachmentData MailStore::attachment(std::int64_t, const FolderRow &folder, std::int64_t uid,
+                                                std::int64_t index)
 {
     Filter filter = folderFilter(m_db, folder);
     filter.add("m.uid = ?", {uid});
@@ -589,9 +607,10 @@ MailStore::AttachmentData MailStore::attachment(std::int64_t, const FolderRow &f
     return {stmt.text(0), stmt.text(1), stmt.text(2)};
 }
 
-MailStore::ActionResult MailStore::applyAction(std::int64_t mailboxId, const FolderRow &folder, const Json &body, FolderChanges &changes)
+MailStore::ActionResult MailStore::applyAction(std::int64_t mailboxId, const FolderRow &folder, const Json &body,
+                                               FolderChanges &changes)
 {
-    static const std::set<std::string> kActions {"read", "unread", "flag", "unflag", "archive", "trash", "spam", "move"};
+    static const std::set<std::string> kActions{"read", "unread", "flag", "unflag", "archive", "trash", "spam", "move"};
     const std::string action = requireString(body, "action");
     if (!kActions.contains(action))
         badRequest("Ação desconhecida: " + action + ".", "unknown_action");
@@ -650,7 +669,8 @@ MailStore::ActionResult MailStore::applyAction(std::int64_t mailboxId, const Fol
 
     std::vector<Target> targets;
     {
-        auto stmt = m_db.prepare("SELECT m.id, m.folder_id, m.seen, m.flagged, m.uid FROM messages m WHERE " + filter.sql);
+        auto stmt = m_db.prepare("SELECT m.id, m.folder_id, m.seen, m.flagged, m.uid FROM messages m WHERE "
+                                 + filter.sql);
         bindParams(stmt, filter.params);
         while (stmt.step())
             targets.push_back({stmt.integer(0), stmt.integer(1), stmt.boolean(2), stmt.boolean(3), stmt.integer(4)});
@@ -717,15 +737,18 @@ Json MailStore::tabsConfig(std::int64_t mailboxId)
 {
     Json tabs = Json::array();
     for (const auto &tab : loadTabs(m_db, mailboxId)) {
-        tabs.push_back(Json {{"id", tab.id}, {"name", tab.name}, {"icon", tab.icon}, {"color", tab.color ? Json(*tab.color) : Json()},
-                             {"hidden", tab.hidden}});
+        tabs.push_back(Json{{"id", tab.id},
+                            {"name", tab.name},
+                            {"icon", tab.icon},
+                            {"color", tab.color ? Json(*tab.color) : Json()},
+                            {"hidden", tab.hidden}});
     }
     Json rules = Json::array();
     auto stmt = m_db.prepare("SELECT sender, category FROM rules WHERE mailbox_id = ? ORDER BY position");
     stmt.bindAll(mailboxId);
     while (stmt.step())
-        rules.push_back(Json {{"sender", stmt.text(0)}, {"category", stmt.text(1)}});
-    return Json {{"tabs", tabs}, {"rules", rules}};
+        rules.push_back(Json{{"sender", stmt.text(0)}, {"category", stmt.text(1)}});
+    return Json{{"tabs", tabs}, {"rules", rules}};
 }
 
 Json MailStore::saveTabs(std::int64_t mailboxId, const Json &body, FolderChanges &changes)
@@ -779,14 +802,16 @@ Json MailStore::saveTabs(std::int64_t mailboxId, const Json &body, FolderChanges
     for (const auto &builtin : kBuiltinTabs) {
         if (!seen.contains(builtin.id)) {
             const auto old = existing.find(builtin.id);
-            result.push_back({builtin.id, builtin.name, builtin.icon, std::nullopt, old != existing.end() && old->second.hidden});
+            result.push_back(
+                {builtin.id, builtin.name, builtin.icon, std::nullopt, old != existing.end() && old->second.hidden});
         }
     }
 
     auto clear = m_db.prepare("DELETE FROM tabs WHERE mailbox_id = ?");
     clear.bindAll(mailboxId);
     clear.run();
-    auto insert = m_db.prepare("INSERT INTO tabs (mailbox_id, id, position, name, icon, color, hidden) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    auto insert = m_db.prepare(
+        "INSERT INTO tabs (mailbox_id, id, position, name, icon, color, hidden) VALUES (?, ?, ?, ?, ?, ?, ?)");
     int position = 0;
     for (const auto &tab : result) {
         insert.reset();
@@ -794,7 +819,8 @@ Json MailStore::saveTabs(std::int64_t mailboxId, const Json &body, FolderChanges
         insert.run();
     }
     // Rules of deleted tabs go with them.
-    auto dropRules = m_db.prepare("DELETE FROM rules WHERE mailbox_id = ? AND category NOT IN (SELECT id FROM tabs WHERE mailbox_id = ?)");
+    auto dropRules = m_db.prepare(
+        "DELETE FROM rules WHERE mailbox_id = ? AND category NOT IN (SELECT id FROM tabs WHERE mailbox_id = ?)");
     dropRules.bindAll(mailboxId, mailboxId);
     dropRules.run();
     recomputeTabs(mailboxId);
@@ -803,7 +829,8 @@ Json MailStore::saveTabs(std::int64_t mailboxId, const Json &body, FolderChanges
     return tabsConfig(mailboxId);
 }
 
-Json MailStore::setRule(std::int64_t mailboxId, const std::string &sender, const std::string &category, FolderChanges &changes)
+Json MailStore::setRule(std::int64_t mailboxId, const std::string &sender, const std::string &category,
+                        FolderChanges &changes)
 {
     const std::string key = asciiLower(trimmed(sender));
     if (key.empty())
@@ -817,10 +844,9 @@ Json MailStore::setRule(std::int64_t mailboxId, const std::string &sender, const
         tab.bindAll(mailboxId, category);
         if (!tab.step())
             notFound("Aba não encontrada.", "tab_not_found");
-        auto upsert = m_db.prepare(
-            "INSERT INTO rules (mailbox_id, sender, category, position) VALUES (?, ?, ?, "
-            "(SELECT COALESCE(MAX(position), -1) + 1 FROM rules WHERE mailbox_id = ?)) "
-            "ON CONFLICT (mailbox_id, sender) DO UPDATE SET category = excluded.category");
+        auto upsert = m_db.prepare("INSERT INTO rules (mailbox_id, sender, category, position) VALUES (?, ?, ?, "
+                                   "(SELECT COALESCE(MAX(position), -1) + 1 FROM rules WHERE mailbox_id = ?)) "
+                                   "ON CONFLICT (mailbox_id, sender) DO UPDATE SET category = excluded.category");
         upsert.bindAll(mailboxId, key, category, mailboxId);
         upsert.run();
     }
@@ -862,7 +888,8 @@ void MailStore::recomputeTabs(std::int64_t mailboxId)
     }
 }
 
-MailStore::Stored MailStore::store(std::int64_t mailboxId, const FolderRow &folder, const NewMessage &message, FolderChanges &changes)
+MailStore::Stored MailStore::store(std::int64_t mailboxId, const FolderRow &folder, const NewMessage &message,
+                                   FolderChanges &changes)
 {
     Writer writer(m_db, mailboxId);
     const Stored stored = writer.write(folder, message);
@@ -879,8 +906,9 @@ MailStore::Original MailStore::original(std::int64_t, const FolderRow &folder, s
     bindParams(stmt, filter.params);
     if (!stmt.step())
         notFound("Mensagem original não encontrada.", "message_not_found");
-    Original original {stmt.integer(0), stmt.text(1), {}};
-    auto files = m_db.prepare("SELECT filename, content_type, data FROM attachments WHERE message_id = ? AND is_inline = 0 ORDER BY idx");
+    Original original{stmt.integer(0), stmt.text(1), {}};
+    auto files = m_db.prepare(
+        "SELECT filename, content_type, data FROM attachments WHERE message_id = ? AND is_inline = 0 ORDER BY idx");
     files.bindAll(original.id);
     while (files.step())
         original.attachments.push_back({files.text(0), files.text(1), files.text(2), false, {}});
@@ -897,7 +925,7 @@ void MailStore::markAnswered(std::int64_t messageId)
 void MailStore::noteChanged(FolderChanges &changes, std::int64_t mailboxId, const std::string &folder)
 {
     auto add = [&](const std::string &name) {
-        const std::pair<std::int64_t, std::string> change {mailboxId, name};
+        const std::pair<std::int64_t, std::string> change{mailboxId, name};
         if (std::find(changes.begin(), changes.end(), change) == changes.end())
             changes.push_back(change);
     };

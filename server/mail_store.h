@@ -23,7 +23,8 @@ class Statement;
  * Every method expects the caller to hold the database lock. Changes record the folders they touch
  * in a FolderChanges list, which the caller turns into events once the request has succeeded.
  */
-class MailStore {
+class MailStore
+{
 public:
     enum class Layout {
         Service, ///< INBOX, Enviados, Rascunhos, Arquivo, Spam, Lixeira
@@ -53,7 +54,8 @@ public:
     };
 
     /** @brief Writes many messages of one mailbox with statements prepared once (demo and bulk data). */
-    class Writer {
+    class Writer
+    {
     public:
         Writer(Database &db, std::int64_t mailboxId);
         ~Writer();
@@ -85,7 +87,8 @@ public:
     /** @brief The full message; reading it marks it read, as fetching a body does on an IMAP server. */
     [[nodiscard]] Json message(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid, bool images,
                                FolderChanges &changes);
-    [[nodiscard]] AttachmentData attachment(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid, std::int64_t index);
+    [[nodiscard]] AttachmentData attachment(std::int64_t mailboxId, const FolderRow &folder, std::int64_t uid,
+                                            std::int64_t index);
     /** @brief What an action did: how many messages it matched, and for those it moved, the destination,
      * each one's uid there and its folder before; for a flag, the messages it turned (so a client can
      * put them back). */
@@ -110,7 +113,8 @@ public:
 
     [[nodiscard]] Json tabsConfig(std::int64_t mailboxId);
     Json saveTabs(std::int64_t mailboxId, const Json &body, FolderChanges &changes);
-    Json setRule(std::int64_t mailboxId, const std::string &sender, const std::string &category, FolderChanges &changes);
+    Json setRule(std::int64_t mailboxId, const std::string &sender, const std::string &category,
+                 FolderChanges &changes);
     void setTrusted(std::int64_t mailboxId, const std::string &sender, bool allow);
     /** @brief Puts every message of the mailbox under the tab its rule or category gives it. */
     void recomputeTabs(std::int64_t mailboxId);

@@ -28,11 +28,11 @@ void ServerCore::Impl::registerAccountRoutes()
             throw ApiError(401, kBadLogin, "invalid_credentials");
         auto lock = db.lock();
         const SessionTokens tokens = auth.createSession(user->id);
-        call.reply(Json {{"access_token", tokens.accessToken},
-                         {"refresh_token", tokens.refreshToken},
-                         {"token_type", "Bearer"},
-                         {"expires_in", auth.accessTtl()},
-                         {"email", user->email}});
+        call.reply(Json{{"access_token", tokens.accessToken},
+                        {"refresh_token", tokens.refreshToken},
+                        {"token_type", "Bearer"},
+                        {"expires_in", auth.accessTtl()},
+                        {"email", user->email}});
     });
 
     route(Method::Post, "/v1/auth/refresh", [this](Call &call) {
@@ -44,7 +44,7 @@ void ServerCore::Impl::registerAccountRoutes()
         const auto renewed = auth.refresh(*token);
         if (!renewed)
             throw ApiError(401, "Sessão inválida. Entre de novo.", "invalid_refresh_token");
-        Json answer {{"access_token", renewed->accessToken}};
+        Json answer{{"access_token", renewed->accessToken}};
         if (renewed->refreshToken)
             answer["refresh_token"] = *renewed->refreshToken;
         answer["token_type"] = "Bearer";

@@ -21,7 +21,7 @@ std::vector<MailAddress> readRecipients(const Json &body, const char *key)
     for (const auto &item : *array) {
         if (!item.is_object())
             badRequest(std::string("Cada destinatário em \"") + key + "\" deve ser um objeto.", "invalid_field");
-        MailAddress address {optString(item, "name").value_or(""), trimmed(requireString(item, "email"))};
+        MailAddress address{optString(item, "name").value_or(""), trimmed(requireString(item, "email"))};
         if (!looksLikeAddress(address.email))
             badRequest("Endereço inválido: " + address.email, "invalid_address");
         list.push_back(std::move(address));
@@ -39,7 +39,7 @@ std::optional<Reference> readReference(const Json &body, const char *key)
     const Json *object = optObject(body, key);
     if (!object)
         return std::nullopt;
-    return Reference {requireString(*object, "folder"), requireInteger(*object, "uid")};
+    return Reference{requireString(*object, "folder"), requireInteger(*object, "uid")};
 }
 
 // Content-Disposition value with the name in RFC 5987 form, so any UTF-8 name survives.
@@ -144,31 +144,34 @@ void ServerCore::Impl::registerMailRoutes()
         call.res.set_content(data.data, data.contentType.empty() ? "application/octet-stream" : data.contentType);
     });
 
-    route(Method::Post, R"(/v1/folders/(.+)/messages/actions)", [this](Call &call) {
-        const AuthInfo who = requireAuth(call.req);
-        const Json body = call.body();
-        auto lock = db.lock();
-        const LinkInfo box = usableMailbox(who, call.query("mailbox"));
-        const FolderRow folder = mail.requireFolder(box.mailboxId, call.match(1));
-        Database::Transaction tx(db);
-        const MailStore::ActionResult result = mail.applyAction(box.mailboxId, folder, body, call.changes);
-        tx.commit();
-        Json answer {{"count", result.count}};
-        if (!result.moved.empty()) {
-            Json moved = Json::array();
-            for (const auto &m : result.moved)
-                moved.push_back(Json {{"uid", m.uid}, {"new_uid", m.newUid}, {"from", m.from}});
-            answer["to"] = result.to;
-            answer["moved"] = std::move(moved);
-        }
-        if (!result.changed.empty()) {
-            Json changed = Json::array();
-            for (const auto &c : result.changed)
-                changed.push_back(Json {{"uid", c.uid}, {"folder", c.folder}});
-            answer["changed"] = std::move(changed);
-        }
-        call.reply(answer);
-    }, false, kActionsBody);
+    route(
+        Method::Post, R"(/v1/folders/(.+)/messages/actions)",
+        [this](Call &call) {
+            const AuthInfo who = requireAuth(call.req);
+            const Json body = call.body();
+            auto lock = db.lock();
+            const LinkInfo box = usableMailbox(who, call.query("mailbox"));
+            const FolderRow folder = mail.requireFolder(box.mailboxId, call.match(1));
+            Database::Transaction tx(db);
+            const MailStore::ActionResult result = mail.applyAction(box.mailboxId, folder, body, call.changes);
+            tx.commit();
+            Json answer{{"count", result.count}};
+            if (!result.moved.empty()) {
+                Json moved = Json::array();
+                for (const auto &m : result.moved)
+                    moved.push_back(Json{{"uid", m.uid}, {"new_uid", m.newUid}, {"from", m.from}});
+                answer["to"] = result.to;
+                answer["moved"] = std::move(moved);
+            }
+            if (!result.changed.empty()) {
+                Json changed = Json::array();
+                for (const auto &c : result.changed)
+                    changed.push_back(Json{{"uid", c.uid}, {"folder", c.folder}});
+                answer["changed"] = std::move(changed);
+            }
+            call.reply(answer);
+        },
+        false, kActionsBody);
 
     route(Method::Get, "/v1/me/tabs", [this](Call &call) {
         const AuthInfo who = requireAuth(call.req);
@@ -209,86 +212,91 @@ void ServerCore::Impl::registerMailRoutes()
         auto lock = db.lock();
         const LinkInfo box = usableMailbox(who, optString(body, "mailbox"));
         mail.setTrusted(box.mailboxId, sender, allow);
-        call.reply(Json {{"sender", asciiLower(trimmed(sender))}, {"allow", allow}});
+        call.reply(Json{{"sender", asciiLower(trimmed(sender))}, {"allow", allow}});
     });
 
-    route(Method::Post, "/v1/send", [this](Call &call) {
-        const AuthInfo who = requireAuth(call.req);
-        const Json body = call.body();
-        NewMessage message;
-        message.to = readRecipients(body, "to");
-        message.cc = readRecipients(body, "cc");
-        const std::vector<MailAddress> bcc = readRecipients(body, "bcc");
-        if (message.to.empty() && message.cc.empty() && bcc.empty())
-            badRequest("Informe pelo menos um destinatário.", "no_recipients");
-        message.subject = optString(body, "subject").value_or("");
-        message.text = optString(body, "text").value_or("");
-        std::size_t total = 0;
-        if (const Json *files = optArray(body, "attachments")) {
-            for (const auto &item : *files) {
-                if (!item.is_object())
-                    badRequest("Cada anexo deve ser um objeto.", "invalid_field");
-                NewAttachment file;
-                file.filename = optString(item, "filename").value_or("anexo");
-                file.contentType = optString(item, "content_type").value_or("application/octet-stream");
-                const auto data = decodeBase64(requireString(item, "data"));
-                if (!data)
-                    badRequest("Anexo inválido: " + file.filename + ".", "invalid_attachment");
-                file.data = *data;
-                total += file.data.size();
-                if (total > kMaxAttachments)
-                    badRequest("Os anexos passam de 25 MB. Envie arquivos menores.", "attachments_too_large");
-                message.attachments.push_back(std::move(file));
+    route(
+        Method::Post, "/v1/send",
+        [this](Call &call) {
+            const AuthInfo who = requireAuth(call.req);
+            const Json body = call.body();
+            NewMessage message;
+            message.to = readRecipients(body, "to");
+            message.cc = readRecipients(body, "cc");
+            const std::vector<MailAddress> bcc = readRecipients(body, "bcc");
+            if (message.to.empty() && message.cc.empty() && bcc.empty())
+                badRequest("Informe pelo menos um destinatário.", "no_recipients");
+            message.subject = optString(body, "subject").value_or("");
+            message.text = optString(body, "text").value_or("");
+            std::size_t total = 0;
+            if (const Json *files = optArray(body, "attachments")) {
+                for (const auto &item : *files) {
+                    if (!item.is_object())
+                        badRequest("Cada anexo deve ser um objeto.", "invalid_field");
+                    NewAttachment file;
+                    file.filename = optString(item, "filename").value_or("anexo");
+                    file.contentType = optString(item, "content_type").value_or("application/octet-stream");
+                    const auto data = decodeBase64(requireString(item, "data"));
+                    if (!data)
+                        badRequest("Anexo inválido: " + file.filename + ".", "invalid_attachment");
+                    file.data = *data;
+                    total += file.data.size();
+                    if (total > kMaxAttachments)
+                        badRequest("Os anexos passam de 25 MB. Envie arquivos menores.", "attachments_too_large");
+                    message.attachments.push_back(std::move(file));
+                }
             }
-        }
-        const auto replyTo = readReference(body, "reply_to");
-        const auto forward = readReference(body, "forward");
+            const auto replyTo = readReference(body, "reply_to");
+            const auto forward = readReference(body, "forward");
 
-        auto lock = db.lock();
-        const LinkInfo box = usableMailbox(who, call.query("mailbox"));
-        Database::Transaction tx(db);
-        std::optional<std::int64_t> answered;
-        if (replyTo) {
-            const auto original = mail.original(box.mailboxId, mail.requireFolder(box.mailboxId, replyTo->folder), replyTo->uid);
-            message.inReplyTo = original.messageId;
-            answered = original.id;
-        }
-        if (forward) {
-            auto original = mail.original(box.mailboxId, mail.requireFolder(box.mailboxId, forward->folder), forward->uid);
-            for (auto &file : original.attachments)
-                message.attachments.push_back(std::move(file));
-        }
-        message.from = {box.name, box.email};
-        message.date = options.clock();
-        message.messageId = "<" + randomHex(12) + "@" + domainOf(box.email) + ">";
+            auto lock = db.lock();
+            const LinkInfo box = usableMailbox(who, call.query("mailbox"));
+            Database::Transaction tx(db);
+            std::optional<std::int64_t> answered;
+            if (replyTo) {
+                const auto original = mail.original(box.mailboxId, mail.requireFolder(box.mailboxId, replyTo->folder),
+                                                    replyTo->uid);
+                message.inReplyTo = original.messageId;
+                answered = original.id;
+            }
+            if (forward) {
+                auto original = mail.original(box.mailboxId, mail.requireFolder(box.mailboxId, forward->folder),
+                                              forward->uid);
+                for (auto &file : original.attachments)
+                    message.attachments.push_back(std::move(file));
+            }
+            message.from = {box.name, box.email};
+            message.date = options.clock();
+            message.messageId = "<" + randomHex(12) + "@" + domainOf(box.email) + ">";
 
-        NewMessage sentCopy = message;
-        sentCopy.seen = true;
-        const auto sent = mail.folderByRole(box.mailboxId, "sent");
-        if (sent)
-            mail.store(box.mailboxId, *sent, sentCopy, call.changes);
+            NewMessage sentCopy = message;
+            sentCopy.seen = true;
+            const auto sent = mail.folderByRole(box.mailboxId, "sent");
+            if (sent)
+                mail.store(box.mailboxId, *sent, sentCopy, call.changes);
 
-        // Delivery to every recipient mailbox hosted here; other addresses are outside this service.
-        std::set<std::string> delivered;
-        std::vector<MailAddress> everyone = message.to;
-        everyone.insert(everyone.end(), message.cc.begin(), message.cc.end());
-        everyone.insert(everyone.end(), bcc.begin(), bcc.end());
-        for (const auto &recipient : everyone) {
-            const std::string address = asciiLower(recipient.email);
-            if (!delivered.insert(address).second)
-                continue;
-            const auto target = accounts.mailboxByEmail(address);
-            if (!target)
-                continue;
-            const auto inbox = mail.folderByRole(target->id, "inbox");
-            if (inbox)
-                mail.store(target->id, *inbox, message, call.changes);
-        }
-        if (answered)
-            mail.markAnswered(*answered);
-        tx.commit();
-        call.reply(Json {{"message_id", message.messageId}});
-    }, false, kLargeBody);
+            // Delivery to every recipient mailbox hosted here; other addresses are outside this service.
+            std::set<std::string> delivered;
+            std::vector<MailAddress> everyone = message.to;
+            everyone.insert(everyone.end(), message.cc.begin(), message.cc.end());
+            everyone.insert(everyone.end(), bcc.begin(), bcc.end());
+            for (const auto &recipient : everyone) {
+                const std::string address = asciiLower(recipient.email);
+                if (!delivered.insert(address).second)
+                    continue;
+                const auto target = accounts.mailboxByEmail(address);
+                if (!target)
+                    continue;
+                const auto inbox = mail.folderByRole(target->id, "inbox");
+                if (inbox)
+                    mail.store(target->id, *inbox, message, call.changes);
+            }
+            if (answered)
+                mail.markAnswered(*answered);
+            tx.commit();
+            call.reply(Json{{"message_id", message.messageId}});
+        },
+        false, kLargeBody);
 
     route(Method::Get, "/v1/events", [this](Call &call) {
         const AuthInfo who = requireAuth(call.req);
@@ -299,10 +307,12 @@ void ServerCore::Impl::registerMailRoutes()
         }
         if (box.broken) {
             // The feed ends on this event, so a broken mailbox gets it at once instead of an error to retry.
-            call.res.set_content(EventHub::frame("mailbox_password", dumpJson(Json {{"mailbox", box.email}})), "text/event-stream");
+            call.res.set_content(EventHub::frame("mailbox_password", dumpJson(Json{{"mailbox", box.email}})),
+                                 "text/event-stream");
             return;
         }
-        auto stream = events.open(who.userId, who.sessionId, box.mailboxId, options.maxStreams, options.maxStreamsPerUser);
+        auto stream = events.open(who.userId, who.sessionId, box.mailboxId, options.maxStreams,
+                                  options.maxStreamsPerUser);
         if (!stream)
             throw ApiError(503, "Conexões de eventos demais abertas. Tente de novo em instantes.", "too_many_streams");
         auto started = std::make_shared<bool>(false);

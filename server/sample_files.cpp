@@ -11,7 +11,7 @@ namespace {
 std::uint32_t crc32(const std::string &data, std::size_t from)
 {
     static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t {};
+        std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k)
@@ -136,7 +136,7 @@ std::string makePng(int width, int height, std::uint32_t tint)
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(width));
     putBigEndian(header, static_cast<std::uint32_t>(height));
-    header += std::string {'\x08', '\x02', '\x00', '\x00', '\x00'};
+    header += std::string{'\x08', '\x02', '\x00', '\x00', '\x00'};
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", storedZlib(raw));
     putChunk(png, "IEND", "");
@@ -171,6 +171,7 @@ std::string makePdf(const std::string &title, const std::vector<std::string> &li
         std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
         pdf += entry;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }

@@ -206,7 +206,8 @@ void migrateSchema(Database &db)
     db.exec("PRAGMA foreign_keys = ON");
     const int version = userVersion(db);
     if (version > kSchemaVersion)
-        throw DatabaseError("database file was written by a newer kestrim-server (schema " + std::to_string(version) + ")");
+        throw DatabaseError("database file was written by a newer kestrim-server (schema " + std::to_string(version)
+                            + ")");
     if (version == kSchemaVersion)
         return;
     Database::Transaction tx(db);

@@ -39,7 +39,7 @@ ServerOptions withDefaults(ServerOptions options)
 void writeError(httplib::Response &res, int status, const std::string &message, const std::string &code)
 {
     res.status = status;
-    res.set_content(dumpJson(Json {{"error", message}, {"code", code}}), "application/json; charset=utf-8");
+    res.set_content(dumpJson(Json{{"error", message}, {"code", code}}), "application/json; charset=utf-8");
 }
 
 // A refusal before the body is read: the client must not reuse the connection, whose unread body
@@ -129,9 +129,9 @@ ServerCore::Impl::Impl(ServerOptions opts)
     : options(withDefaults(std::move(opts)))
     , db(options.dbPath)
     , hasher(options.fastHash)
-    , throttle(options.clock, LoginThrottle::Limits {})
+    , throttle(options.clock, LoginThrottle::Limits{})
     , mail(db)
-    , auth(db, options.clock, AuthStore::Lifetimes {options.accessTtl, options.refreshTtl, options.rotateRefresh})
+    , auth(db, options.clock, AuthStore::Lifetimes{options.accessTtl, options.refreshTtl, options.rotateRefresh})
     , accounts(db, mail)
     , contacts(db)
 {
@@ -182,7 +182,8 @@ ServerCore::Impl::Impl(ServerOptions opts)
     http.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
         std::smatch matches;
         const Route *found = findRoute(req.method, req.path, &matches);
-        return admit(req, res, found) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
+        return admit(req, res, found) ? httplib::Server::HandlerResponse::Unhandled
+                                      : httplib::Server::HandlerResponse::Handled;
     });
     // The request is httplib's own non-const object; the router fills in its matches (and body) as
     // httplib's routing would.
@@ -191,7 +192,8 @@ ServerCore::Impl::Impl(ServerOptions opts)
     };
     // Bodies are read as they come: kept up to the route's limit, the rest read and dropped, so the
     // client still gets its 413 and nothing larger than the limit is ever held.
-    const auto withBody = [this](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+    const auto withBody = [this](const httplib::Request &req, httplib::Response &res,
+                                 const httplib::ContentReader &reader) {
         auto &request = const_cast<httplib::Request &>(req);
         std::smatch matches;
         const Route *found = findRoute(req.method, req.path, &matches);
@@ -234,15 +236,20 @@ void ServerCore::Impl::seed()
     }
 }
 
-void ServerCore::Impl::route(Method method, const std::string &pattern, Handler handler, bool devOnly, std::size_t maxBody)
+void ServerCore::Impl::route(Method method, const std::string &pattern, Handler handler, bool devOnly,
+                             std::size_t maxBody)
 {
-    routes.push_back(Route {method, std::regex(pattern), std::move(handler), devOnly, maxBody});
+    routes.push_back(Route{method, std::regex(pattern), std::move(handler), devOnly, maxBody});
 }
 
-const ServerCore::Impl::Route *ServerCore::Impl::findRoute(const std::string &method, const std::string &path, std::smatch *matches) const
+const ServerCore::Impl::Route *ServerCore::Impl::findRoute(const std::string &method, const std::string &path,
+                                                           std::smatch *matches) const
 {
-    static const std::map<std::string, Method> kMethods {
-        {"GET", Method::Get}, {"POST", Method::Post}, {"PUT", Method::Put}, {"PATCH", Method::Patch}, {"DELETE", Method::Delete}};
+    static const std::map<std::string, Method> kMethods{{"GET", Method::Get},
+                                                        {"POST", Method::Post},
+                                                        {"PUT", Method::Put},
+                                                        {"PATCH", Method::Patch},
+                                                        {"DELETE", Method::Delete}};
     const auto known = kMethods.find(method);
     if (known == kMethods.end())
         return nullptr;
@@ -278,13 +285,16 @@ bool ServerCore::Impl::admit(const httplib::Request &req, httplib::Response &res
         refuseEarly(res, 404, "Endereço não encontrado.", "not_found");
         return false;
     }
-    if (found->devOnly && (!isLoopback(req.remote_addr) || !sameSecret(req.get_header_value(kDevTokenHeader), options.devToken))) {
-        refuseEarly(res, 403, "Rota de desenvolvimento: só no próprio computador e com o token mostrado ao iniciar.", "forbidden");
+    if (found->devOnly
+        && (!isLoopback(req.remote_addr) || !sameSecret(req.get_header_value(kDevTokenHeader), options.devToken))) {
+        refuseEarly(res, 403, "Rota de desenvolvimento: só no próprio computador e com o token mostrado ao iniciar.",
+                    "forbidden");
         return false;
     }
     // Pages may send text/plain without asking first; JSON needs the browser's permission.
     if (carriesBody(req) && !isJsonType(req.get_header_value("Content-Type"))) {
-        refuseEarly(res, 415, "O corpo da requisição deve ser JSON (Content-Type: application/json).", "unsupported_media_type");
+        refuseEarly(res, 415, "O corpo da requisição deve ser JSON (Content-Type: application/json).",
+                    "unsupported_media_type");
         return false;
     }
     if (req.body.size() > found->maxBody) {
@@ -310,7 +320,7 @@ void ServerCore::Impl::dispatch(httplib::Request &req, httplib::Response &res)
     if (!admit(req, res, found))
         return;
     req.matches = matches;
-    Call call {req, res, {}, {}};
+    Call call{req, res, {}, {}};
     try {
         found->handler(call);
         announce(call);
@@ -331,7 +341,7 @@ bool ServerCore::Impl::checkPassword(const httplib::Request &req, const std::str
                                      const std::string &password)
 {
     auto attempt = throttle.begin(asciiLower(trimmed(account)), req.remote_addr);
-    const bool ok = hasher.verify(hash, password, HashCaller {req.remote_addr, asciiLower(trimmed(account))});
+    const bool ok = hasher.verify(hash, password, HashCaller{req.remote_addr, asciiLower(trimmed(account))});
     attempt.settle(ok);
     return ok;
 }

@@ -30,7 +30,7 @@ struct ServerOptions {
     std::int64_t bulk = 0;
     /** @brief Cheapest argon2id cost; for tests only, never the default. */
     bool fastHash = false;
-    std::chrono::milliseconds keepAlive {15000};
+    std::chrono::milliseconds keepAlive{15000};
     std::size_t threads = 192;
     /** @brief Event streams beyond this are refused with 503, so requests always find a free thread. */
     std::size_t maxStreams = 160;
@@ -42,7 +42,8 @@ struct ServerOptions {
 };
 
 /** @brief The whole service in-process: storage, routes and the HTTP listener. */
-class ServerCore {
+class ServerCore
+{
 public:
     /** @brief Opens (and seeds) the database; throws on a database that cannot be opened. */
     explicit ServerCore(ServerOptions options);

@@ -26,7 +26,8 @@ inline constexpr std::size_t kLargeBody = 40u * 1024u * 1024u;
 inline constexpr const char *kDevTokenHeader = "X-Kestrim-Dev-Token";
 
 /** @brief httplib's server with a listen backlog fit for bursts of connections (its own is 5). */
-class WideBacklogServer : public httplib::Server {
+class WideBacklogServer : public httplib::Server
+{
 public:
     void widenBacklog(int backlog);
 };
@@ -58,9 +59,11 @@ struct ServerCore::Impl {
         std::size_t maxBody;
     };
 
-    void route(Method method, const std::string &pattern, Handler handler, bool devOnly = false, std::size_t maxBody = kSmallBody);
+    void route(Method method, const std::string &pattern, Handler handler, bool devOnly = false,
+               std::size_t maxBody = kSmallBody);
     /** @brief The route of a method and decoded path; none when nothing matches. */
-    [[nodiscard]] const Route *findRoute(const std::string &method, const std::string &path, std::smatch *matches) const;
+    [[nodiscard]] const Route *findRoute(const std::string &method, const std::string &path,
+                                         std::smatch *matches) const;
     /** @brief Checks that need only the request line and headers (so run before the body is read). */
     [[nodiscard]] bool admit(const httplib::Request &req, httplib::Response &res, const Route *route) const;
     void dispatch(httplib::Request &req, httplib::Response &res);
@@ -91,8 +94,8 @@ struct ServerCore::Impl {
     std::vector<Route> routes;
     WideBacklogServer http;
     std::thread thread;
-    std::atomic<bool> running {false};
-    std::atomic<bool> listenDone {false};
+    std::atomic<bool> running{false};
+    std::atomic<bool> listenDone{false};
     int port = 0;
     std::vector<std::string> notes;
 };

@@ -11,10 +11,9 @@ namespace {
 
 // Folding of U+00C0..U+00FF; an empty entry keeps the character as it is.
 constexpr std::array<const char *, 64> kLatin1Fold = {
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "ss",
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-    "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "y",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e",  "e",  "e", "e", "i", "i", "i", "i", "d",  "n", "o",  "o", "o", "o",
+    "o", "",  "o", "u", "u", "u", "u",  "y", "th", "ss", "a", "a", "a", "a", "a", "a", "ae", "c", "e",  "e", "e", "e",
+    "i", "i", "i", "i", "d", "n", "o",  "o", "o",  "o",  "o", "",  "o", "u", "u", "u", "u",  "y", "th", "y",
 };
 
 void appendUtf8(std::string &out, char32_t cp)
@@ -119,7 +118,8 @@ std::optional<std::string> attributeValue(std::string_view tag, std::string_view
         const std::size_t at = findNoCase(tag, name, i);
         if (at == std::string_view::npos)
             return std::nullopt;
-        const bool boundaryBefore = at > 0 && (std::isspace(static_cast<unsigned char>(tag[at - 1])) || tag[at - 1] == '/');
+        const bool boundaryBefore = at > 0
+            && (std::isspace(static_cast<unsigned char>(tag[at - 1])) || tag[at - 1] == '/');
         std::size_t j = at + name.size();
         while (j < tag.size() && std::isspace(static_cast<unsigned char>(tag[j])))
             ++j;
@@ -165,8 +165,9 @@ void appendEntity(std::string &out, std::string_view entity)
         for (std::size_t k = hex ? 2 : 1; k < entity.size(); ++k) {
             const char c = entity[k];
             const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                : hex && std::isxdigit(static_cast<unsigned char>(c))   ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                                                                         : -1;
+                : hex && std::isxdigit(static_cast<unsigned char>(c))
+                ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                : -1;
             if (digit < 0 || cp > 0x10FFFF)
                 return;
             cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(digit);
@@ -193,7 +194,9 @@ std::string foldText(std::string_view text)
             continue;
         if (*cp < 0x80) {
             const char c = static_cast<char>(*cp);
-            out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            out += (c == '\n' || c == '\r' || c == '\t')
+                ? ' '
+                : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         } else if (*cp >= 0xC0 && *cp <= 0xFF && kLatin1Fold[*cp - 0xC0][0] != '\0') {
             out += kLatin1Fold[*cp - 0xC0];
         } else {
@@ -285,8 +288,8 @@ StrippedHtml stripRemoteImages(std::string_view html)
             break;
         }
         const std::size_t after = open + 4;
-        const bool isImgTag = after >= html.size() || std::isspace(static_cast<unsigned char>(html[after])) || html[after] == '/'
-            || html[after] == '>';
+        const bool isImgTag = after >= html.size() || std::isspace(static_cast<unsigned char>(html[after]))
+            || html[after] == '/' || html[after] == '>';
         if (!isImgTag) {
             result.html.append(html.substr(i, after - i));
             i = after;
@@ -318,7 +321,7 @@ StrippedHtml stripRemoteImages(std::string_view html)
 std::string isoDate(std::int64_t unixTime)
 {
     const auto t = static_cast<std::time_t>(unixTime);
-    std::tm tm {};
+    std::tm tm{};
     gmtime_r(&t, &tm);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
@@ -344,7 +347,7 @@ std::optional<std::int64_t> parseIsoDate(std::string_view text)
     const auto day = digits(8, 2);
     if (!year || !month || !day || s[4] != '-' || s[7] != '-' || *month < 1 || *month > 12 || *day < 1 || *day > 31)
         return std::nullopt;
-    std::tm tm {};
+    std::tm tm{};
     tm.tm_year = *year - 1900;
     tm.tm_mon = *month - 1;
     tm.tm_mday = *day;
@@ -416,7 +419,7 @@ std::optional<std::int64_t> parseDayMonthYear(std::string_view text)
     }
     if (field != 2 || length != 4 || day < 1 || day > 31 || month < 1 || month > 12 || year < 1970)
         return std::nullopt;
-    std::tm tm {};
+    std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
     tm.tm_mday = day;
@@ -452,8 +455,8 @@ std::optional<std::string> decodeBase64(std::string_view text)
     std::string out(text.size() / 4 * 3 + 3, '\0');
     std::size_t length = 0;
     const char *end = nullptr;
-    if (sodium_base642bin(reinterpret_cast<unsigned char *>(out.data()), out.size(), text.data(), text.size(), " \t\r\n",
-                          &length, &end, sodium_base64_VARIANT_ORIGINAL)
+    if (sodium_base642bin(reinterpret_cast<unsigned char *>(out.data()), out.size(), text.data(), text.size(),
+                          " \t\r\n", &length, &end, sodium_base64_VARIANT_ORIGINAL)
             != 0
         || end != text.data() + text.size())
         return std::nullopt;

@@ -18,10 +18,26 @@
 class PlatformRegistry
 {
 public:
-    void registerFileDialog(std::function<std::shared_ptr<FileDialogService>()> f) { add(QStringLiteral("file_dialog")); m_fileDialog = std::move(f); }
-    void registerSecureStore(std::function<std::shared_ptr<SecureStore>()> f) { add(QStringLiteral("secure_store")); m_secureStore = std::move(f); }
-    void registerTray(std::function<std::shared_ptr<TrayService>()> f) { add(QStringLiteral("tray_icon")); m_tray = std::move(f); }
-    void registerUrlLauncher(std::function<std::shared_ptr<UrlLauncher>()> f) { add(QStringLiteral("url_opener")); m_urlLauncher = std::move(f); }
+    void registerFileDialog(std::function<std::shared_ptr<FileDialogService>()> f)
+    {
+        add(QStringLiteral("file_dialog"));
+        m_fileDialog = std::move(f);
+    }
+    void registerSecureStore(std::function<std::shared_ptr<SecureStore>()> f)
+    {
+        add(QStringLiteral("secure_store"));
+        m_secureStore = std::move(f);
+    }
+    void registerTray(std::function<std::shared_ptr<TrayService>()> f)
+    {
+        add(QStringLiteral("tray_icon"));
+        m_tray = std::move(f);
+    }
+    void registerUrlLauncher(std::function<std::shared_ptr<UrlLauncher>()> f)
+    {
+        add(QStringLiteral("url_opener"));
+        m_urlLauncher = std::move(f);
+    }
 
     /** @brief Plug-in names in the order the host registered them. */
     [[nodiscard]] const QStringList &names() const { return m_names; }

@@ -26,39 +26,58 @@ void guarded(const QString &name, F &&make, const std::function<void(const QStri
     try {
         make();
     } catch (...) {
-        report(QStringLiteral("`%1` threw an error: %2. The app may not function as expected until the plugin is removed from the project's package list.")
-                   .arg(name, errorText(std::current_exception())));
+        report(
+            QStringLiteral(
+                "`%1` threw an error: %2. The app may not function as expected until the plugin is removed from the project's package list.")
+                .arg(name, errorText(std::current_exception())));
     }
 }
 
 } // namespace
 
-PlatformServices setupPlatformServices(const PlatformRegistry &registry, const std::function<void(const QString &)> &diagnostics)
+PlatformServices setupPlatformServices(const PlatformRegistry &registry,
+                                       const std::function<void(const QString &)> &diagnostics)
 {
-    const auto report = diagnostics ? diagnostics : [](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); };
+    const auto report = diagnostics ? diagnostics
+                                    : [](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); };
     PlatformServices services;
-    guarded(QStringLiteral("file_dialog"), [&] {
-        if (registry.m_fileDialog)
-            services.fileDialog = registry.m_fileDialog();
-    }, report);
-    guarded(QStringLiteral("notifications"), [&] {
-        if (registry.m_tray)
-            services.tray = registry.m_tray();
-    }, report);
-    guarded(QStringLiteral("secure_store"), [&] {
-        if (registry.m_secureStore)
-            services.secureStore = registry.m_secureStore();
-    }, report);
-    guarded(QStringLiteral("standard_folders"), [&] {
-        services.downloadsFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    }, report);
-    guarded(QStringLiteral("settings_store"), [&] {
-        QSettings probe;
-        services.settingsStoreReady = probe.status() == QSettings::NoError;
-    }, report);
-    guarded(QStringLiteral("url_opener"), [&] {
-        if (registry.m_urlLauncher)
-            services.urlOpener = registry.m_urlLauncher();
-    }, report);
+    guarded(
+        QStringLiteral("file_dialog"),
+        [&] {
+            if (registry.m_fileDialog)
+                services.fileDialog = registry.m_fileDialog();
+        },
+        report);
+    guarded(
+        QStringLiteral("notifications"),
+        [&] {
+            if (registry.m_tray)
+                services.tray = registry.m_tray();
+        },
+        report);
+    guarded(
+        QStringLiteral("secure_store"),
+        [&] {
+            if (registry.m_secureStore)
+                services.secureStore = registry.m_secureStore();
+        },
+        report);
+    guarded(
+        QStringLiteral("standard_folders"),
+        [&] { services.downloadsFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }, report);
+    guarded(
+        QStringLiteral("settings_store"),
+        [&] {
+            QSettings probe;
+            services.settingsStoreReady = probe.status() == QSettings::NoError;
+        },
+        report);
+    guarded(
+        QStringLiteral("url_opener"),
+        [&] {
+            if (registry.m_urlLauncher)
+                services.urlOpener = registry.m_urlLauncher();
+        },
+        report);
     return services;
 }

@@ -44,7 +44,8 @@ QString newsletter()
     const qsizetype close = head.lastIndexOf(QLatin1String("</body>"));
     QString out = head.left(close);
     static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
-                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
     QStringList bodies;
     for (const QString &name : dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
         if (name == QLatin1String("foundation-newsletter.html"))
@@ -106,7 +107,8 @@ private Q_SLOTS:
     void htmlToText()
     {
         QString text;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             text = ::htmlToText(m_html);
         }
         QVERIFY(!text.isEmpty() && !text.contains(QLatin1Char('<')));
@@ -116,7 +118,8 @@ private Q_SLOTS:
     void prepareForward()
     {
         Draft draft;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             draft = prepareDraft(ComposeMode::forward, m_message, QStringLiteral("ana@kestrim.com.br"));
         }
         QVERIFY(draft.text.startsWith(QLatin1String("\n\n---------- Mensagem encaminhada ----------")));
@@ -127,7 +130,8 @@ private Q_SLOTS:
     void prepareReply()
     {
         Draft draft;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             draft = prepareDraft(ComposeMode::replyAll, m_message, QStringLiteral("ana@kestrim.com.br"));
         }
         QVERIFY(draft.text.contains(QLatin1String("\n> ")));

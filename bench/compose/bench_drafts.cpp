@@ -39,7 +39,8 @@ private Q_SLOTS:
         QTemporaryDir root;
         FileDraftStore store(root.path());
         StoredDraft s = longDraft();
-        QBENCHMARK {
+        QBENCHMARK
+        {
             s.draft.text[10] = s.draft.text[10] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
             QVERIFY(store.save(s));
         }
@@ -50,9 +51,11 @@ private Q_SLOTS:
         QTemporaryDir root;
         FileDraftStore store(root.path());
         StoredDraft s = longDraft();
-        s.draft.attachments = {{QStringLiteral("planta.pdf"), QStringLiteral("application/pdf"), QByteArray(25 * 1024 * 1024, 'p')}};
+        s.draft.attachments = {
+            {QStringLiteral("planta.pdf"), QStringLiteral("application/pdf"), QByteArray(25 * 1024 * 1024, 'p')}};
         QVERIFY(store.save(s));
-        QBENCHMARK {
+        QBENCHMARK
+        {
             s.draft.text[10] = s.draft.text[10] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
             QVERIFY(store.save(s));
         }

@@ -60,7 +60,8 @@ private Q_SLOTS:
         qsizetype events = 0;
         QElapsedTimer timer;
         qint64 bestNs = std::numeric_limits<qint64>::max();
-        QBENCHMARK {
+        QBENCHMARK
+        {
             events = 0;
             timer.start();
             SseParser parser([&](ServerEvent) { ++events; });
@@ -79,7 +80,8 @@ private Q_SLOTS:
         static const QByteArray body = messagePage(50);
         static const bool once = (qInfo("message page: %lld bytes", static_cast<long long>(body.size())), true);
         Q_UNUSED(once);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             auto value = json::parse(body);
             QVERIFY(value && value->is_object());
         }

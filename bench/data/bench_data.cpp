@@ -56,7 +56,8 @@ void measure(const QString &name, F &&step)
 {
     QElapsedTimer timer;
     qint64 &best = bestNs().insert(name, bestNs().value(name, std::numeric_limits<qint64>::max())).value();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         timer.start();
         step();
         best = std::min(best, timer.nsecsElapsed());
@@ -89,7 +90,8 @@ private Q_SLOTS:
         const QByteArray body = pageAnswer(rows);
         const Json json = *json::parse(body);
         PagedMessages page;
-        measure(QStringLiteral("read %1 rows (%2 bytes)").arg(rows).arg(body.size()), [&] { page = MailModels::page(json); });
+        measure(QStringLiteral("read %1 rows (%2 bytes)").arg(rows).arg(body.size()),
+                [&] { page = MailModels::page(json); });
         QCOMPARE(page.messages.size(), rows);
         QVERIFY(page.messages.last().date.has_value());
     }
@@ -102,7 +104,8 @@ private Q_SLOTS:
         QFETCH(int, rows);
         const QByteArray body = pageAnswer(rows);
         PagedMessages page;
-        measure(QStringLiteral("decode and read %1 rows").arg(rows), [&] { page = MailModels::page(*json::parse(body)); });
+        measure(QStringLiteral("decode and read %1 rows").arg(rows),
+                [&] { page = MailModels::page(*json::parse(body)); });
         QCOMPARE(page.messages.size(), rows);
     }
 };

@@ -39,8 +39,7 @@ QFont bodyFont()
 }
 
 // Everything a shown view keeps: the document with its layout and the painted band.
-struct View
-{
+struct View {
     std::unique_ptr<HtmlDocument> doc = std::make_unique<HtmlDocument>();
     QImage band;
 };

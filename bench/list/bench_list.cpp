@@ -117,7 +117,9 @@ int main(int argc, char *argv[])
         qputenv("QSG_RENDER_LOOP", "basic");
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QGuiApplication app(argc, argv);
-    const int rows = qEnvironmentVariableIsSet("KESTRIM_BENCH_ROWS") ? qEnvironmentVariableIntValue("KESTRIM_BENCH_ROWS") : 10000;
+    const int rows = qEnvironmentVariableIsSet("KESTRIM_BENCH_ROWS")
+        ? qEnvironmentVariableIntValue("KESTRIM_BENCH_ROWS")
+        : 10000;
 
     ServerOptions options;
     options.fastHash = true;
@@ -135,7 +137,8 @@ int main(int argc, char *argv[])
         return 1;
 
     const double before = residentMb();
-    auto repository = std::make_shared<MailRepositoryImpl>(MailRemoteDataSource(&http, QString::fromLatin1(kBulkEmail)));
+    auto repository = std::make_shared<MailRepositoryImpl>(
+        MailRemoteDataSource(&http, QString::fromLatin1(kBulkEmail)));
     MailboxCubit mailbox(repository, false);
     MessageListModel model;
     model.setSource(&mailbox);
@@ -189,7 +192,9 @@ int main(int argc, char *argv[])
         return 1;
     const double shown = residentMb();
     std::printf("renderer: %s; window shown: %.1f MB resident\n",
-                (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ? QByteArray("opengl") : qgetenv("QT_QUICK_BACKEND")).constData(), shown);
+                (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ? QByteArray("opengl") : qgetenv("QT_QUICK_BACKEND"))
+                    .constData(),
+                shown);
 
     auto *view = root->findChild<QQuickItem *>(QStringLiteral("message-list"));
     if (!view) {
@@ -214,8 +219,8 @@ int main(int argc, char *argv[])
     }
     const Percentiles scroll = percentiles(frames);
     const Percentiles scrollCpu = percentiles(frameCpu);
-    std::printf("scrolling, %lld frames, wall: p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", static_cast<long long>(frames.size()),
-                scroll.p50, scroll.p99, scroll.worst);
+    std::printf("scrolling, %lld frames, wall: p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n",
+                static_cast<long long>(frames.size()), scroll.p50, scroll.p99, scroll.worst);
     std::printf("scrolling, GUI thread CPU: p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", scrollCpu.p50, scrollCpu.p99,
                 scrollCpu.worst);
 
@@ -243,8 +248,8 @@ int main(int argc, char *argv[])
         // The reload that follows an action settles before the next round.
         QElapsedTimer quiet;
         quiet.start();
-        const QMetaObject::Connection changes =
-            QObject::connect(&mailbox, &StateHolderBase::stateChanged, &app, [&quiet] { quiet.restart(); });
+        const QMetaObject::Connection changes = QObject::connect(&mailbox, &StateHolderBase::stateChanged, &app,
+                                                                 [&quiet] { quiet.restart(); });
         waitUntil([&] { return quiet.elapsed() > 1500; }, 120000);
         QObject::disconnect(changes);
     }

@@ -12,7 +12,8 @@
 
 #include <cstdlib>
 
-class BenchServer : public QObject {
+class BenchServer : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -38,12 +39,15 @@ void BenchServer::initTestCase()
     QElapsedTimer seeding;
     seeding.start();
     m_server = std::make_unique<ServerCore>(options);
-    qInfo("seeded %lld messages in %lld ms", static_cast<long long>(options.bulk), static_cast<long long>(seeding.elapsed()));
+    qInfo("seeded %lld messages in %lld ms", static_cast<long long>(options.bulk),
+          static_cast<long long>(seeding.elapsed()));
     QVERIFY(m_server->start());
     m_client = std::make_unique<httplib::Client>("127.0.0.1", m_server->port());
     m_client->set_keep_alive(true);
     m_client->set_url_encode(false);
-    const auto login = m_client->Post("/v1/auth/login", nlohmann::json {{"email", kBulkEmail}, {"password", kBulkPassword}}.dump(), "application/json");
+    const auto login = m_client->Post("/v1/auth/login",
+                                      nlohmann::json{{"email", kBulkEmail}, {"password", kBulkPassword}}.dump(),
+                                      "application/json");
     QVERIFY(login && login->status == 200);
     m_headers = {{"Authorization", "Bearer " + nlohmann::json::parse(login->body)["access_token"].get<std::string>()}};
 }
@@ -60,7 +64,8 @@ void BenchServer::request_data()
     QTest::newRow("first inbox page") << "/v1/folders/INBOX/messages?page=1&page_size=50";
     QTest::newRow("first page of the primary tab") << "/v1/folders/INBOX/messages?page=1&page_size=50&category=primary";
     QTest::newRow("one-word search") << "/v1/folders/INBOX/messages?page=1&page_size=50&q=fatura";
-    QTest::newRow("search with a filter word") << "/v1/folders/INBOX/messages?page=1&page_size=50&q=n%C3%A3o%20lidos%20reuni%C3%A3o";
+    QTest::newRow("search with a filter word")
+        << "/v1/folders/INBOX/messages?page=1&page_size=50&q=n%C3%A3o%20lidos%20reuni%C3%A3o";
     QTest::newRow("page 1000") << "/v1/folders/INBOX/messages?page=1000&page_size=50";
     QTest::newRow("folder counts") << "/v1/folders";
 }
@@ -71,7 +76,8 @@ void BenchServer::request()
     const std::string target = path.toStdString();
     const auto warm = m_client->Get(target, m_headers);
     QVERIFY(warm && warm->status == 200);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         const auto result = m_client->Get(target, m_headers);
         QVERIFY(result && result->status == 200);
     }
@@ -98,7 +104,8 @@ void BenchServer::htmlText()
 {
     QFETCH(QByteArray, html);
     const std::string text = html.toStdString();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         const StrippedHtml stripped = stripRemoteImages(text);
         const std::string plain = htmlToText(stripped.html);
         QVERIFY(stripped.html.size() + plain.size() <= 2 * text.size());

@@ -159,7 +159,8 @@ private Q_SLOTS:
             QVERIFY(task.isReady());
         }
         qInfo("archive 50 checked, %s: median %.3f ms, p90 %.3f ms, max %.3f ms; CPU median %.3f ms, p90 %.3f ms",
-              QTest::currentDataTag(), figures.medianMs(), figures.p90Ms(), figures.maxMs(), cpu.medianMs(), cpu.p90Ms());
+              QTest::currentDataTag(), figures.medianMs(), figures.p90Ms(), figures.maxMs(), cpu.medianMs(),
+              cpu.p90Ms());
         close();
     }
 };

@@ -19,11 +19,16 @@ QByteArray headerValue(const QList<QByteArray> &lines, const QByteArray &name)
 QByteArray reasonOf(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -106,10 +111,12 @@ private:
         // reverse proxy's would.
         QByteArray head = lines.value(0) + "\r\n";
         const QByteArray host = m_proxy->m_upstream.host().toLatin1();
-        head += "Host: " + (host.contains(':') ? '[' + host + ']' : host) + ':' + QByteArray::number(m_proxy->m_upstream.port()) + "\r\n";
+        head += "Host: " + (host.contains(':') ? '[' + host + ']' : host) + ':'
+            + QByteArray::number(m_proxy->m_upstream.port()) + "\r\n";
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QByteArray lower = lines.at(i).toLower();
-            if (lower.startsWith("connection:") || lower.startsWith("keep-alive:") || lower.startsWith("host:") || lines.at(i).isEmpty())
+            if (lower.startsWith("connection:") || lower.startsWith("keep-alive:") || lower.startsWith("host:")
+                || lines.at(i).isEmpty())
                 continue;
             head += lines.at(i) + "\r\n";
         }
@@ -131,10 +138,16 @@ private:
 
     void answer(int status, const QByteArray &body, const QByteArray &contentType = "application/json; charset=utf-8")
     {
-        m_client->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status) + "\r\n"
-                        "Content-Type: " + contentType + "\r\n"
-                        "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-                        "Connection: close\r\n\r\n" + body);
+        m_client->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status)
+                        + "\r\n"
+                          "Content-Type: "
+                        + contentType
+                        + "\r\n"
+                          "Content-Length: "
+                        + QByteArray::number(body.size())
+                        + "\r\n"
+                          "Connection: close\r\n\r\n"
+                        + body);
         m_client->disconnectFromHost();
     }
 
@@ -236,8 +249,8 @@ void FaultProxy::failNext(const QByteArray &method, const QByteArray &pathPrefix
     m_oneShots.append({method, pathPrefix, status});
 }
 
-void FaultProxy::failAll(const QByteArray &method, const QByteArray &pathPrefix, int status, const QByteArray &contentType,
-                         const QByteArray &body)
+void FaultProxy::failAll(const QByteArray &method, const QByteArray &pathPrefix, int status,
+                         const QByteArray &contentType, const QByteArray &body)
 {
     m_lasting.append({method, pathPrefix, status, contentType, body});
 }
@@ -252,8 +265,9 @@ void FaultProxy::silenceStreams()
 
 int FaultProxy::requestsTo(const QByteArray &method, const QByteArray &pathPrefix) const
 {
-    return int(std::count_if(m_seen.cbegin(), m_seen.cend(),
-                             [&](const auto &seen) { return seen.first == method && seen.second.startsWith(pathPrefix); }));
+    return int(std::count_if(m_seen.cbegin(), m_seen.cend(), [&](const auto &seen) {
+        return seen.first == method && seen.second.startsWith(pathPrefix);
+    }));
 }
 
 void FaultProxy::cutStreams()

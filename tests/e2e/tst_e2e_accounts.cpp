@@ -21,8 +21,8 @@ const QString kGmailMailbox = QStringLiteral("anasouza.rj@gmail.com");
 QVariant plain(const QVariant &value)
 {
     return value.canConvert<QJSValue>() && value.metaType() == QMetaType::fromType<QJSValue>()
-               ? value.value<QJSValue>().toVariant()
-               : value;
+        ? value.value<QJSValue>().toVariant()
+        : value;
 }
 
 /** The spaces the accounts screen shows, as the accounts holder gives them. */
@@ -56,8 +56,8 @@ QString spaceOfMailbox(const WindowHarness &h, const QString &email)
 bool nextFrame(WindowHarness &h)
 {
     bool swapped = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(h.window(), &QQuickWindow::frameSwapped, h.window(), [&swapped] { swapped = true; });
+    const QMetaObject::Connection connection = QObject::connect(h.window(), &QQuickWindow::frameSwapped, h.window(),
+                                                                [&swapped] { swapped = true; });
     h.window()->update();
     const bool drawn = h.waitFor([&] { return swapped; }, QStringLiteral("a frame"));
     QObject::disconnect(connection);
@@ -68,29 +68,33 @@ bool nextFrame(WindowHarness &h)
 bool settledClick(WindowHarness &h, const QString &name)
 {
     QRectF last;
-    const bool still = h.waitFor([&] {
-        QQuickItem *target = h.item(name);
-        if (!target || !nextFrame(h))
-            return false;
-        const QRectF now = target->mapRectToScene(target->boundingRect());
-        const bool same = now == last;
-        last = now;
-        return same;
-    }, QStringLiteral("item \"%1\" to stay in place").arg(name));
+    const bool still = h.waitFor(
+        [&] {
+            QQuickItem *target = h.item(name);
+            if (!target || !nextFrame(h))
+                return false;
+            const QRectF now = target->mapRectToScene(target->boundingRect());
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        QStringLiteral("item \"%1\" to stay in place").arg(name));
     return still && h.click(name);
 }
 
 /** The page stack takes no input while a page slides in or out. */
 bool stackSettled(WindowHarness &h, const QString &pageName)
 {
-    return h.waitFor([&] {
-        QQuickItem *page = h.item(pageName, WindowHarness::Hidden::Included);
-        for (QQuickItem *up = page; up; up = up->parentItem()) {
-            if (up->property("busy").toBool())
-                return false;
-        }
-        return page != nullptr;
-    }, QStringLiteral("the page stack at rest"));
+    return h.waitFor(
+        [&] {
+            QQuickItem *page = h.item(pageName, WindowHarness::Hidden::Included);
+            for (QQuickItem *up = page; up; up = up->parentItem()) {
+                if (up->property("busy").toBool())
+                    return false;
+            }
+            return page != nullptr;
+        },
+        QStringLiteral("the page stack at rest"));
 }
 
 /** From the mailbox screen's switcher to the accounts screen. */
@@ -157,7 +161,8 @@ private Q_SLOTS:
         QVERIFY(settledClick(h, QStringLiteral("space-icon-school")));
         QVERIFY(settledClick(h, QStringLiteral("space-submit")));
         QVERIFY(h.waitForGone(QStringLiteral("space-name")));
-        QVERIFY(h.waitFor([&] { return !spaceNamed(h, QStringLiteral("Escola")).isEmpty(); }, QStringLiteral("the new space")));
+        QVERIFY(h.waitFor([&] { return !spaceNamed(h, QStringLiteral("Escola")).isEmpty(); },
+                          QStringLiteral("the new space")));
         const QVariantMap space = spaceNamed(h, QStringLiteral("Escola"));
         QCOMPARE(space.value(QStringLiteral("color")).toString(), QStringLiteral("#9333EA"));
         QCOMPARE(space.value(QStringLiteral("icon")).toString(), QStringLiteral("school"));
@@ -192,16 +197,19 @@ private Q_SLOTS:
         QVERIFY(openAccounts(h));
 
         QVERIFY(settledClick(h, QStringLiteral("add-mailbox")));
-        QVERIFY(h.waitFor([&] {
-            QQuickItem *field = h.item(QStringLiteral("link-email"));
-            return field && field->hasActiveFocus();
-        }, QStringLiteral("focus in the address field")));
+        QVERIFY(h.waitFor(
+            [&] {
+                QQuickItem *field = h.item(QStringLiteral("link-email"));
+                return field && field->hasActiveFocus();
+            },
+            QStringLiteral("focus in the address field")));
         // Typed with capitals: the link goes in lower case. A company domain proposes the second space.
         QVERIFY(h.typeText(QStringLiteral("link-email"), QStringLiteral("Loja@VendasDaAna.com.br")));
         QCOMPARE(h.property(QStringLiteral("link-space"), "currentText").toString(), QStringLiteral("Trabalho"));
         QVERIFY(h.typeText(QStringLiteral("link-password"), QStringLiteral("senha-errada")));
         QVERIFY(settledClick(h, QStringLiteral("link-submit")));
-        QVERIFY(h.waitFor([&] { return !h.text(QStringLiteral("link-error")).isEmpty(); }, QStringLiteral("the refusal")));
+        QVERIFY(
+            h.waitFor([&] { return !h.text(QStringLiteral("link-error")).isEmpty(); }, QStringLiteral("the refusal")));
         QVERIFY(h.property(QStringLiteral("link-submit"), "enabled").toBool());
         QVERIFY(spaceOfMailbox(h, email).isEmpty());
 
@@ -227,8 +235,9 @@ private Q_SLOTS:
         QVERIFY(settledClick(h, QStringLiteral("add-mailbox")));
         QVERIFY(h.typeText(QStringLiteral("link-email"), QStringLiteral("ana.souza.rj@gmail.com")));
         QVERIFY(settledClick(h, QStringLiteral("gmail-help-link")));
-        QVERIFY(h.waitFor([&] { return h.openedUrls().contains(QUrl(QStringLiteral("https://myaccount.google.com/apppasswords"))); },
-                          QStringLiteral("Google's app-password page opened")));
+        QVERIFY(h.waitFor(
+            [&] { return h.openedUrls().contains(QUrl(QStringLiteral("https://myaccount.google.com/apppasswords"))); },
+            QStringLiteral("Google's app-password page opened")));
         QVERIFY(settledClick(h, QStringLiteral("link-cancel")));
         QVERIFY(h.waitForGone(QStringLiteral("link-email")));
     }
@@ -243,14 +252,17 @@ private Q_SLOTS:
 
         QVERIFY(settledClick(h, QStringLiteral("mailbox-menu-") + kGmailMailbox));
         QVERIFY(settledClick(h, QStringLiteral("password")));
-        QVERIFY(h.waitFor([&] {
-            QQuickItem *field = h.item(QStringLiteral("mailbox-password"));
-            return field && field->hasActiveFocus();
-        }, QStringLiteral("focus in the password field")));
+        QVERIFY(h.waitFor(
+            [&] {
+                QQuickItem *field = h.item(QStringLiteral("mailbox-password"));
+                return field && field->hasActiveFocus();
+            },
+            QStringLiteral("focus in the password field")));
         QVERIFY(h.typeText(QStringLiteral("mailbox-password"), QStringLiteral("gmail-demo")));
         h.key(Qt::Key_Return);
-        QVERIFY(h.waitFor([&] { return !h.property(QStringLiteral("mailbox-password"), "errorText").toString().isEmpty(); },
-                          QStringLiteral("the old password refused")));
+        QVERIFY(
+            h.waitFor([&] { return !h.property(QStringLiteral("mailbox-password"), "errorText").toString().isEmpty(); },
+                      QStringLiteral("the old password refused")));
 
         QVERIFY(h.clearText(QStringLiteral("mailbox-password")));
         QVERIFY(h.typeText(QStringLiteral("mailbox-password"), QStringLiteral("gmail-nova")));
@@ -306,20 +318,24 @@ private Q_SLOTS:
         QCOMPARE(h.text(QStringLiteral("subtitle")), h.demoEmail());
 
         QVERIFY(settledClick(h, QStringLiteral("new-tab")));
-        QVERIFY(h.waitFor([&] {
-            QQuickItem *field = h.item(QStringLiteral("tab-name"));
-            return field && field->hasActiveFocus();
-        }, QStringLiteral("focus in the tab name")));
+        QVERIFY(h.waitFor(
+            [&] {
+                QQuickItem *field = h.item(QStringLiteral("tab-name"));
+                return field && field->hasActiveFocus();
+            },
+            QStringLiteral("focus in the tab name")));
         QVERIFY(h.typeText(QStringLiteral("tab-name"), QStringLiteral("Obras")));
         QVERIFY(settledClick(h, QStringLiteral("tab-color-#EA580C")));
         QVERIFY(settledClick(h, QStringLiteral("tab-icon-work")));
         QVERIFY(settledClick(h, QStringLiteral("tab-save")));
         QVERIFY(h.waitForGone(QStringLiteral("tab-save")));
         // The service names the tab; the temporary id goes with its answer.
-        QVERIFY(h.waitFor([&] {
-            const QString id = settingsTabNamed(h, QStringLiteral("Obras")).value(QStringLiteral("id")).toString();
-            return !id.isEmpty() && !id.startsWith(QLatin1String("new:"));
-        }, QStringLiteral("the new tab saved")));
+        QVERIFY(h.waitFor(
+            [&] {
+                const QString id = settingsTabNamed(h, QStringLiteral("Obras")).value(QStringLiteral("id")).toString();
+                return !id.isEmpty() && !id.startsWith(QLatin1String("new:"));
+            },
+            QStringLiteral("the new tab saved")));
         const QVariantMap tab = settingsTabNamed(h, QStringLiteral("Obras"));
         const QString id = tab.value(QStringLiteral("id")).toString();
         QCOMPARE(tab.value(QStringLiteral("color")).toString(), QStringLiteral("#EA580C"));
@@ -338,7 +354,8 @@ private Q_SLOTS:
         const QString subject = QStringLiteral("Orçamento da reforma");
         QVERIFY(h.deliverMail(h.demoEmail(), sender, subject, QStringLiteral("Segue o orçamento.")) > 0);
         QVERIFY(settledClick(h, QStringLiteral("tab-") + id));
-        QVERIFY(h.waitFor([&] { return shownSubjects(h).contains(subject); }, QStringLiteral("the message in the new tab")));
+        QVERIFY(h.waitFor([&] { return shownSubjects(h).contains(subject); },
+                          QStringLiteral("the message in the new tab")));
     }
 };
 

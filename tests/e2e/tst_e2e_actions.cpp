@@ -10,8 +10,7 @@
 
 namespace {
 
-struct Layout
-{
+struct Layout {
     QString name;
     QSize size;
 };
@@ -21,8 +20,8 @@ QQuickItem *rowWithSubject(const WindowHarness &h, const QString &subject)
     const QRectF window(QPointF(0, 0), QSizeF(h.window()->size()));
     const QList<QQuickItem *> found = h.findItems([&](QQuickItem *item) {
         // A row waiting in the list's pool for reuse keeps its last subject but has no index.
-        return item->objectName().startsWith(QLatin1String("msg-")) && item->property("subjectText").toString() == subject
-            && item->property("index").toInt() >= 0
+        return item->objectName().startsWith(QLatin1String("msg-"))
+            && item->property("subjectText").toString() == subject && item->property("index").toInt() >= 0
             && item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(window);
     });
     return found.isEmpty() ? nullptr : found.first();
@@ -36,7 +35,8 @@ QString mailboxLayout(const WindowHarness &h)
 
 bool waitForSnack(const WindowHarness &h, const QString &text)
 {
-    return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == text; }, QStringLiteral("the snack bar \"%1\"").arg(text));
+    return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == text; },
+                     QStringLiteral("the snack bar \"%1\"").arg(text));
 }
 
 // Tabs from wherever the focus is until `name` has it, as a keyboard user reaches a button.
@@ -66,9 +66,14 @@ bool press(WindowHarness &h, const QString &name, bool keyboard)
 // A page stack takes no clicks while it slides a page in or out (the narrow layout pushes the message).
 bool stacksAtRest(const WindowHarness &h)
 {
-    return h.waitFor([&] {
-        return h.findItems([](QQuickItem *it) { return it->inherits("QQuickStackView") && it->property("busy").toBool(); }).isEmpty();
-    }, QStringLiteral("the page stack at rest"));
+    return h.waitFor(
+        [&] {
+            return h
+                .findItems(
+                    [](QQuickItem *it) { return it->inherits("QQuickStackView") && it->property("busy").toBool(); })
+                .isEmpty();
+        },
+        QStringLiteral("the page stack at rest"));
 }
 
 bool openMessage(WindowHarness &h, const QString &subject)
@@ -91,7 +96,7 @@ bool leaveMessage(WindowHarness &h)
 {
     // The narrow layout's message page has its own back button; the wide view its way back to the list.
     const QString back = h.item(QStringLiteral("message-page")) ? QStringLiteral("leadingButton")
-                       : h.item(QStringLiteral("back-to-list")) ? QStringLiteral("back-to-list")
+        : h.item(QStringLiteral("back-to-list"))                ? QStringLiteral("back-to-list")
                                                                 : QStringLiteral("close-message");
     if (!h.item(back))
         return true;
@@ -126,7 +131,8 @@ private Q_SLOTS:
                                      QStringLiteral("unread"),  QStringLiteral("flag"),  QStringLiteral("move")};
         for (int i = int(actions.size()) * 2 - 1; i >= 0; --i) {
             QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("remetente%1@exemplo.com.br").arg(i),
-                                  QStringLiteral("Ação %1").arg(i), QStringLiteral("Corpo %1").arg(i)) > 0);
+                                  QStringLiteral("Ação %1").arg(i), QStringLiteral("Corpo %1").arg(i))
+                    > 0);
         }
         QVERIFY(h.signIn());
         h.window()->resize(size);
@@ -146,13 +152,16 @@ private Q_SLOTS:
             if (action == QStringLiteral("move")) {
                 QVERIFY(press(h, QStringLiteral("move-to-tab"), keyboard));
                 QQuickItem *target = nullptr;
-                QVERIFY(h.waitFor([&] {
-                    const auto entries = h.findItems([](QQuickItem *it) {
-                        return it->objectName().startsWith(QLatin1String("move-to-tab-")) && it->objectName() != QLatin1String("move-to-tab-menu");
-                    });
-                    target = entries.isEmpty() ? nullptr : entries.first();
-                    return target != nullptr;
-                }, QStringLiteral("the tabs menu")));
+                QVERIFY(h.waitFor(
+                    [&] {
+                        const auto entries = h.findItems([](QQuickItem *it) {
+                            return it->objectName().startsWith(QLatin1String("move-to-tab-"))
+                                && it->objectName() != QLatin1String("move-to-tab-menu");
+                        });
+                        target = entries.isEmpty() ? nullptr : entries.first();
+                        return target != nullptr;
+                    },
+                    QStringLiteral("the tabs menu")));
                 const QString tabName = target->property("text").toString();
                 if (keyboard) {
                     // Once the menu has the keyboard: down to the first tab, then Enter. On a busy
@@ -162,19 +171,24 @@ private Q_SLOTS:
                     while (menu && !menu->inherits("QQuickPopupItem"))
                         menu = menu->parentItem();
                     QVERIFY(menu);
-                    QVERIFY(h.waitFor([&] {
-                        QQuickItem *focused = h.window()->activeFocusItem();
-                        return focused && (focused == menu || menu->isAncestorOf(focused));
-                    }, QStringLiteral("the tabs menu holding the keyboard")));
-                    QVERIFY(h.waitFor([&] {
-                        QQuickItem *focused = h.window()->activeFocusItem();
-                        if (focused == target)
-                            return true;
-                        // Past the first tab (a key that landed late): back up.
-                        const bool past = focused && focused->objectName().startsWith(QLatin1String("move-to-tab-"));
-                        h.key(past ? Qt::Key_Up : Qt::Key_Down);
-                        return h.window()->activeFocusItem() == target;
-                    }, QStringLiteral("the first tab under the keyboard")));
+                    QVERIFY(h.waitFor(
+                        [&] {
+                            QQuickItem *focused = h.window()->activeFocusItem();
+                            return focused && (focused == menu || menu->isAncestorOf(focused));
+                        },
+                        QStringLiteral("the tabs menu holding the keyboard")));
+                    QVERIFY(h.waitFor(
+                        [&] {
+                            QQuickItem *focused = h.window()->activeFocusItem();
+                            if (focused == target)
+                                return true;
+                            // Past the first tab (a key that landed late): back up.
+                            const bool past = focused
+                                && focused->objectName().startsWith(QLatin1String("move-to-tab-"));
+                            h.key(past ? Qt::Key_Up : Qt::Key_Down);
+                            return h.window()->activeFocusItem() == target;
+                        },
+                        QStringLiteral("the first tab under the keyboard")));
                     QCOMPARE(h.window()->activeFocusItem(), target);
                     h.key(Qt::Key_Return);
                 } else {
@@ -197,13 +211,22 @@ private Q_SLOTS:
                     // The star stays on the open message and its button turns into "unstar".
                     QVERIFY(h.waitForItem(QStringLiteral("view-unflag")));
                     QVERIFY(leaveMessage(h));
-                    QVERIFY(h.waitFor([&] { QQuickItem *row = rowWithSubject(h, subject); return row && row->property("flagged").toBool(); },
-                                      QStringLiteral("the row starred")));
+                    QVERIFY(h.waitFor(
+                        [&] {
+                            QQuickItem *row = rowWithSubject(h, subject);
+                            return row && row->property("flagged").toBool();
+                        },
+                        QStringLiteral("the row starred")));
                 } else if (action == QStringLiteral("unread")) {
-                    QVERIFY(h.waitFor([&] { QQuickItem *row = rowWithSubject(h, subject); return row && !row->property("seen").toBool(); },
-                                      QStringLiteral("the row unread")));
+                    QVERIFY(h.waitFor(
+                        [&] {
+                            QQuickItem *row = rowWithSubject(h, subject);
+                            return row && !row->property("seen").toBool();
+                        },
+                        QStringLiteral("the row unread")));
                 } else {
-                    QVERIFY(h.waitFor([&] { return rowWithSubject(h, subject) == nullptr; }, QStringLiteral("the row gone")));
+                    QVERIFY(h.waitFor([&] { return rowWithSubject(h, subject) == nullptr; },
+                                      QStringLiteral("the row gone")));
                 }
             }
             // Answers that arrived after their view was gone found nothing dead to call.

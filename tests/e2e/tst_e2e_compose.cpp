@@ -19,10 +19,13 @@ const QString gmail = QStringLiteral("anasouza.rj@gmail.com");
 
 bool showsSubject(WindowHarness &h, const QString &subject)
 {
-    return h.waitFor([&] {
-        const QList<QQuickItem *> found = h.items(QStringLiteral("subject"));
-        return std::any_of(found.cbegin(), found.cend(), [&](QQuickItem *i) { return i->property("text").toString() == subject; });
-    }, QStringLiteral("a list row with the subject \"%1\"").arg(subject));
+    return h.waitFor(
+        [&] {
+            const QList<QQuickItem *> found = h.items(QStringLiteral("subject"));
+            return std::any_of(found.cbegin(), found.cend(),
+                               [&](QQuickItem *i) { return i->property("text").toString() == subject; });
+        },
+        QStringLiteral("a list row with the subject \"%1\"").arg(subject));
 }
 
 QQuickItem *rowWithSubject(WindowHarness &h, const QString &subject)
@@ -64,7 +67,8 @@ qint64 nextFrame(WindowHarness &h, const QElapsedTimer &clock)
 bool mailboxShown(WindowHarness &h, const QString &address)
 {
     if (!h.waitForItem(QStringLiteral("mailbox:") + address)
-        || !h.waitFor([&] { return !h.items(QStringLiteral("subject")).isEmpty(); }, QStringLiteral("the message list")))
+        || !h.waitFor([&] { return !h.items(QStringLiteral("subject")).isEmpty(); },
+                      QStringLiteral("the message list")))
         return false;
     QElapsedTimer clock;
     clock.start();
@@ -75,23 +79,25 @@ bool mailboxShown(WindowHarness &h, const QString &address)
 bool clickSteady(WindowHarness &h, const QString &name)
 {
     QRectF last;
-    const bool steady = h.waitFor([&] {
-        QQuickItem *item = h.item(name);
-        if (!item)
-            return false;
-        const QRectF now = item->mapRectToScene(item->boundingRect());
-        qreal opacity = 1;
-        for (QQuickItem *i = item; i; i = i->parentItem())
-            opacity *= i->opacity();
-        const bool still = now == last && opacity == 1.0;
-        last = now;
-        if (!still) {
-            QElapsedTimer clock;
-            clock.start();
-            nextFrame(h, clock);
-        }
-        return still;
-    }, QStringLiteral("item \"%1\" to stand still").arg(name));
+    const bool steady = h.waitFor(
+        [&] {
+            QQuickItem *item = h.item(name);
+            if (!item)
+                return false;
+            const QRectF now = item->mapRectToScene(item->boundingRect());
+            qreal opacity = 1;
+            for (QQuickItem *i = item; i; i = i->parentItem())
+                opacity *= i->opacity();
+            const bool still = now == last && opacity == 1.0;
+            last = now;
+            if (!still) {
+                QElapsedTimer clock;
+                clock.start();
+                nextFrame(h, clock);
+            }
+            return still;
+        },
+        QStringLiteral("item \"%1\" to stand still").arg(name));
     return steady && h.click(name);
 }
 
@@ -118,13 +124,15 @@ bool dragBy(WindowHarness &h, const QString &name, QPoint by)
 // A pushed page once its page stack has finished moving it in (the stack takes no clicks meanwhile).
 bool pageInPlace(WindowHarness &h, const QString &name)
 {
-    return h.waitFor([&] {
-        QQuickItem *page = h.item(name);
-        QQuickItem *stack = page ? page->parentItem() : nullptr;
-        while (stack && !stack->inherits("QQuickStackView"))
-            stack = stack->parentItem();
-        return stack && !stack->property("busy").toBool();
-    }, QStringLiteral("the page \"%1\" in place").arg(name));
+    return h.waitFor(
+        [&] {
+            QQuickItem *page = h.item(name);
+            QQuickItem *stack = page ? page->parentItem() : nullptr;
+            while (stack && !stack->inherits("QQuickStackView"))
+                stack = stack->parentItem();
+            return stack && !stack->property("busy").toBool();
+        },
+        QStringLiteral("the page \"%1\" in place").arg(name));
 }
 
 bool sentAndClosed(WindowHarness &h)
@@ -152,7 +160,8 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(h.click(QStringLiteral("menu-compose")));
-        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); },
+                          QStringLiteral("the cursor in \"Para\"")));
         const qint64 opened = nextFrame(h, clock);
         QVERIFY(opened >= 0);
         qInfo("compose: \"Escrever\" to the first frame with the cursor in \"Para\": %lld ms", opened);
@@ -161,14 +170,16 @@ private Q_SLOTS:
         // One recipient in another mailbox of the account, one in the open mailbox (seen live).
         QVERIFY(h.typeText(QStringLiteral("recipient-to"), gmail + QStringLiteral(",") + h.demoEmail()));
         QVERIFY(h.typeText(QStringLiteral("compose-subject"), QStringLiteral("Planta revisada")));
-        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("recipient-chip")).size() == 2; }, QStringLiteral("two recipient chips")));
+        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("recipient-chip")).size() == 2; },
+                          QStringLiteral("two recipient chips")));
         QVERIFY(h.typeText(QStringLiteral("compose-body"), QStringLiteral("Segue a planta com as medidas novas.")));
 
         // Minimised, enlarged and resized, it stays the same session: text, cursor and focus.
         QVERIFY(h.click(QStringLiteral("compose-minimize")));
         QVERIFY(h.waitForGone(QStringLiteral("compose-body")));
         QVERIFY(h.click(QStringLiteral("compose-minimize")));
-        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("compose-body")); }, QStringLiteral("the focus back in the body")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("compose-body")); },
+                          QStringLiteral("the focus back in the body")));
         QVERIFY(h.click(QStringLiteral("compose-maximize")));
         QVERIFY(h.waitForItem(QStringLiteral("compose-backdrop")));
         QVERIFY(hasFocus(h, QStringLiteral("compose-body")));
@@ -206,7 +217,9 @@ private Q_SLOTS:
     {
         WindowHarness h;
         QVERIFY(h.isReady());
-        QVERIFY(h.deliverMail(h.demoEmail(), gmail, QStringLiteral("Reunião de sexta"), QStringLiteral("Podemos às dez?")) > 0);
+        QVERIFY(
+            h.deliverMail(h.demoEmail(), gmail, QStringLiteral("Reunião de sexta"), QStringLiteral("Podemos às dez?"))
+            > 0);
         QVERIFY(h.signIn());
         QVERIFY(mailboxShown(h, h.demoEmail()));
         QVERIFY(showsSubject(h, QStringLiteral("Reunião de sexta")));
@@ -215,7 +228,8 @@ private Q_SLOTS:
 
         QVERIFY(h.waitForItem(QStringLiteral("compose-window")));
         // The cursor waits above the quotation, in the body.
-        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("compose-body")); }, QStringLiteral("the focus in the body")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("compose-body")); },
+                          QStringLiteral("the focus in the body")));
         QQuickItem *body = h.item(QStringLiteral("compose-body"));
         QCOMPARE(body->property("cursorPosition").toInt(), 0);
         QVERIFY(body->property("text").toString().contains(QStringLiteral("> Podemos às dez?")));
@@ -246,14 +260,16 @@ private Q_SLOTS:
         QVERIFY(h.typeText(QStringLiteral("compose-subject"), QStringLiteral("Orçamento")));
         QVERIFY(h.typeText(QStringLiteral("compose-body"), QStringLiteral("Valores em anexo.")));
         QVERIFY(h.click(QStringLiteral("compose-send")));
-        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("compose-error-text")) == QStringLiteral("Endereço inválido: ") + odd; },
-                          QStringLiteral("the service's refusal above the buttons")));
+        QVERIFY(h.waitFor(
+            [&] { return h.text(QStringLiteral("compose-error-text")) == QStringLiteral("Endereço inválido: ") + odd; },
+            QStringLiteral("the service's refusal above the buttons")));
         // Nothing typed is gone, and the message can be sent again.
         QVERIFY(h.item(QStringLiteral("compose-window")));
         QCOMPARE(h.text(QStringLiteral("compose-subject")), QStringLiteral("Orçamento"));
         QCOMPARE(h.text(QStringLiteral("compose-body")), QStringLiteral("Valores em anexo."));
         QCOMPARE(h.items(QStringLiteral("recipient-chip")).size(), 1);
-        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("compose-send"), "enabled").toBool(); }, QStringLiteral("\"Enviar\" enabled again")));
+        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("compose-send"), "enabled").toBool(); },
+                          QStringLiteral("\"Enviar\" enabled again")));
 
         // Closing now asks before anything is lost.
         QVERIFY(h.click(QStringLiteral("compose-close")));
@@ -276,7 +292,8 @@ private Q_SLOTS:
         const bool menuWasShown = h.item(QStringLiteral("menu-compose")) != nullptr;
 
         QVERIFY(h.click(QStringLiteral("menu-compose")));
-        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); },
+                          QStringLiteral("the cursor in \"Para\"")));
         QQuickItem *compose = h.item(QStringLiteral("compose-window"));
         const auto focusInCompose = [&] {
             for (QQuickItem *it = h.window()->activeFocusItem(); it; it = it->parentItem()) {
@@ -301,7 +318,8 @@ private Q_SLOTS:
         };
 
         h.type(QStringLiteral("joao@exemplo.com.br,"));
-        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("recipient-chip")).size() == 1; }, QStringLiteral("the recipient's chip")));
+        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("recipient-chip")).size() == 1; },
+                          QStringLiteral("the recipient's chip")));
         QVERIFY(tabTo(QStringLiteral("compose-subject")));
         h.type(QStringLiteral("Rascunho importante"));
         QVERIFY(tabTo(QStringLiteral("compose-body")));
@@ -316,7 +334,8 @@ private Q_SLOTS:
                 QQuickItem *focused = h.window()->activeFocusItem();
                 if (focused->property("cursorPosition").isValid())
                     continue; // a field takes the letters as text
-                for (const Qt::Key letter : {Qt::Key_J, Qt::Key_K, Qt::Key_X, Qt::Key_E, Qt::Key_S, Qt::Key_C, Qt::Key_Slash})
+                for (const Qt::Key letter :
+                     {Qt::Key_J, Qt::Key_K, Qt::Key_X, Qt::Key_E, Qt::Key_S, Qt::Key_C, Qt::Key_Slash})
                     h.key(letter);
                 QVERIFY2(focusInCompose(), "a letter moved the focus out of the compose window");
             }
@@ -347,7 +366,8 @@ private Q_SLOTS:
         QVERIFY(h.click(QStringLiteral("compose-fab")));
         QVERIFY(pageInPlace(h, QStringLiteral("compose-page")));
         QVERIFY(!h.item(QStringLiteral("compose-window")));
-        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+        QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); },
+                          QStringLiteral("the cursor in \"Para\"")));
         QVERIFY(h.typeText(QStringLiteral("recipient-to"), h.demoEmail() + QStringLiteral(",")));
         QVERIFY(h.typeText(QStringLiteral("compose-subject"), QStringLiteral("Lembrete do dentista")));
 
@@ -372,13 +392,16 @@ private Q_SLOTS:
         QVERIFY(mailboxShown(h, h.demoEmail()));
         QVERIFY(h.click(QStringLiteral("menu-contacts")));
         QVERIFY(pageInPlace(h, QStringLiteral("contacts-page")));
-        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("contact-row")).size() > 1; }, QStringLiteral("the first contacts")));
+        QVERIFY(h.waitFor([&] { return h.items(QStringLiteral("contact-row")).size() > 1; },
+                          QStringLiteral("the first contacts")));
         QVERIFY(h.typeText(QStringLiteral("contacts-search"), QStringLiteral("mariana")));
-        QVERIFY(h.waitFor([&] {
-            const QList<QQuickItem *> rows = h.items(QStringLiteral("contact-row"));
-            return rows.size() == 1 && rows.first()->property("title").toString() == QStringLiteral("Mariana Costa")
-                && rows.first()->property("subtitle").toString() == QStringLiteral("mariana.costa@gmail.com");
-        }, QStringLiteral("only Mariana Costa's row")));
+        QVERIFY(h.waitFor(
+            [&] {
+                const QList<QQuickItem *> rows = h.items(QStringLiteral("contact-row"));
+                return rows.size() == 1 && rows.first()->property("title").toString() == QStringLiteral("Mariana Costa")
+                    && rows.first()->property("subtitle").toString() == QStringLiteral("mariana.costa@gmail.com");
+            },
+            QStringLiteral("only Mariana Costa's row")));
         QVERIFY(h.click(QStringLiteral("leadingButton")));
         QVERIFY(h.waitForGone(QStringLiteral("contacts-page")));
     }
@@ -395,20 +418,23 @@ private Q_SLOTS:
             QElapsedTimer clock;
             clock.start();
             QVERIFY(h.click(QStringLiteral("menu-compose")));
-            QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); }, QStringLiteral("the cursor in \"Para\"")));
+            QVERIFY(h.waitFor([&] { return hasFocus(h, QStringLiteral("recipient-to")); },
+                              QStringLiteral("the cursor in \"Para\"")));
             opens.append(nextFrame(h, clock));
             QVERIFY(h.click(QStringLiteral("compose-close")));
             QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
         }
-        qInfo("compose: \"Escrever\" to the first frame with the cursor in \"Para\", opened again: %lld %lld %lld %lld %lld ms",
-              opens[0], opens[1], opens[2], opens[3], opens[4]);
+        qInfo(
+            "compose: \"Escrever\" to the first frame with the cursor in \"Para\", opened again: %lld %lld %lld %lld %lld ms",
+            opens[0], opens[1], opens[2], opens[3], opens[4]);
 
         QVERIFY(h.click(QStringLiteral("menu-compose")));
         QQuickItem *body = h.waitForItem(QStringLiteral("compose-body"));
         QVERIFY(body);
         QStringList lines;
         for (int i = 0; i < 5000; ++i)
-            lines.append(QStringLiteral("Linha %1 do corpo, com texto bastante para ocupar a largura da janela.").arg(i));
+            lines.append(
+                QStringLiteral("Linha %1 do corpo, com texto bastante para ocupar a largura da janela.").arg(i));
         body->setProperty("text", lines.join(QLatin1Char('\n')));
         body->forceActiveFocus();
         body->setProperty("cursorPosition", body->property("length").toInt() / 2);
@@ -425,8 +451,9 @@ private Q_SLOTS:
         }
         QCOMPARE(body->property("length").toInt(), before + 40);
         std::sort(times.begin(), times.end());
-        qInfo("compose: keystroke to frame in a 5,000-line body: median %lld ms, 90th percentile %lld ms, worst %lld ms",
-              times.at(times.size() / 2), times.at(times.size() * 9 / 10), times.last());
+        qInfo(
+            "compose: keystroke to frame in a 5,000-line body: median %lld ms, 90th percentile %lld ms, worst %lld ms",
+            times.at(times.size() / 2), times.at(times.size() * 9 / 10), times.last());
     }
 };
 

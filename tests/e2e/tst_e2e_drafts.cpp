@@ -53,14 +53,16 @@ QString longBody()
 {
     QStringList lines;
     for (int i = 0; i < 400; ++i)
-        lines.append(QStringLiteral("Parágrafo %1: as medidas da planta, revistas com a equipe — “sem perder nada”.").arg(i));
+        lines.append(
+            QStringLiteral("Parágrafo %1: as medidas da planta, revistas com a equipe — “sem perder nada”.").arg(i));
     return lines.join(QLatin1Char('\n'));
 }
 
 // Opens "Escrever" and writes a recipient, a subject and `body` (set whole, then a few keys typed at its end).
 bool writeDraft(WindowHarness &h, const QString &to, const QString &subject, const QString &body)
 {
-    if (!h.click(QStringLiteral("menu-compose")) || !h.typeText(QStringLiteral("recipient-to"), to + QStringLiteral(","))
+    if (!h.click(QStringLiteral("menu-compose"))
+        || !h.typeText(QStringLiteral("recipient-to"), to + QStringLiteral(","))
         || !h.typeText(QStringLiteral("compose-subject"), subject))
         return false;
     QQuickItem *editor = h.waitForItem(QStringLiteral("compose-body"));
@@ -70,24 +72,30 @@ bool writeDraft(WindowHarness &h, const QString &to, const QString &subject, con
     editor->forceActiveFocus();
     editor->setProperty("cursorPosition", editor->property("length").toInt());
     h.type(QStringLiteral(" Fim."));
-    return h.waitFor([&] { return editor->property("text").toString() == body + QStringLiteral(" Fim."); }, QStringLiteral("the typed body"));
+    return h.waitFor([&] { return editor->property("text").toString() == body + QStringLiteral(" Fim."); },
+                     QStringLiteral("the typed body"));
 }
 
 // The kept copy on disk holds `text` (the autosave ran).
 bool savedOnDisk(WindowHarness &h, const QString &text)
 {
-    return h.waitFor([&] {
-        const QStringList files = draftFiles();
-        return files.size() == 1 && readAll(files.first()).contains(text.toUtf8());
-    }, QStringLiteral("the draft saved on disk"));
+    return h.waitFor(
+        [&] {
+            const QStringList files = draftFiles();
+            return files.size() == 1 && readAll(files.first()).contains(text.toUtf8());
+        },
+        QStringLiteral("the draft saved on disk"));
 }
 
 bool composeShows(WindowHarness &h, const QString &subject, const QString &body)
 {
-    return h.waitFor([&] {
-        return h.text(QStringLiteral("compose-subject")) == subject && h.text(QStringLiteral("compose-body")) == body
-            && h.items(QStringLiteral("recipient-chip")).size() == 1;
-    }, QStringLiteral("the compose window with the kept draft"));
+    return h.waitFor(
+        [&] {
+            return h.text(QStringLiteral("compose-subject")) == subject
+                && h.text(QStringLiteral("compose-body")) == body
+                && h.items(QStringLiteral("recipient-chip")).size() == 1;
+        },
+        QStringLiteral("the compose window with the kept draft"));
 }
 
 bool recoveredOffered(WindowHarness &h)
@@ -113,8 +121,8 @@ int rowsWithSubject(WindowHarness &h, const QString &subject)
 
 bool snackShows(WindowHarness &h, const QString &text, int timeoutMs = WindowHarness::kDefaultTimeoutMs)
 {
-    return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == text; }, QStringLiteral("the notice \"%1\"").arg(text),
-                     timeoutMs);
+    return h.waitFor([&] { return h.text(QStringLiteral("snackBar")) == text; },
+                     QStringLiteral("the notice \"%1\"").arg(text), timeoutMs);
 }
 
 } // namespace
@@ -165,14 +173,16 @@ private Q_SLOTS:
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
         QVERIFY(mailboxShown(h, h.demoEmail()));
-        QVERIFY(writeDraft(h, gmail, QStringLiteral("Ida e volta"), QStringLiteral("Escrito antes de trocar de espaço.")));
+        QVERIFY(
+            writeDraft(h, gmail, QStringLiteral("Ida e volta"), QStringLiteral("Escrito antes de trocar de espaço.")));
 
         QVERIFY(h.click(QStringLiteral("space-Trabalho")));
         QVERIFY(mailboxShown(h, company));
         QVERIFY(!h.item(QStringLiteral("compose-window")));
         QVERIFY(h.click(QStringLiteral("space-Pessoal")));
         QVERIFY(mailboxShown(h, h.demoEmail()));
-        QVERIFY(composeShows(h, QStringLiteral("Ida e volta"), QStringLiteral("Escrito antes de trocar de espaço. Fim.")));
+        QVERIFY(
+            composeShows(h, QStringLiteral("Ida e volta"), QStringLiteral("Escrito antes de trocar de espaço. Fim.")));
         // Given back, not offered as one left behind.
         QVERIFY(h.text(QStringLiteral("snackBar")) != QStringLiteral("Rascunho recuperado"));
         QCOMPARE(draftFiles().size(), 1);
@@ -256,10 +266,12 @@ private Q_SLOTS:
         QVERIFY(snackShows(h, QStringLiteral("Enviando…")));
         QCOMPARE(h.text(QStringLiteral("snackBarAction")), QStringLiteral("Desfazer"));
         // Ctrl+Z from the list is "Desfazer": the window comes back as it was.
-        QVERIFY(h.waitFor([&] {
-            QObject *view = h.property(QStringLiteral("mailbox-page"), "view").value<QObject *>();
-            return view && view->property("keysHere").toBool();
-        }, QStringLiteral("the keyboard back in the mailbox")));
+        QVERIFY(h.waitFor(
+            [&] {
+                QObject *view = h.property(QStringLiteral("mailbox-page"), "view").value<QObject *>();
+                return view && view->property("keysHere").toBool();
+            },
+            QStringLiteral("the keyboard back in the mailbox")));
         h.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(composeShows(h, subject, QStringLiteral("Primeira versão. Fim.")));
 
@@ -270,10 +282,12 @@ private Q_SLOTS:
         h.key(Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
         QVERIFY(snackShows(h, QStringLiteral("Mensagem enviada"), 40000));
-        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, subject) >= 1; }, QStringLiteral("the sent message in the list")));
+        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, subject) >= 1; },
+                          QStringLiteral("the sent message in the list")));
         // Every arrival before a later one shows first: one row means the called-back copy never went.
         QVERIFY(h.deliverMail(h.demoEmail(), gmail, QStringLiteral("Depois da ata"), QStringLiteral("x")) > 0);
-        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, QStringLiteral("Depois da ata")) == 1; }, QStringLiteral("a later message")));
+        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, QStringLiteral("Depois da ata")) == 1; },
+                          QStringLiteral("a later message")));
         QCOMPARE(rowsWithSubject(h, subject), 1);
         QVERIFY(draftFiles().isEmpty());
         QVERIFY(h.scriptFaults().isEmpty());
@@ -294,13 +308,15 @@ private Q_SLOTS:
         QCOMPARE(draftFiles().size(), 1);
 
         h.window()->close();
-        QVERIFY(h.waitFor([&] { return !h.window()->isVisible(); }, QStringLiteral("the window closed once the message went")));
+        QVERIFY(h.waitFor([&] { return !h.window()->isVisible(); },
+                          QStringLiteral("the window closed once the message went")));
         QVERIFY(draftFiles().isEmpty());
 
         QVERIFY(h.restart());
         QVERIFY(h.waitSignedIn());
         QVERIFY(mailboxShown(h, h.demoEmail()));
-        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, subject) == 1; }, QStringLiteral("the message sent before closing")));
+        QVERIFY(h.waitFor([&] { return rowsWithSubject(h, subject) == 1; },
+                          QStringLiteral("the message sent before closing")));
         QVERIFY(h.text(QStringLiteral("snackBar")) != QStringLiteral("Rascunho recuperado"));
         QVERIFY(h.scriptFaults().isEmpty());
     }

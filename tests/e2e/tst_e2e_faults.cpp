@@ -17,7 +17,8 @@ namespace {
 bool showsSubject(const WindowHarness &h, const QString &subject)
 {
     const QList<QQuickItem *> rows = h.items(QStringLiteral("subject"));
-    return std::any_of(rows.cbegin(), rows.cend(), [&](QQuickItem *i) { return i->property("text").toString() == subject; });
+    return std::any_of(rows.cbegin(), rows.cend(),
+                       [&](QQuickItem *i) { return i->property("text").toString() == subject; });
 }
 
 // Lets the window run for `ms` of real time (what the client does meanwhile is what is checked).
@@ -62,13 +63,16 @@ private Q_SLOTS:
         proxy.failAll("POST", "/v1/auth/refresh", 503);
         QElapsedTimer sinceMail;
         int sent = 0;
-        QVERIFY(h.waitFor([&] {
-            if (!sinceMail.isValid() || sinceMail.elapsed() > 1000) {
-                h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Durante %1").arg(++sent), QString());
-                sinceMail.start();
-            }
-            return h.item(QStringLiteral("offline-banner")) != nullptr;
-        }, QStringLiteral("the no-connection notice while the renewal is down"), 30000));
+        QVERIFY(h.waitFor(
+            [&] {
+                if (!sinceMail.isValid() || sinceMail.elapsed() > 1000) {
+                    h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"),
+                                  QStringLiteral("Durante %1").arg(++sent), QString());
+                    sinceMail.start();
+                }
+                return h.item(QStringLiteral("offline-banner")) != nullptr;
+            },
+            QStringLiteral("the no-connection notice while the renewal is down"), 30000));
         QVERIFY(proxy.requestsTo("POST", "/v1/auth/refresh") > 0);
         letRun(3000);
         // Still signed in, the draft whole, the stored session kept, and the notice shown once.
@@ -79,10 +83,12 @@ private Q_SLOTS:
         QCOMPARE(h.items(QStringLiteral("offline-banner")).size(), 1);
 
         // The renewal works again: the notice goes without a click, and the mail shows.
-        h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Depois da queda"), QString());
+        h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Depois da queda"),
+                      QString());
         proxy.clearFailures();
         QVERIFY(h.waitForGone(QStringLiteral("offline-banner"), 30000));
-        QVERIFY(h.waitFor([&] { return showsSubject(h, QStringLiteral("Depois da queda")); }, QStringLiteral("the mail that came meanwhile"), 30000));
+        QVERIFY(h.waitFor([&] { return showsSubject(h, QStringLiteral("Depois da queda")); },
+                          QStringLiteral("the mail that came meanwhile"), 30000));
         QCOMPARE(h.text(QStringLiteral("compose-body")), QStringLiteral("Três parágrafos que não podem sumir."));
         QVERIFY2(h.scriptFaults().isEmpty(), qPrintable(h.scriptFaults().join(QLatin1Char('\n'))));
     }
@@ -95,17 +101,22 @@ private Q_SLOTS:
         QVERIFY(h.signIn());
         QVERIFY(h.waitForItem(QStringLiteral("page-1")));
         // Every listener's stream open: the new-mail watchers' and, once its list is in, the open mailbox's own.
-        QVERIFY(h.waitFor([&] {
-            return proxy.requestsTo("GET", "/v1/events?mailbox=ana.souza%40kestrim.com.br") >= 2
-                && proxy.openStreams() == proxy.requestsTo("GET", "/v1/events");
-        }, QStringLiteral("the event streams open")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return proxy.requestsTo("GET", "/v1/events?mailbox=ana.souza%40kestrim.com.br") >= 2
+                    && proxy.openStreams() == proxy.requestsTo("GET", "/v1/events");
+            },
+            QStringLiteral("the event streams open")));
         const int connections = proxy.requestsTo("GET", "/v1/events");
 
         // Half-open after a sleep: the connection stays, nothing comes through it, not even keep-alives.
         proxy.silenceStreams();
-        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Enquanto calado"), QString()) > 0);
+        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Enquanto calado"),
+                              QString())
+                > 0);
         // Three missed keep-alives, then a new stream and a resync; within a minute.
-        QVERIFY(h.waitFor([&] { return showsSubject(h, QStringLiteral("Enquanto calado")); }, QStringLiteral("the mail after the stream was replaced"), 60000));
+        QVERIFY(h.waitFor([&] { return showsSubject(h, QStringLiteral("Enquanto calado")); },
+                          QStringLiteral("the mail after the stream was replaced"), 60000));
         QVERIFY(proxy.requestsTo("GET", "/v1/events") > connections);
         QVERIFY(!h.item(QStringLiteral("loginPage")));
     }
@@ -118,17 +129,25 @@ private Q_SLOTS:
         QVERIFY(h.signIn());
         QVERIFY(h.waitForItem(QStringLiteral("page-1")));
         const QByteArray own = "/v1/events?mailbox=ana.souza%40kestrim.com.br";
-        QVERIFY(h.waitFor([&] { return proxy.requestsTo("GET", own) >= 2 && proxy.openStreams() == proxy.requestsTo("GET", "/v1/events"); },
-                          QStringLiteral("the event streams open")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return proxy.requestsTo("GET", own) >= 2
+                    && proxy.openStreams() == proxy.requestsTo("GET", "/v1/events");
+            },
+            QStringLiteral("the event streams open")));
 
         const int listeners = proxy.openStreams();
         // A hotel network's page answers every new stream with 200 and a web page; the open
         // mailbox's streams break at the next mail and meet it.
-        proxy.failAll("GET", "/v1/events", 200, "text/html; charset=utf-8", "<html><body>Entre na rede do hotel</body></html>");
+        proxy.failAll("GET", "/v1/events", 200, "text/html; charset=utf-8",
+                      "<html><body>Entre na rede do hotel</body></html>");
         proxy.cutStreams();
         const int ownBefore = proxy.requestsTo("GET", own);
-        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Cortar agora"), QString()) > 0);
-        QVERIFY(h.waitFor([&] { return proxy.requestsTo("GET", own) >= ownBefore + 2; }, QStringLiteral("the streams meeting the page")));
+        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Cortar agora"),
+                              QString())
+                > 0);
+        QVERIFY(h.waitFor([&] { return proxy.requestsTo("GET", own) >= ownBefore + 2; },
+                          QStringLiteral("the streams meeting the page")));
         const int streamsBefore = proxy.requestsTo("GET", "/v1/events");
         const int listsBefore = proxy.requestsTo("GET", "/v1/folders/INBOX/messages");
         letRun(20000);
@@ -138,7 +157,8 @@ private Q_SLOTS:
         // Every listener that meets the page waits a growing delay drawn at random below 2, 4, 8, 16,
         // 32 s: about four tries each in 20 s, seven only on unlucky draws; a storm (one try every
         // 2 s) would be ten each. The draws are random, so the bound leaves room for bad luck.
-        QVERIFY2(attempts <= 7 * listeners, qPrintable(QStringLiteral("%1 stream attempts from %2 listeners").arg(attempts).arg(listeners)));
+        QVERIFY2(attempts <= 7 * listeners,
+                 qPrintable(QStringLiteral("%1 stream attempts from %2 listeners").arg(attempts).arg(listeners)));
         // A page that is not an event stream opens nothing, so nothing is reloaded for it.
         QVERIFY2(reloads <= 1, qPrintable(QStringLiteral("%1 list reloads").arg(reloads)));
         QVERIFY(!h.item(QStringLiteral("loginPage")));
@@ -146,7 +166,8 @@ private Q_SLOTS:
         // The network lets the client through: at its next try (the longest wait is a minute) the
         // stream comes back and the list catches up.
         proxy.clearFailures();
-        QVERIFY(h.waitFor([&] { return showsSubject(h, QStringLiteral("Cortar agora")); }, QStringLiteral("the mail of the portal time"), 75000));
+        QVERIFY(h.waitFor([&] { return showsSubject(h, QStringLiteral("Cortar agora")); },
+                          QStringLiteral("the mail of the portal time"), 75000));
     }
 };
 

@@ -16,8 +16,7 @@ constexpr int kMostStops = 200;
 // The focus ring is drawn up to 5 outside a control.
 constexpr qreal kRingMargin = 8;
 
-struct Stop
-{
+struct Stop {
     QQuickItem *item = nullptr;
     QString name;
     QRectF rect; // in the window
@@ -55,8 +54,8 @@ QString spokenName(const QQuickItem *item)
 
 QString describe(const Stop &stop)
 {
-    return QStringLiteral("%1 '%2' (%3)").arg(QString::fromLatin1(stop.item->metaObject()->className()),
-                                              stop.name, stop.item->objectName());
+    return QStringLiteral("%1 '%2' (%3)")
+        .arg(QString::fromLatin1(stop.item->metaObject()->className()), stop.name, stop.item->objectName());
 }
 
 bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
@@ -88,7 +87,7 @@ class TestE2EKeyboard : public QObject
         QImage shown = window->grabWindow();
         for (int i = 0; i < kMostStops; ++i) {
             QQuickItem *item = window->activeFocusItem();
-            const Stop stop {item, spokenName(item), item->mapRectToScene(item->boundingRect())};
+            const Stop stop{item, spokenName(item), item->mapRectToScene(item->boundingRect())};
             // A message body keeps the focus while Tab steps through its links.
             const QVariant link = item->property("focusedLink");
             h.key(Qt::Key_Tab);
@@ -137,15 +136,17 @@ class TestE2EKeyboard : public QObject
     static QQuickItem *messageList(WindowHarness &h)
     {
         QQuickItem *list = nullptr;
-        h.waitFor([&] {
-            const auto found = h.findItems([](QQuickItem *it) {
-                const QString name = it->objectName();
-                return (name == QStringLiteral("message-list") || name.startsWith(QStringLiteral("page-")))
-                    && it->property("count").toInt() > 0;
-            });
-            list = found.isEmpty() ? nullptr : found.first();
-            return list != nullptr;
-        }, QStringLiteral("the message list with its rows"));
+        h.waitFor(
+            [&] {
+                const auto found = h.findItems([](QQuickItem *it) {
+                    const QString name = it->objectName();
+                    return (name == QStringLiteral("message-list") || name.startsWith(QStringLiteral("page-")))
+                        && it->property("count").toInt() > 0;
+                });
+                list = found.isEmpty() ? nullptr : found.first();
+                return list != nullptr;
+            },
+            QStringLiteral("the message list with its rows"));
         return list;
     }
 
@@ -166,15 +167,18 @@ class TestE2EKeyboard : public QObject
         if (!shown)
             return false;
         QQuickItem *start = nullptr;
-        const bool ready = h.waitFor([&] {
-            for (QQuickItem *up = shown; up; up = up->parentItem()) {
-                if (up->property("busy").toBool())
-                    return false;
-            }
-            const auto found = h.findItems([&](QQuickItem *it) { return it->objectName() == from && isInside(it, shown); });
-            start = found.isEmpty() ? nullptr : found.first();
-            return start != nullptr;
-        }, page + QStringLiteral(" at rest with its ") + from);
+        const bool ready = h.waitFor(
+            [&] {
+                for (QQuickItem *up = shown; up; up = up->parentItem()) {
+                    if (up->property("busy").toBool())
+                        return false;
+                }
+                const auto found = h.findItems(
+                    [&](QQuickItem *it) { return it->objectName() == from && isInside(it, shown); });
+                start = found.isEmpty() ? nullptr : found.first();
+                return start != nullptr;
+            },
+            page + QStringLiteral(" at rest with its ") + from);
         if (!ready)
             return false;
         start->forceActiveFocus(Qt::TabFocusReason);
@@ -207,9 +211,12 @@ private Q_SLOTS:
         QCOMPARE(std::count_if(stops.cbegin(), stops.cend(), inList), 1);
         // Top to bottom, left to right: the app bar, the folders, the list's toolbar, the tabs, the list.
         const int search = indexOf(stops, [](const Stop &s) { return s.name == QStringLiteral("Pesquisar e-mail"); });
-        const int compose = indexOf(stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("menu-compose"); });
-        const int checkAll = indexOf(stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("check-all"); });
-        const int firstTab = indexOf(stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("tab-primary"); });
+        const int compose = indexOf(
+            stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("menu-compose"); });
+        const int checkAll = indexOf(stops,
+                                     [](const Stop &s) { return s.item->objectName() == QStringLiteral("check-all"); });
+        const int firstTab = indexOf(
+            stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("tab-primary"); });
         const int rows = indexOf(stops, inList);
         QVERIFY2(search >= 0 && compose >= 0 && checkAll >= 0 && firstTab >= 0 && rows >= 0,
                  "the search, compose, select-all, first tab and the list are all Tab stops");
@@ -234,8 +241,10 @@ private Q_SLOTS:
         const bool round = tabRound(h, &stops, h.item(QStringLiteral("compose-window")));
         print(stops);
         QVERIFY(round);
-        const int send = indexOf(stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("compose-send"); });
-        const int grip = indexOf(stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("compose-resize-corner"); });
+        const int send = indexOf(stops,
+                                 [](const Stop &s) { return s.item->objectName() == QStringLiteral("compose-send"); });
+        const int grip = indexOf(
+            stops, [](const Stop &s) { return s.item->objectName() == QStringLiteral("compose-resize-corner"); });
         QVERIFY(send > 0);
         QCOMPARE(grip, stops.size() - 1);
         QCOMPARE(h.window()->activeFocusItem()->objectName(), QStringLiteral("compose-minimize"));
@@ -244,15 +253,15 @@ private Q_SLOTS:
 
         // Each pushed screen, from its back button round to it again (the tab settings also with a
         // card open: its senders' chips and field).
-        struct Screen
-        {
+        struct Screen {
             QStringList clicks;
             QString page;
             QStringList opened;
         };
         const QString back = QStringLiteral("leadingButton");
         const QList<Screen> screens = {
-            {{QStringLiteral("tabs-menu"), QStringLiteral("tabs-customize")}, QStringLiteral("tabsSettingsPage"),
+            {{QStringLiteral("tabs-menu"), QStringLiteral("tabs-customize")},
+             QStringLiteral("tabsSettingsPage"),
              {QStringLiteral("tab-row-faturas")}},
             {{QStringLiteral("menu-contacts")}, QStringLiteral("contacts-page"), {}},
             {{QStringLiteral("menu-accounts")}, QStringLiteral("accountsPage"), {}},
@@ -276,8 +285,8 @@ private Q_SLOTS:
         const qreal bottom = h.window()->height();
         const auto rows = h.findItems([&](QQuickItem *it) {
             const qreal centre = it->mapToScene(QPointF(0, it->height() / 2)).y();
-            return it->objectName().startsWith(QStringLiteral("msg-")) && it->property("subjectText").toString() == subject
-                && centre > 0 && centre < bottom;
+            return it->objectName().startsWith(QStringLiteral("msg-"))
+                && it->property("subjectText").toString() == subject && centre > 0 && centre < bottom;
         });
         QVERIFY(!rows.isEmpty());
         QVERIFY(h.click(rows.first()->objectName()));
@@ -290,7 +299,8 @@ private Q_SLOTS:
         print(inViewer);
         QVERIFY(viewerRound);
         QQuickItem *viewer = h.item(QStringLiteral("attachment-viewer"));
-        QVERIFY(std::all_of(inViewer.cbegin(), inViewer.cend(), [&](const Stop &s) { return isInside(s.item, viewer); }));
+        QVERIFY(
+            std::all_of(inViewer.cbegin(), inViewer.cend(), [&](const Stop &s) { return isInside(s.item, viewer); }));
         h.key(Qt::Key_Escape);
         QVERIFY(h.waitForGone(QStringLiteral("attachment-viewer")));
 
@@ -309,11 +319,13 @@ private Q_SLOTS:
         const QStringList primary = shownRows();
         QVERIFY(h.click(QStringLiteral("tab-promotions")));
         QString newsletter;
-        QVERIFY(h.waitFor([&] {
-            const QStringList now = shownRows();
-            newsletter = now.isEmpty() || primary.contains(now.first()) ? QString() : now.first();
-            return !newsletter.isEmpty();
-        }, QStringLiteral("the promotions in the list")));
+        QVERIFY(h.waitFor(
+            [&] {
+                const QStringList now = shownRows();
+                newsletter = now.isEmpty() || primary.contains(now.first()) ? QString() : now.first();
+                return !newsletter.isEmpty();
+            },
+            QStringLiteral("the promotions in the list")));
         QVERIFY(h.click(newsletter));
         QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("html-body"), "linkCount").toInt() > 1; },
                           QStringLiteral("the newsletter's body with its links")));

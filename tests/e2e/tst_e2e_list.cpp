@@ -24,7 +24,8 @@ bool inUse(QQuickItem *row)
         if (!up->inherits("QQuickListView"))
             continue;
         QQuickItem *shown = nullptr;
-        QMetaObject::invokeMethod(up, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, shown), Q_ARG(int, row->property("index").toInt()));
+        QMetaObject::invokeMethod(up, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, shown),
+                                  Q_ARG(int, row->property("index").toInt()));
         return shown == row;
     }
     return true;
@@ -40,9 +41,8 @@ QList<QQuickItem *> rows(const WindowHarness &h)
             return false;
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(window);
     });
-    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
-        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-    });
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y(); });
     return found;
 }
 
@@ -69,9 +69,12 @@ QVariant holder(const WindowHarness &h, const char *name)
 // The journeys act on the first three rows; on a loaded machine they can come in over more than one frame.
 bool waitForInbox(WindowHarness &h)
 {
-    return h.waitFor([&] {
-        return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("inbox") && rows(h).size() >= 3;
-    }, QStringLiteral("inbox rows"));
+    return h.waitFor(
+        [&] {
+            return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("inbox")
+                && rows(h).size() >= 3;
+        },
+        QStringLiteral("inbox rows"));
 }
 
 bool waitForSnack(const WindowHarness &h, const QString &text)
@@ -119,20 +122,26 @@ private Q_SLOTS:
         QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("checked-count")) == QStringLiteral("3"); },
                           QStringLiteral("three checked")));
         QVERIFY(h.click(QStringLiteral("action-archive")));
-        QVERIFY(h.waitFor([&] {
-            return std::none_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return h.item(key) != nullptr; });
-        }, QStringLiteral("the archived rows gone")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return std::none_of(keys.cbegin(), keys.cend(),
+                                    [&](const QString &key) { return h.item(key) != nullptr; });
+            },
+            QStringLiteral("the archived rows gone")));
         QVERIFY(waitForSnack(h, QStringLiteral("3 mensagens arquivadas")));
         QVERIFY(!h.item(QStringLiteral("checked-count")));
 
         const QString archive = folderEntry(h, QStringLiteral("Arquivo"));
         QVERIFY(!archive.isEmpty());
         QVERIFY(h.click(archive));
-        QVERIFY(h.waitFor([&] {
-            const QStringList listed = subjects(h);
-            return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("archive")
-                && std::all_of(archived.cbegin(), archived.cend(), [&](const QString &s) { return listed.contains(s); });
-        }, QStringLiteral("the archive holding ") + archived.join(QStringLiteral(", "))));
+        QVERIFY(h.waitFor(
+            [&] {
+                const QStringList listed = subjects(h);
+                return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("archive")
+                    && std::all_of(archived.cbegin(), archived.cend(),
+                                   [&](const QString &s) { return listed.contains(s); });
+            },
+            QStringLiteral("the archive holding ") + archived.join(QStringLiteral(", "))));
     }
 
     void newMailAppearsOnTop()
@@ -144,7 +153,8 @@ private Q_SLOTS:
         const int before = int(holder(h, "total").toLongLong());
 
         const QString subject = QStringLiteral("Chegou agora, sem atualizar");
-        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), subject, QStringLiteral("Olá")) > 0);
+        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), subject, QStringLiteral("Olá"))
+                > 0);
         QVERIFY(h.waitFor([&] { return firstSubject(h) == subject; }, QStringLiteral("the delivered message on top")));
         QCOMPARE(int(holder(h, "total").toLongLong()), before + 1);
         // Unread: its row is bold.
@@ -163,7 +173,8 @@ private Q_SLOTS:
 
         // The badges show the holder's unread counts per tab.
         const QVariantMap counts = holder(h, "categoryCounts").toMap();
-        const int promotions = counts.value(QStringLiteral("promotions")).toMap().value(QStringLiteral("unseen")).toInt();
+        const int promotions =
+            counts.value(QStringLiteral("promotions")).toMap().value(QStringLiteral("unseen")).toInt();
         QCOMPARE(tabCount(h, QStringLiteral("promotions")), promotions);
 
         // Mail for another tab raises that tab's count while the first tab stays open.
@@ -179,10 +190,12 @@ private Q_SLOTS:
         QVERIFY(!subjects(h).contains(subject));
 
         QVERIFY(h.click(QStringLiteral("tab-promotions")));
-        QVERIFY(h.waitFor([&] {
-            return holder(h, "category").toMap().value(QStringLiteral("id")) == QStringLiteral("promotions")
-                && firstSubject(h) == subject;
-        }, QStringLiteral("the promotions tab open with the new offer on top")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return holder(h, "category").toMap().value(QStringLiteral("id")) == QStringLiteral("promotions")
+                    && firstSubject(h) == subject;
+            },
+            QStringLiteral("the promotions tab open with the new offer on top")));
         QVERIFY(h.property(QStringLiteral("tab-promotions"), "selected").toBool());
         QVERIFY(!h.property(QStringLiteral("tab-primary"), "selected").toBool());
     }
@@ -195,18 +208,23 @@ private Q_SLOTS:
         QVERIFY(waitForInbox(h));
 
         // Right after sign-in the list has the keyboard: j makes a row current without a click.
-        QVERIFY(h.waitFor([&] {
-            for (QQuickItem *it = h.window()->activeFocusItem(); it; it = it->parentItem()) {
-                if (it->objectName() == QLatin1String("list-pane"))
-                    return true;
-            }
-            return false;
-        }, QStringLiteral("the keyboard in the list after sign-in")));
+        QVERIFY(h.waitFor(
+            [&] {
+                for (QQuickItem *it = h.window()->activeFocusItem(); it; it = it->parentItem()) {
+                    if (it->objectName() == QLatin1String("list-pane"))
+                        return true;
+                }
+                return false;
+            },
+            QStringLiteral("the keyboard in the list after sign-in")));
         h.key(Qt::Key_J);
-        QVERIFY(h.waitFor([&] {
-            const QList<QQuickItem *> shownRows = rows(h);
-            return std::any_of(shownRows.cbegin(), shownRows.cend(), [](QQuickItem *r) { return r->property("current").toBool(); });
-        }, QStringLiteral("a current row after j")));
+        QVERIFY(h.waitFor(
+            [&] {
+                const QList<QQuickItem *> shownRows = rows(h);
+                return std::any_of(shownRows.cbegin(), shownRows.cend(),
+                                   [](QQuickItem *r) { return r->property("current").toBool(); });
+            },
+            QStringLiteral("a current row after j")));
 
         // Checking a row with the mouse gives the list the keyboard; Escape unchecks.
         const QList<QQuickItem *> shown = rows(h);
@@ -228,18 +246,22 @@ private Q_SLOTS:
         // j moves to the next row and s stars or unstars it.
         h.key(Qt::Key_J);
         QQuickItem *current = nullptr;
-        QVERIFY(h.waitFor([&] {
-            for (QQuickItem *row : rows(h)) {
-                if (row->property("current").toBool())
-                    current = row;
-            }
-            return current != nullptr;
-        }, QStringLiteral("a current row")));
+        QVERIFY(h.waitFor(
+            [&] {
+                for (QQuickItem *row : rows(h)) {
+                    if (row->property("current").toBool())
+                        current = row;
+                }
+                return current != nullptr;
+            },
+            QStringLiteral("a current row")));
         const QString name = current->objectName();
         const bool starred = current->property("flagged").toBool();
         h.key(Qt::Key_S);
-        QVERIFY(waitForSnack(h, starred ? QStringLiteral("Mensagem sem estrela") : QStringLiteral("Mensagem com estrela")));
-        QVERIFY(h.waitFor([&] { return h.property(name, "flagged").toBool() == !starred; }, QStringLiteral("the star changed")));
+        QVERIFY(
+            waitForSnack(h, starred ? QStringLiteral("Mensagem sem estrela") : QStringLiteral("Mensagem com estrela")));
+        QVERIFY(h.waitFor([&] { return h.property(name, "flagged").toBool() == !starred; },
+                          QStringLiteral("the star changed")));
     }
 
     void undoPutsArchivedRowsBack()
@@ -251,26 +273,34 @@ private Q_SLOTS:
         const QStringList top = subjects(h).mid(0, 3);
         // Back in the inbox on the service, a message has a new uid: the list read again shows it.
         const auto readAgain = [&](const QString &uidBefore) {
-            return h.waitFor([&] { return !rows(h).isEmpty() && rows(h).at(0)->property("uid").toString() != uidBefore; },
-                             QStringLiteral("the list read again after the undo"));
+            return h.waitFor(
+                [&] { return !rows(h).isEmpty() && rows(h).at(0)->property("uid").toString() != uidBefore; },
+                QStringLiteral("the list read again after the undo"));
         };
         const QString archivedUid = rows(h).at(0)->property("uid").toString();
         for (QQuickItem *row : rows(h).mid(0, 3))
             QVERIFY(h.click(QStringLiteral("check-") + row->property("uid").toString()));
-        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("checked-count")) == QStringLiteral("3"); }, QStringLiteral("three checked")));
+        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("checked-count")) == QStringLiteral("3"); },
+                          QStringLiteral("three checked")));
         h.key(Qt::Key_E);
         QVERIFY(waitForSnack(h, QStringLiteral("3 mensagens arquivadas")));
         QCOMPARE(h.text(QStringLiteral("snackBarAction")), QStringLiteral("Desfazer"));
-        QVERIFY(h.waitFor([&] { return !subjects(h).contains(top.first()); }, QStringLiteral("the archived rows gone")));
+        QVERIFY(
+            h.waitFor([&] { return !subjects(h).contains(top.first()); }, QStringLiteral("the archived rows gone")));
 
-        QVERIFY(h.waitFor([&] {
-            return h.property(QStringLiteral("snackBarClose"), "x").toReal() > h.property(QStringLiteral("snackBarAction"), "x").toReal()
-                || !h.property(QStringLiteral("snackBarClose"), "visible").toBool();
-        }, QStringLiteral("the snack bar laid out")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return h.property(QStringLiteral("snackBarClose"), "x").toReal()
+                    > h.property(QStringLiteral("snackBarAction"), "x").toReal()
+                    || !h.property(QStringLiteral("snackBarClose"), "visible").toBool();
+            },
+            QStringLiteral("the snack bar laid out")));
         QVERIFY(h.click(QStringLiteral("snackBarAction")));
-        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the three rows back in their places")));
+        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; },
+                          QStringLiteral("the three rows back in their places")));
         QVERIFY(readAgain(archivedUid));
-        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the three rows, under their new uids")));
+        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; },
+                          QStringLiteral("the three rows, under their new uids")));
 
         // Ctrl+Z does the same while the snack bar shows.
         const QString firstUid = rows(h).at(0)->property("uid").toString();
@@ -286,7 +316,8 @@ private Q_SLOTS:
         QVERIFY(h.restart());
         QVERIFY(h.waitSignedIn());
         QVERIFY(waitForInbox(h));
-        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; }, QStringLiteral("the three rows in the inbox after a restart")));
+        QVERIFY(h.waitFor([&] { return subjects(h).mid(0, 3) == top; },
+                          QStringLiteral("the three rows in the inbox after a restart")));
         QVERIFY(h.scriptFaults().isEmpty());
     }
 };

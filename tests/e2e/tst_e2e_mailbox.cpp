@@ -63,8 +63,8 @@ QVariant mailboxValue(const WindowHarness &h, const char *name)
 bool waitForPaint(WindowHarness &h)
 {
     bool painted = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(h.window(), &QQuickWindow::frameSwapped, h.window(), [&painted] { painted = true; });
+    const QMetaObject::Connection connection = QObject::connect(h.window(), &QQuickWindow::frameSwapped, h.window(),
+                                                                [&painted] { painted = true; });
     h.window()->update();
     const bool ok = h.waitFor([&] { return painted; }, QStringLiteral("a painted frame"), 5000);
     QObject::disconnect(connection);
@@ -74,10 +74,13 @@ bool waitForPaint(WindowHarness &h)
 /** @brief Waits for the inbox of the open mailbox to show rows; then for them to be painted. */
 bool waitForInboxRows(WindowHarness &h)
 {
-    return h.waitFor([&] {
-        return mailboxValue(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("inbox")
-            && rowCount(h) > 0;
-    }, QStringLiteral("inbox rows")) && waitForPaint(h);
+    return h.waitFor(
+               [&] {
+                   return mailboxValue(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("inbox")
+                       && rowCount(h) > 0;
+               },
+               QStringLiteral("inbox rows"))
+        && waitForPaint(h);
 }
 
 /** @brief Opens a space through its chip in the folder menu; the space's mailbox `address` opens. */
@@ -118,10 +121,12 @@ private Q_SLOTS:
         const QString sent = folderEntry(h, QStringLiteral("Enviados"));
         QVERIFY(!sent.isEmpty());
         QVERIFY(h.click(sent));
-        QVERIFY(h.waitFor([&] {
-            return mailboxValue(h, "current").toMap().value(QStringLiteral("label")) == QStringLiteral("Enviados")
-                && !mailboxValue(h, "loading").toBool() && rowCount(h) > 0;
-        }, QStringLiteral("the sent folder's rows")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return mailboxValue(h, "current").toMap().value(QStringLiteral("label")) == QStringLiteral("Enviados")
+                    && !mailboxValue(h, "loading").toBool() && rowCount(h) > 0;
+            },
+            QStringLiteral("the sent folder's rows")));
         QVERIFY(h.item(sent)->property("selected").toBool());
         const qint64 sentTotal = mailboxValue(h, "total").toLongLong();
         QVERIFY(sentTotal > 0);
@@ -129,28 +134,35 @@ private Q_SLOTS:
         // A word every sent message of the demo is signed with, then one that nothing holds.
         QVERIFY(h.typeText(QStringLiteral("search"), QStringLiteral("Ana")));
         h.key(Qt::Key_Return);
-        QVERIFY(h.waitFor([&] {
-            return mailboxValue(h, "query") == QStringLiteral("Ana") && !mailboxValue(h, "loading").toBool()
-                && mailboxValue(h, "total").toLongLong() > 0 && rowCount(h) > 0;
-        }, QStringLiteral("the search's results")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return mailboxValue(h, "query") == QStringLiteral("Ana") && !mailboxValue(h, "loading").toBool()
+                    && mailboxValue(h, "total").toLongLong() > 0 && rowCount(h) > 0;
+            },
+            QStringLiteral("the search's results")));
         QVERIFY(h.clearText(QStringLiteral("search")));
         QVERIFY(h.typeText(QStringLiteral("search"), QStringLiteral("zzqx-nada-aqui")));
         h.key(Qt::Key_Return);
-        QVERIFY(h.waitFor([&] {
-            return mailboxValue(h, "query") == QStringLiteral("zzqx-nada-aqui") && !mailboxValue(h, "loading").toBool()
-                && rowCount(h) == 0;
-        }, QStringLiteral("a search without results")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return mailboxValue(h, "query") == QStringLiteral("zzqx-nada-aqui")
+                    && !mailboxValue(h, "loading").toBool() && rowCount(h) == 0;
+            },
+            QStringLiteral("a search without results")));
         QCOMPARE(mailboxValue(h, "total").toLongLong(), 0);
 
         // Escape leaves the search: the field empties and the folder's list comes back.
         h.key(Qt::Key_Escape);
-        QVERIFY(h.waitFor([&] {
-            return mailboxValue(h, "query").toString().isEmpty() && !mailboxValue(h, "loading").toBool()
-                && rowCount(h) > 0;
-        }, QStringLiteral("the folder after the search")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return mailboxValue(h, "query").toString().isEmpty() && !mailboxValue(h, "loading").toBool()
+                    && rowCount(h) > 0;
+            },
+            QStringLiteral("the folder after the search")));
         QCOMPARE(h.text(QStringLiteral("search")), QString());
         QCOMPARE(mailboxValue(h, "total").toLongLong(), sentTotal);
-        QCOMPARE(mailboxValue(h, "current").toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Enviados"));
+        QCOMPARE(mailboxValue(h, "current").toMap().value(QStringLiteral("label")).toString(),
+                 QStringLiteral("Enviados"));
     }
 
     void changedMailboxPasswordIsAskedForAndRecovers()
@@ -169,8 +181,9 @@ private Q_SLOTS:
                  QStringLiteral("A senha de ") + kCompanyMailbox + QStringLiteral(" mudou"));
         QVERIFY(h.click(QStringLiteral("update-password")));
         QVERIFY(answerPasswordDialog(h, QStringLiteral("senha-errada")));
-        QVERIFY(h.waitFor([&] { return !h.property(QStringLiteral("mailbox-password"), "errorText").toString().isEmpty(); },
-                          QStringLiteral("the refusal in the password dialog")));
+        QVERIFY(
+            h.waitFor([&] { return !h.property(QStringLiteral("mailbox-password"), "errorText").toString().isEmpty(); },
+                      QStringLiteral("the refusal in the password dialog")));
         QVERIFY(answerPasswordDialog(h, QStringLiteral("nova-senha-1")));
         QVERIFY(h.waitForGone(QStringLiteral("mailbox-password")));
         QVERIFY(waitForInboxRows(h));
@@ -214,8 +227,9 @@ private Q_SLOTS:
             restarts.append(timer.elapsed());
         }
         std::sort(restarts.begin(), restarts.end());
-        qInfo("first inbox rows painted: %lld ms after \"Entrar\"; %lld/%lld/%lld ms after a start with a stored session",
-              signIn, restarts[0], restarts[1], restarts[2]);
+        qInfo(
+            "first inbox rows painted: %lld ms after \"Entrar\"; %lld/%lld/%lld ms after a start with a stored session",
+            signIn, restarts[0], restarts[1], restarts[2]);
     }
 };
 

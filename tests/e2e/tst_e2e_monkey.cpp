@@ -44,25 +44,24 @@ bool shown(QQuickItem *item, const QSize &window)
     return centre.x() >= 0 && centre.y() >= 0 && centre.x() < window.width() && centre.y() < window.height();
 }
 
-struct Key
-{
+struct Key {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     const char *name;
 };
 
 const Key kKeys[] = {
-    {Qt::Key_Tab, Qt::NoModifier, "Tab"},         {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
-    {Qt::Key_Escape, Qt::NoModifier, "Escape"},   {Qt::Key_Return, Qt::NoModifier, "Return"},
-    {Qt::Key_Space, Qt::NoModifier, "Space"},     {Qt::Key_Down, Qt::NoModifier, "Down"},
-    {Qt::Key_Up, Qt::NoModifier, "Up"},           {Qt::Key_J, Qt::NoModifier, "j"},
-    {Qt::Key_K, Qt::NoModifier, "k"},             {Qt::Key_X, Qt::NoModifier, "x"},
-    {Qt::Key_E, Qt::NoModifier, "e"},             {Qt::Key_S, Qt::NoModifier, "s"},
-    {Qt::Key_O, Qt::NoModifier, "o"},             {Qt::Key_U, Qt::ShiftModifier, "Shift+U"},
-    {Qt::Key_NumberSign, Qt::NoModifier, "#"},    {Qt::Key_Slash, Qt::NoModifier, "/"},
-    {Qt::Key_C, Qt::NoModifier, "c"},             {Qt::Key_N, Qt::ControlModifier, "Ctrl+N"},
-    {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},   {Qt::Key_Return, Qt::ControlModifier, "Ctrl+Return"},
-    {Qt::Key_Delete, Qt::NoModifier, "Delete"},   {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
+    {Qt::Key_Tab, Qt::NoModifier, "Tab"},       {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+    {Qt::Key_Escape, Qt::NoModifier, "Escape"}, {Qt::Key_Return, Qt::NoModifier, "Return"},
+    {Qt::Key_Space, Qt::NoModifier, "Space"},   {Qt::Key_Down, Qt::NoModifier, "Down"},
+    {Qt::Key_Up, Qt::NoModifier, "Up"},         {Qt::Key_J, Qt::NoModifier, "j"},
+    {Qt::Key_K, Qt::NoModifier, "k"},           {Qt::Key_X, Qt::NoModifier, "x"},
+    {Qt::Key_E, Qt::NoModifier, "e"},           {Qt::Key_S, Qt::NoModifier, "s"},
+    {Qt::Key_O, Qt::NoModifier, "o"},           {Qt::Key_U, Qt::ShiftModifier, "Shift+U"},
+    {Qt::Key_NumberSign, Qt::NoModifier, "#"},  {Qt::Key_Slash, Qt::NoModifier, "/"},
+    {Qt::Key_C, Qt::NoModifier, "c"},           {Qt::Key_N, Qt::ControlModifier, "Ctrl+N"},
+    {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"}, {Qt::Key_Return, Qt::ControlModifier, "Ctrl+Return"},
+    {Qt::Key_Delete, Qt::NoModifier, "Delete"}, {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
 };
 
 const QSize kSizes[] = {{700, 720}, {839, 700}, {1000, 720}, {1099, 720}, {1280, 720}, {1400, 900}};
@@ -81,13 +80,12 @@ public:
             qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qint64(seconds) + 300) * 1000));
     }
 
-
     // The window draws a frame within the limit: it is not frozen.
     static bool drawsAFrame(WindowHarness &h)
     {
         bool drawn = false;
-        const QMetaObject::Connection c =
-            QObject::connect(h.window(), &QQuickWindow::frameSwapped, h.window(), [&] { drawn = true; });
+        const QMetaObject::Connection c = QObject::connect(h.window(), &QQuickWindow::frameSwapped, h.window(),
+                                                           [&] { drawn = true; });
         h.window()->update();
         const bool ok = h.waitFor([&] { return drawn; }, QStringLiteral("a frame"), kFrameTimeoutMs);
         QObject::disconnect(c);
@@ -99,9 +97,11 @@ private Q_SLOTS:
     {
         const QByteArray seedText = qgetenv("KESTRIM_MONKEY_SEED");
         const quint32 seed = seedText == "random" ? QRandomGenerator::global()->generate()
-                           : seedText.isEmpty()   ? 20261214u
+            : seedText.isEmpty()                  ? 20261214u
                                                   : seedText.toUInt();
-        const int seconds = qEnvironmentVariableIsSet("KESTRIM_MONKEY_SECONDS") ? qEnvironmentVariableIntValue("KESTRIM_MONKEY_SECONDS") : 60;
+        const int seconds = qEnvironmentVariableIsSet("KESTRIM_MONKEY_SECONDS")
+            ? qEnvironmentVariableIntValue("KESTRIM_MONKEY_SECONDS")
+            : 60;
         const bool verbose = qEnvironmentVariableIntValue("KESTRIM_MONKEY_VERBOSE") == 1;
         qInfo("monkey: seed %u for %d s (KESTRIM_MONKEY_SEED=%u replays it)", seed, seconds, seed);
         QRandomGenerator random(seed);
@@ -138,7 +138,8 @@ private Q_SLOTS:
             const quint32 dice = random.bounded(100u);
             if (dice < 55) {
                 const QSize size = h.window()->size();
-                const QList<QQuickItem *> controls = h.findItems([&](QQuickItem *it) { return pressable(it) && shown(it, size); });
+                const QList<QQuickItem *> controls = h.findItems(
+                    [&](QQuickItem *it) { return pressable(it) && shown(it, size); });
                 if (controls.isEmpty())
                     continue;
                 QQuickItem *target = controls.at(int(random.bounded(quint32(controls.size()))));
@@ -152,7 +153,9 @@ private Q_SLOTS:
                     did(step, QStringLiteral("types into %1").arg(focused->objectName()));
                     h.type(QStringLiteral("ana@"));
                 } else {
-                    did(step, QStringLiteral("presses %1 on %2").arg(QLatin1String(key.name), focused ? focused->objectName() : QString()));
+                    did(step,
+                        QStringLiteral("presses %1 on %2")
+                            .arg(QLatin1String(key.name), focused ? focused->objectName() : QString()));
                     h.key(key.key, key.modifiers);
                 }
             } else if (dice < 95) {
@@ -161,7 +164,8 @@ private Q_SLOTS:
                 h.window()->resize(size);
             } else {
                 did(step, QStringLiteral("lets mail arrive"));
-                h.deliverMail(h.demoEmail(), QStringLiteral("macaco@exemplo.com.br"), QStringLiteral("Mensagem %1").arg(++delivered),
+                h.deliverMail(h.demoEmail(), QStringLiteral("macaco@exemplo.com.br"),
+                              QStringLiteral("Mensagem %1").arg(++delivered),
                               QStringLiteral("Chegou durante o passo %1.").arg(step));
             }
             QVERIFY2(drawsAFrame(h), qPrintable(QStringLiteral("the window stopped drawing; ") + lastSteps()));

@@ -27,7 +27,8 @@ QString rowWithSubject(const WindowHarness &h, const QString &subject)
 {
     QList<QQuickItem *> found;
     found = h.findItems([&](QQuickItem *item) {
-        return item->objectName().startsWith(QLatin1String("msg-")) && item->property("subjectText").toString() == subject;
+        return item->objectName().startsWith(QLatin1String("msg-"))
+            && item->property("subjectText").toString() == subject;
     });
     return found.isEmpty() ? QString() : found.first()->objectName();
 }
@@ -104,8 +105,12 @@ private Q_SLOTS:
         QVERIFY(h.isReady());
         QVERIFY(openMessage(h, welcomeSubject));
         QString chip;
-        QVERIFY(h.waitFor([&] { return !(chip = itemWithText(h, QStringLiteral("attachment-"), QStringLiteral("guia-rapido.pdf"))).isEmpty(); },
-                          QStringLiteral("the PDF chip")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return !(chip = itemWithText(h, QStringLiteral("attachment-"), QStringLiteral("guia-rapido.pdf")))
+                            .isEmpty();
+            },
+            QStringLiteral("the PDF chip")));
         QVERIFY(h.click(chip));
         QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("snackBar")).startsWith(QStringLiteral("Salvo em ")); },
                           QStringLiteral("the saved notice")));
@@ -113,9 +118,12 @@ private Q_SLOTS:
         QVERIFY(path.endsWith(QStringLiteral("guia-rapido.pdf")));
         QCOMPARE(h.text(QStringLiteral("snackBarAction")), QStringLiteral("Abrir"));
         // The bar's buttons are placed by its row once it is laid out; until then they overlap.
-        QVERIFY(h.waitFor([&] {
-            return h.property(QStringLiteral("snackBarClose"), "x").toReal() > h.property(QStringLiteral("snackBarAction"), "x").toReal();
-        }, QStringLiteral("the snack bar laid out")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return h.property(QStringLiteral("snackBarClose"), "x").toReal()
+                    > h.property(QStringLiteral("snackBarAction"), "x").toReal();
+            },
+            QStringLiteral("the snack bar laid out")));
         QVERIFY(h.click(QStringLiteral("snackBarAction")));
         QVERIFY(h.waitFor([&] { return h.openedUrls().contains(QUrl::fromLocalFile(path)); },
                           QStringLiteral("the saved file opened")));
@@ -126,29 +134,37 @@ private Q_SLOTS:
         WindowHarness h;
         QVERIFY(h.isReady());
         const QString subject = QStringLiteral("Fotos da obra");
-        const auto delivered = h.devPost(QStringLiteral("/dev/deliver"), QJsonObject{
-            {QStringLiteral("mailbox"), h.demoEmail()},
-            {QStringLiteral("from"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Caio Mendes")},
-                                                  {QStringLiteral("email"), QStringLiteral("caio@exemplo.com.br")}}},
-            {QStringLiteral("subject"), subject},
-            {QStringLiteral("text"), QStringLiteral("Seguem as fotos.")},
-            {QStringLiteral("attachments"), QJsonArray{WindowHarness::pngAttachment(QStringLiteral("sala.png"), Qt::darkCyan),
-                                                       WindowHarness::pngAttachment(QStringLiteral("cozinha.png"), Qt::darkYellow)}}});
+        const auto delivered = h.devPost(
+            QStringLiteral("/dev/deliver"),
+            QJsonObject{{QStringLiteral("mailbox"), h.demoEmail()},
+                        {QStringLiteral("from"),
+                         QJsonObject{{QStringLiteral("name"), QStringLiteral("Caio Mendes")},
+                                     {QStringLiteral("email"), QStringLiteral("caio@exemplo.com.br")}}},
+                        {QStringLiteral("subject"), subject},
+                        {QStringLiteral("text"), QStringLiteral("Seguem as fotos.")},
+                        {QStringLiteral("attachments"),
+                         QJsonArray{WindowHarness::pngAttachment(QStringLiteral("sala.png"), Qt::darkCyan),
+                                    WindowHarness::pngAttachment(QStringLiteral("cozinha.png"), Qt::darkYellow)}}});
         QVERIFY(delivered);
         QVERIFY(openMessage(h, subject));
         QString chip;
-        QVERIFY(h.waitFor([&] { return !(chip = itemWithText(h, QStringLiteral("attachment-"), QStringLiteral("sala.png"))).isEmpty(); },
-                          QStringLiteral("the first picture's chip")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return !(chip = itemWithText(h, QStringLiteral("attachment-"), QStringLiteral("sala.png"))).isEmpty();
+            },
+            QStringLiteral("the first picture's chip")));
         QVERIFY(h.click(chip));
         QVERIFY(h.waitForItem(QStringLiteral("attachment-viewer")));
-        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("viewer-title")) == QStringLiteral("sala.png  (1 de 2)"); },
-                          QStringLiteral("the first title")));
+        QVERIFY(
+            h.waitFor([&] { return h.text(QStringLiteral("viewer-title")) == QStringLiteral("sala.png  (1 de 2)"); },
+                      QStringLiteral("the first title")));
         QVERIFY(h.waitForItem(QStringLiteral("viewer-image")));
         QVERIFY(!h.item(QStringLiteral("viewer-previous")));
 
         h.key(Qt::Key_Right);
-        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("viewer-title")) == QStringLiteral("cozinha.png  (2 de 2)"); },
-                          QStringLiteral("the second title")));
+        QVERIFY(
+            h.waitFor([&] { return h.text(QStringLiteral("viewer-title")) == QStringLiteral("cozinha.png  (2 de 2)"); },
+                      QStringLiteral("the second title")));
         QVERIFY(h.waitForItem(QStringLiteral("viewer-image")));
         QVERIFY(!h.item(QStringLiteral("viewer-next")));
         QVERIFY(h.item(QStringLiteral("viewer-previous")));
@@ -164,8 +180,9 @@ private Q_SLOTS:
         QVERIFY(h.isReady());
         QVERIFY(openMessage(h, welcomeSubject));
         QVERIFY(h.click(QStringLiteral("reply")));
-        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("compose-subject")) == QStringLiteral("Re: ") + welcomeSubject; },
-                          QStringLiteral("the reply's subject")));
+        QVERIFY(h.waitFor(
+            [&] { return h.text(QStringLiteral("compose-subject")) == QStringLiteral("Re: ") + welcomeSubject; },
+            QStringLiteral("the reply's subject")));
         const QString body = h.text(QStringLiteral("compose-body"));
         QVERIFY2(body.contains(QStringLiteral("Equipe Kestrim <equipe@kestrim.com.br> escreveu:")), qPrintable(body));
         QVERIFY2(body.contains(QStringLiteral("> Olá, Ana!")), qPrintable(body));
@@ -188,11 +205,16 @@ private Q_SLOTS:
         QVERIFY(copy);
         QVERIFY(!copy->isEnabled()); // nothing selected yet
         clickAt(h, selectAll);
-        QVERIFY(h.waitFor([&] { return html->property("hasSelection").toBool(); }, QStringLiteral("the whole body selected")));
+        QVERIFY(h.waitFor([&] { return html->property("hasSelection").toBool(); },
+                          QStringLiteral("the whole body selected")));
 
         clickAt(h, html, Qt::RightButton, QPointF(20, 10));
-        QVERIFY(h.waitFor([&] { copy = itemShowing(h, QStringLiteral("Copiar")); return copy && copy->isEnabled(); },
-                          QStringLiteral("\"Copiar\" enabled")));
+        QVERIFY(h.waitFor(
+            [&] {
+                copy = itemShowing(h, QStringLiteral("Copiar"));
+                return copy && copy->isEnabled();
+            },
+            QStringLiteral("\"Copiar\" enabled")));
         clickAt(h, copy);
         QVERIFY(h.waitFor([&] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Olá, Ana!")); },
                           QStringLiteral("the body on the clipboard")));
@@ -204,21 +226,24 @@ private Q_SLOTS:
         QVERIFY(h.isReady());
         QVERIFY(h.signIn());
         QString row;
-        QVERIFY(h.waitFor([&] { return !(row = rowWithSubject(h, welcomeSubject)).isEmpty(); }, QStringLiteral("the welcome row")));
+        QVERIFY(h.waitFor([&] { return !(row = rowWithSubject(h, welcomeSubject)).isEmpty(); },
+                          QStringLiteral("the welcome row")));
         QSignalSpy frames(h.window(), &QQuickWindow::frameSwapped);
         QElapsedTimer timer;
         timer.start();
         QVERIFY(h.click(row));
         // The body is laid out and a frame with it has gone to the screen.
         qint64 shownAt = -1;
-        QVERIFY(h.waitFor([&] {
-            QQuickItem *html = h.item(QStringLiteral("html-body"));
-            if (shownAt < 0 && html && html->height() > 0) {
-                shownAt = timer.elapsed();
-                frames.clear();
-            }
-            return shownAt >= 0 && !frames.isEmpty();
-        }, QStringLiteral("a frame with the message body")));
+        QVERIFY(h.waitFor(
+            [&] {
+                QQuickItem *html = h.item(QStringLiteral("html-body"));
+                if (shownAt < 0 && html && html->height() > 0) {
+                    shownAt = timer.elapsed();
+                    frames.clear();
+                }
+                return shownAt >= 0 && !frames.isEmpty();
+            },
+            QStringLiteral("a frame with the message body")));
         std::printf("row click to the message's first painted frame: %lld ms (body laid out after %lld ms)\n",
                     static_cast<long long>(timer.elapsed()), static_cast<long long>(shownAt));
     }

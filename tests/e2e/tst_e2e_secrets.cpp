@@ -81,7 +81,8 @@ private Q_SLOTS:
         QVERIFY(data.isValid());
         FaultProxy observer;
         HarnessOptions options;
-        options.serviceArguments = {QStringLiteral("--db"), data.filePath(QStringLiteral("demo.db")), QStringLiteral("--log")};
+        options.serviceArguments = {QStringLiteral("--db"), data.filePath(QStringLiteral("demo.db")),
+                                    QStringLiteral("--log")};
         options.clientServiceUrl = [&observer](const QUrl &service) {
             observer.setUpstream(service);
             return observer.url();
@@ -95,11 +96,14 @@ private Q_SLOTS:
         {
             CapturedOutput capture;
             WindowHarness h({}, options);
-            bool journey = h.isReady() && h.signIn() && h.waitForItem(QStringLiteral("msg-INBOX-1")) && h.click(QStringLiteral("msg-INBOX-1"))
-                && h.waitForItem(QStringLiteral("message-view"));
+            bool journey = h.isReady() && h.signIn() && h.waitForItem(QStringLiteral("msg-INBOX-1"))
+                && h.click(QStringLiteral("msg-INBOX-1")) && h.waitForItem(QStringLiteral("message-view"));
             // Closing and opening the program renews the session from the protected store.
             journey = journey && h.restart() && h.waitSignedIn();
-            journey = journey && h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Olá"), QStringLiteral("Oi")) > 0
+            journey = journey
+                && h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Olá"),
+                                 QStringLiteral("Oi"))
+                    > 0
                 && h.waitFor([&] { return !h.items(QStringLiteral("subject")).isEmpty(); }, QStringLiteral("the list"));
             // Ending the run writes everything the client keeps.
             journey = journey && h.restart() && h.waitSignedIn();
@@ -113,12 +117,14 @@ private Q_SLOTS:
                 + filesHolding(data.path(), tokens);
             output = capture.restore();
             QVERIFY2(journey, output.right(4000).constData());
-            QVERIFY2(leaks.isEmpty(), qPrintable(QStringLiteral("tokens written to: ") + leaks.join(QStringLiteral(", "))));
+            QVERIFY2(leaks.isEmpty(),
+                     qPrintable(QStringLiteral("tokens written to: ") + leaks.join(QStringLiteral(", "))));
         }
 
         // The proxy saw the real tokens (or this test proves nothing): the stored one is among them.
         QVERIFY(tokens.size() >= 4);
-        QVERIFY(std::any_of(tokens.cbegin(), tokens.cend(), [&](const QByteArray &t) { return stored.contains(QString::fromUtf8(t)); }));
+        QVERIFY(std::any_of(tokens.cbegin(), tokens.cend(),
+                            [&](const QByteArray &t) { return stored.contains(QString::fromUtf8(t)); }));
         QVERIFY(serviceLog.contains(QLatin1String("POST /v1/auth/refresh 200")));
         for (const QByteArray &token : std::as_const(tokens)) {
             QVERIFY2(!output.contains(token), "a token on standard output or error");

@@ -30,8 +30,13 @@ private Q_SLOTS:
         QVERIFY(h.signIn());
         QVERIFY(h.waitForItem(QStringLiteral("accounts-shell")));
         QVERIFY(showsMailbox(h, h.demoEmail()));
-        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("current-space"), "label").toString().startsWith(QStringLiteral("Pessoal")); },
-                          QStringLiteral("the open space's name in the mailbox switcher")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return h.property(QStringLiteral("current-space"), "label")
+                    .toString()
+                    .startsWith(QStringLiteral("Pessoal"));
+            },
+            QStringLiteral("the open space's name in the mailbox switcher")));
 
         // The mailbox switcher's menu lists every mailbox; choosing one opens it.
         QVERIFY(h.click(QStringLiteral("current-space")));
@@ -42,8 +47,13 @@ private Q_SLOTS:
         // A space chip opens that space at its preferred mailbox, in the space's colour.
         QVERIFY(h.click(QStringLiteral("space-Trabalho")));
         QVERIFY(showsMailbox(h, company));
-        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("current-space"), "label").toString().startsWith(QStringLiteral("Trabalho")); },
-                          QStringLiteral("the switcher follows the space")));
+        QVERIFY(h.waitFor(
+            [&] {
+                return h.property(QStringLiteral("current-space"), "label")
+                    .toString()
+                    .startsWith(QStringLiteral("Trabalho"));
+            },
+            QStringLiteral("the switcher follows the space")));
 
         // An empty space shows how to add a mailbox and offers the other spaces.
         QVERIFY(h.click(QStringLiteral("space-Família")));

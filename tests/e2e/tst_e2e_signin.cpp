@@ -56,7 +56,11 @@ struct Run {
         app.reset();
         http.reset();
     }
-    bool settled() const { return app->auth()->state().status != AuthStatus::Restoring && app->auth()->state().status != AuthStatus::Submitting; }
+    bool settled() const
+    {
+        return app->auth()->state().status != AuthStatus::Restoring
+            && app->auth()->state().status != AuthStatus::Submitting;
+    }
 };
 
 } // namespace
@@ -87,7 +91,8 @@ private Q_SLOTS:
             QVERIFY(!first.app->auth()->message().isEmpty());
             QCOMPARE(first.app->screenGeneration(), loginGeneration);
 
-            awaitTask(first.app->auth()->login(QStringLiteral("  ") + service.demoEmail() + QStringLiteral(" "), service.demoPassword()));
+            awaitTask(first.app->auth()->login(QStringLiteral("  ") + service.demoEmail() + QStringLiteral(" "),
+                                               service.demoPassword()));
             QCOMPARE(first.app->auth()->state().status, AuthStatus::SignedIn);
             QCOMPARE(first.app->auth()->email(), service.demoEmail());
             QCOMPARE(first.app->screen(), QStringLiteral("mailbox"));

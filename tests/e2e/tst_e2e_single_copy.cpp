@@ -62,7 +62,8 @@ private Q_SLOTS:
 
         QCOMPARE(startAgain(h, {QStringLiteral("mailto:caio@exemplo.com.br?subject=Oi")}), 0);
         QVERIFY(h.waitForItem(QStringLiteral("compose-window")));
-        QVERIFY(h.waitFor([&] { return chips(h) == QStringList{QStringLiteral("caio@exemplo.com.br")}; }, QStringLiteral("the link's recipient")));
+        QVERIFY(h.waitFor([&] { return chips(h) == QStringList{QStringLiteral("caio@exemplo.com.br")}; },
+                          QStringLiteral("the link's recipient")));
         QCOMPARE(h.text(QStringLiteral("compose-subject")), QStringLiteral("Oi"));
         QCOMPARE(h.items(QStringLiteral("compose-window")).size(), 1);
         QVERIFY2(h.scriptFaults().isEmpty(), qPrintable(h.scriptFaults().join(QLatin1Char('\n'))));

@@ -41,9 +41,10 @@ double rssMb()
 
 double cpuSeconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Least-squares slope of (seconds, MB) samples, in MB per minute.
@@ -93,7 +94,9 @@ public:
 private Q_SLOTS:
     void mailKeepsArrivingThroughRestartsAndFaults()
     {
-        const int seconds = qEnvironmentVariableIntValue("KESTRIM_SOAK_SECONDS") > 0 ? qEnvironmentVariableIntValue("KESTRIM_SOAK_SECONDS") : 60;
+        const int seconds = qEnvironmentVariableIntValue("KESTRIM_SOAK_SECONDS") > 0
+            ? qEnvironmentVariableIntValue("KESTRIM_SOAK_SECONDS")
+            : 60;
         QTemporaryDir data;
         QVERIFY(data.isValid());
         FaultProxy proxy(20261214);
@@ -115,10 +118,12 @@ private Q_SLOTS:
         QVERIFY(h.typeText(QStringLiteral("compose-body"), QStringLiteral("Não pode se perder.")));
         proxy.failNext("POST", "/v1/send", 500);
         QVERIFY(h.click(QStringLiteral("compose-send")));
-        QVERIFY(h.waitFor([&] { return !h.text(QStringLiteral("compose-error-text")).isEmpty(); }, QStringLiteral("the failed send explained")));
+        QVERIFY(h.waitFor([&] { return !h.text(QStringLiteral("compose-error-text")).isEmpty(); },
+                          QStringLiteral("the failed send explained")));
         QCOMPARE(h.text(QStringLiteral("compose-subject")), QStringLiteral("Rascunho resistente"));
         QCOMPARE(h.text(QStringLiteral("compose-body")), QStringLiteral("Não pode se perder."));
-        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("compose-send"), "enabled").toBool(); }, QStringLiteral("\"Enviar\" enabled again")));
+        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("compose-send"), "enabled").toBool(); },
+                          QStringLiteral("\"Enviar\" enabled again")));
         QVERIFY(h.click(QStringLiteral("compose-send")));
         QVERIFY(h.waitForGone(QStringLiteral("compose-window")));
 
@@ -150,7 +155,9 @@ private Q_SLOTS:
                 h.click(QStringLiteral("folder-INBOX"));
             } else {
                 const QString subject = QStringLiteral("Soak %1").arg(second, 5, 10, QLatin1Char('0'));
-                if (h.deliverMail(h.demoEmail(), QStringLiteral("carga@exemplo.com.br"), subject, QStringLiteral("Mensagem %1").arg(second)) > 0)
+                if (h.deliverMail(h.demoEmail(), QStringLiteral("carga@exemplo.com.br"), subject,
+                                  QStringLiteral("Mensagem %1").arg(second))
+                    > 0)
                     delivered.append(subject);
                 else
                     ++failedDeliveries;
@@ -161,7 +168,8 @@ private Q_SLOTS:
                 memory.append({clock.elapsed() / 1000.0, rssMb()});
         });
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&] { sawOffline = sawOffline || showsText(h, offlineText); });
+        QObject::connect(&watch, &QTimer::timeout, &watch,
+                         [&] { sawOffline = sawOffline || showsText(h, offlineText); });
         tick.start(1000);
         watch.start(200);
         run(seconds * 1000);
@@ -172,7 +180,8 @@ private Q_SLOTS:
         QVERIFY2(!restartFailed, "the service did not come back on its port");
 
         QVERIFY2(sawOffline, "the \"no connection\" notice never showed while the service was down");
-        QVERIFY(h.waitFor([&] { return !showsText(h, offlineText); }, QStringLiteral("the notice gone once the service is back"), 30000));
+        QVERIFY(h.waitFor([&] { return !showsText(h, offlineText); },
+                          QStringLiteral("the notice gone once the service is back"), 30000));
 
         // Every delivered message is listed once: the narrow window's endless list, loaded to its end.
         h.window()->resize(700, 720);
@@ -184,23 +193,26 @@ private Q_SLOTS:
         const int subjectRole = model->roleNames().key("subject");
         QStringList listed;
         // A stream cut near the end comes back after at most the longest reconnection wait (60 s), then resyncs.
-        const bool complete = h.waitFor([&] {
-            QMetaObject::invokeMethod(list, "positionViewAtEnd");
-            listed.clear();
-            for (int r = 0; r < model->rowCount(); ++r) {
-                const QString s = model->data(model->index(r, 0), subjectRole).toString();
-                if (s.startsWith(QLatin1String("Soak ")))
-                    listed.append(s);
-            }
-            return !mailbox->property("hasMore").toBool() && listed.size() >= delivered.size();
-        }, QStringLiteral("every delivered message in the list"), 90000);
+        const bool complete = h.waitFor(
+            [&] {
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+                listed.clear();
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    const QString s = model->data(model->index(r, 0), subjectRole).toString();
+                    if (s.startsWith(QLatin1String("Soak ")))
+                        listed.append(s);
+                }
+                return !mailbox->property("hasMore").toBool() && listed.size() >= delivered.size();
+            },
+            QStringLiteral("every delivered message in the list"), 90000);
         const QSet<QString> unique(listed.cbegin(), listed.cend());
         QStringList missing;
         for (const QString &s : std::as_const(delivered)) {
             if (!unique.contains(s))
                 missing.append(s);
         }
-        QVERIFY2(complete && missing.isEmpty(), qPrintable(QStringLiteral("missing: %1").arg(missing.join(QStringLiteral(", ")))));
+        QVERIFY2(complete && missing.isEmpty(),
+                 qPrintable(QStringLiteral("missing: %1").arg(missing.join(QStringLiteral(", ")))));
         QCOMPARE(listed.size(), unique.size()); // none twice
 
         // Idle: nothing arrives, nothing should run.
@@ -210,10 +222,11 @@ private Q_SLOTS:
         const double idleCpu = cpuSeconds() - cpuBefore;
 
         const auto c = proxy.counters();
-        std::printf("soak: %d s, %lld delivered (%d refused while down), forwarded %d, injected 500s %d, broken bodies %d, "
-                    "streams cut %d; RSS %.1f MB at the end, slope after warm-up %.2f MB/min; CPU while idle %.3f s in 5 s\n",
-                    seconds, static_cast<long long>(delivered.size()), failedDeliveries, c.forwarded, c.serverErrors, c.malformed,
-                    c.streamsCut, rssMb(), slopePerMinute(memory), idleCpu);
+        std::printf(
+            "soak: %d s, %lld delivered (%d refused while down), forwarded %d, injected 500s %d, broken bodies %d, "
+            "streams cut %d; RSS %.1f MB at the end, slope after warm-up %.2f MB/min; CPU while idle %.3f s in 5 s\n",
+            seconds, static_cast<long long>(delivered.size()), failedDeliveries, c.forwarded, c.serverErrors,
+            c.malformed, c.streamsCut, rssMb(), slopePerMinute(memory), idleCpu);
         std::fflush(stdout);
         QVERIFY(c.streamsCut > 0);
         // A busy loop left behind would use the core; an idle window uses next to nothing.

@@ -15,10 +15,12 @@ private Q_SLOTS:
         QVERIFY(h.isReady());
         QVERIFY(h.waitForItem(QStringLiteral("loginPage")));
         // The e-mail field has the keyboard when the screen appears.
-        QVERIFY(h.waitFor([&] {
-            QQuickItem *email = h.item(QStringLiteral("email"));
-            return email && email->hasActiveFocus();
-        }, QStringLiteral("focus in the e-mail field")));
+        QVERIFY(h.waitFor(
+            [&] {
+                QQuickItem *email = h.item(QStringLiteral("email"));
+                return email && email->hasActiveFocus();
+            },
+            QStringLiteral("focus in the e-mail field")));
 
         // Spaces around the address are the state holder's to trim.
         QVERIFY(h.typeText(QStringLiteral("email"), QStringLiteral(" ") + h.demoEmail() + QStringLiteral(" ")));
@@ -42,8 +44,9 @@ private Q_SLOTS:
         QVERIFY(h.typeText(QStringLiteral("email"), h.demoEmail()));
         QVERIFY(h.typeText(QStringLiteral("password"), QStringLiteral("senha-errada")));
         QVERIFY(h.click(QStringLiteral("submit")));
-        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("message")) == QStringLiteral("E-mail ou senha incorretos."); },
-                          QStringLiteral("the refusal under the fields")));
+        QVERIFY(h.waitFor(
+            [&] { return h.text(QStringLiteral("message")) == QStringLiteral("E-mail ou senha incorretos."); },
+            QStringLiteral("the refusal under the fields")));
         // Same screen, not a new one: the typed address is still there.
         QCOMPARE(h.item(QStringLiteral("loginPage")), page);
         QCOMPARE(h.text(QStringLiteral("email")), h.demoEmail());
@@ -68,7 +71,8 @@ private Q_SLOTS:
         QVERIFY(h.waitForItem(QStringLiteral("loginPage")));
         QCOMPARE(h.text(QStringLiteral("email")), QString());
         // The signed-in shell is destroyed a little after the login page shows.
-        QVERIFY(h.waitFor([&] { return !h.item(QStringLiteral("message")); }, QStringLiteral("the signed-in shell gone")));
+        QVERIFY(
+            h.waitFor([&] { return !h.item(QStringLiteral("message")); }, QStringLiteral("the signed-in shell gone")));
         QVERIFY(h.waitFor([&] { return h.store().values.isEmpty(); }, QStringLiteral("the stored session forgotten")));
     }
 
@@ -87,9 +91,12 @@ private Q_SLOTS:
     {
         WindowHarness h;
         QVERIFY(h.isReady());
-        const int first = h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Olá"), QStringLiteral("Tudo bem?"));
+        const int first = h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("Olá"),
+                                        QStringLiteral("Tudo bem?"));
         QVERIFY(first > 0);
-        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("De novo"), QString()) > first);
+        QVERIFY(
+            h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), QStringLiteral("De novo"), QString())
+            > first);
         QVERIFY(h.breakPassword(QStringLiteral("anasouza.rj@gmail.com")));
         QVERIFY(!h.breakPassword(QStringLiteral("ninguem@exemplo.com.br")));
     }

@@ -76,12 +76,12 @@ class NoTray final : public TrayService
 {
 public:
     bool isAvailable() const override { return false; }
-    void show(const QString &) override {}
-    void hide() override {}
-    void showMessage(const QString &, const QString &, bool) override {}
-    void setOnActivated(std::function<void()>) override {}
-    void setOnMessageClicked(std::function<void()>) override {}
-    void setMenu(QList<TrayMenuEntry>) override {}
+    void show(const QString &) override { }
+    void hide() override { }
+    void showMessage(const QString &, const QString &, bool) override { }
+    void setOnActivated(std::function<void()>) override { }
+    void setOnMessageClicked(std::function<void()>) override { }
+    void setMenu(QList<TrayMenuEntry>) override { }
 };
 
 class RecordingUrlLauncher final : public UrlLauncher
@@ -170,7 +170,8 @@ WindowHarness::WindowHarness(const QStringList &appArguments, const HarnessOptio
     m_clientServiceUrl = options.clientServiceUrl ? options.clientServiceUrl(m_service.url()) : m_service.url();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
-    QSettings(QStringLiteral("Kestrim"), QStringLiteral("Kestrim Mail")).setValue(QStringLiteral("send_delay_seconds"), options.sendDelaySeconds);
+    QSettings(QStringLiteral("Kestrim"), QStringLiteral("Kestrim Mail"))
+        .setValue(QStringLiteral("send_delay_seconds"), options.sendDelaySeconds);
     m_ready = start();
 }
 
@@ -235,7 +236,8 @@ bool WindowHarness::start()
         fail(QStringLiteral("the application library has no entry point"));
         return false;
     }
-    const QStringList arguments = QStringList{QStringLiteral("--service"), m_clientServiceUrl.toString()} + m_appArguments;
+    const QStringList arguments = QStringList{QStringLiteral("--service"), m_clientServiceUrl.toString()}
+        + m_appArguments;
     CommandLine argv(arguments);
     const int started = entry(m_engine.get(), m_window.get(), &m_platform->registry, argv.count(), argv.data());
     if (started != 0) {
@@ -341,8 +343,9 @@ QStringList WindowHarness::visibleNames() const
 
 bool WindowHarness::waitFor(const std::function<bool()> &condition, const QString &what, int timeoutMs) const
 {
-    return waitUntil(condition, what, [this] { return QStringLiteral("visible: ") + visibleNames().join(QStringLiteral(", ")); },
-                     std::chrono::milliseconds(timeoutMs));
+    return waitUntil(
+        condition, what, [this] { return QStringLiteral("visible: ") + visibleNames().join(QStringLiteral(", ")); },
+        std::chrono::milliseconds(timeoutMs));
 }
 
 QQuickItem *WindowHarness::waitForItem(const QString &name, int timeoutMs) const
@@ -366,30 +369,37 @@ bool WindowHarness::waitSignedIn(int timeoutMs) const
 bool WindowHarness::click(const QString &name)
 {
     QQuickItem *target = nullptr;
-    const bool ready = waitFor([&] {
-        target = item(name);
-        return target && target->isEnabled();
-    }, QStringLiteral("item \"%1\" to be visible and enabled, to click it").arg(name));
+    const bool ready = waitFor(
+        [&] {
+            target = item(name);
+            return target && target->isEnabled();
+        },
+        QStringLiteral("item \"%1\" to be visible and enabled, to click it").arg(name));
     if (!ready)
         return false;
     // Pages slide in and menus grow from their button: click only once the item stands still, or the
     // press lands where it was a frame ago.
     QPointF centre;
     int still = 0;
-    const bool settled = waitFor([&] {
-        QQuickItem *now = item(name);
-        if (!now)
-            return false;
-        target = now;
-        const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        still = (at == centre) ? still + 1 : 0;
-        centre = at;
-        return still >= 5;
-    }, QStringLiteral("item \"%1\" to stand still, to click it").arg(name));
+    const bool settled = waitFor(
+        [&] {
+            QQuickItem *now = item(name);
+            if (!now)
+                return false;
+            target = now;
+            const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            still = (at == centre) ? still + 1 : 0;
+            centre = at;
+            return still >= 5;
+        },
+        QStringLiteral("item \"%1\" to stand still, to click it").arg(name));
     if (!settled)
         return false;
     if (!QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(centre)) {
-        fail(QStringLiteral("item \"%1\" has its centre (%2, %3) outside the window").arg(name).arg(centre.x()).arg(centre.y()));
+        fail(QStringLiteral("item \"%1\" has its centre (%2, %3) outside the window")
+                 .arg(name)
+                 .arg(centre.x())
+                 .arg(centre.y()));
         return false;
     }
     QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -399,18 +409,22 @@ bool WindowHarness::click(const QString &name)
 bool WindowHarness::focus(const QString &name)
 {
     QQuickItem *target = nullptr;
-    const bool ready = waitFor([&] {
-        target = item(name);
-        return target && target->isEnabled();
-    }, QStringLiteral("item \"%1\" to be visible and enabled, to type into it").arg(name));
+    const bool ready = waitFor(
+        [&] {
+            target = item(name);
+            return target && target->isEnabled();
+        },
+        QStringLiteral("item \"%1\" to be visible and enabled, to type into it").arg(name));
     if (!ready)
         return false;
     target->forceActiveFocus(Qt::OtherFocusReason);
     // A field is often a focus scope around the input that takes the keys.
-    return waitFor([&] {
-        QQuickItem *focused = m_window->activeFocusItem();
-        return focused && (focused == target || target->isAncestorOf(focused));
-    }, QStringLiteral("keyboard focus in \"%1\"").arg(name));
+    return waitFor(
+        [&] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            return focused && (focused == target || target->isAncestorOf(focused));
+        },
+        QStringLiteral("keyboard focus in \"%1\"").arg(name));
 }
 
 bool WindowHarness::typeText(const QString &name, const QString &text)
@@ -446,8 +460,7 @@ bool WindowHarness::signIn(const QString &email, const QString &password)
     return waitForItem(QStringLiteral("loginPage"))
         && typeText(QStringLiteral("email"), email.isEmpty() ? demoEmail() : email)
         && typeText(QStringLiteral("password"), password.isEmpty() ? demoPassword() : password)
-        && click(QStringLiteral("submit"))
-        && waitSignedIn();
+        && click(QStringLiteral("submit")) && waitSignedIn();
 }
 
 std::optional<QJsonObject> WindowHarness::devPost(const QString &path, const QJsonObject &body)
@@ -487,7 +500,8 @@ bool WindowHarness::breakPassword(const QString &mailbox, const QString &newPass
     QJsonObject body;
     if (!newPassword.isEmpty())
         body.insert(QStringLiteral("password"), newPassword);
-    const QString path = QStringLiteral("/dev/mailboxes/%1/break").arg(QString::fromLatin1(QUrl::toPercentEncoding(mailbox)));
+    const QString path =
+        QStringLiteral("/dev/mailboxes/%1/break").arg(QString::fromLatin1(QUrl::toPercentEncoding(mailbox)));
     return devPost(path, body).has_value();
 }
 

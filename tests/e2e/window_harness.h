@@ -208,7 +208,7 @@ private:
     QStringList m_scriptWarnings;
 };
 
-#define KESTRIM_E2E_MAIN(TestObject)                                                                                     \
+#define KESTRIM_E2E_MAIN(TestObject)                                                                                   \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
         WindowHarness::prepareProcess();                                                                               \

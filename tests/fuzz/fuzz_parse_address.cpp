@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (email.count(QLatin1Char('@')) != 1 || email != email.trimmed() || address->name != address->name.trimmed())
         std::abort();
     for (const QChar c : email) {
-        if (c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char(',') || c == QLatin1Char(';'))
+        if (c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char(',')
+            || c == QLatin1Char(';'))
             std::abort();
     }
     const std::optional<Address> bare = parseAddress(email);

@@ -60,18 +60,25 @@ struct Service {
         send("POST", "/dev/accounts", {{"email", "ana@kestrim.com.br"}, {"password", "a"}, {"name", "Ana"}});
         send("POST", "/dev/mailboxes", {{"email", "loja@gmail.com"}, {"password", "l"}, {"provider", "gmail"}});
         send("POST", "/dev/accounts", {{"email", "bia@kestrim.com.br"}, {"password", "b"}});
-        const auto login = nlohmann::json::parse(send("POST", "/v1/auth/login", {{"email", "ana@kestrim.com.br"}, {"password", "a"}}).body);
+        const auto login = nlohmann::json::parse(
+            send("POST", "/v1/auth/login", {{"email", "ana@kestrim.com.br"}, {"password", "a"}}).body);
         bearer = login.value("access_token", "");
         const auto me = nlohmann::json::parse(send("GET", "/v1/me", nullptr, bearer).body);
         const std::string space = me["spaces"][0]["id"].get<std::string>();
         send("POST", "/v1/me/mailboxes", {{"email", "loja@gmail.com"}, {"password", "l"}, {"space_id", space}}, bearer);
-        const char *png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGD4DwABBAEAcCBlCwAAAABJRU5ErkJggg==";
+        const char *png =
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGD4DwABBAEAcCBlCwAAAABJRU5ErkJggg==";
         for (const char *box : {"ana@kestrim.com.br", "loja@gmail.com", "bia@kestrim.com.br"}) {
             send("POST", "/dev/deliver",
-                 {{"mailbox", box}, {"from", {{"name", "Loja"}, {"email", "ofertas@loja.com.br"}}}, {"subject", "Oferta da semana"},
-                  {"html", "<p>Oi <img src=\"https://img.loja.com.br/a.png\"> <img src=\"cid:logo\"></p>"}, {"category", "promotions"},
+                 {{"mailbox", box},
+                  {"from", {{"name", "Loja"}, {"email", "ofertas@loja.com.br"}}},
+                  {"subject", "Oferta da semana"},
+                  {"html", "<p>Oi <img src=\"https://img.loja.com.br/a.png\"> <img src=\"cid:logo\"></p>"},
+                  {"category", "promotions"},
                   {"attachments", {{{"filename", "foto.png"}, {"content_type", "image/png"}, {"data", png}}}}});
-            send("POST", "/dev/deliver", {{"mailbox", box}, {"from", "joao@empresa.com.br"}, {"subject", "Reunião amanhã"}, {"text", "Até já"}});
+            send(
+                "POST", "/dev/deliver",
+                {{"mailbox", box}, {"from", "joao@empresa.com.br"}, {"subject", "Reunião amanhã"}, {"text", "Até já"}});
         }
         inputs = 0;
     }
@@ -117,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         httplib::detail::parse_query_text(target.substr(question + 1), req.params);
     while (lineEnd != std::string_view::npos && req.headers.size() < kMaxHeaders) {
         const std::size_t next = head.find('\n', lineEnd + 1);
-        const std::string_view line = head.substr(lineEnd + 1, next == std::string_view::npos ? std::string_view::npos : next - lineEnd - 1);
+        const std::string_view line = head.substr(
+            lineEnd + 1, next == std::string_view::npos ? std::string_view::npos : next - lineEnd - 1);
         lineEnd = next;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)

@@ -14,19 +14,18 @@
 
 namespace {
 
-constexpr const char *kScene =
-    "import QtQuick\n"
-    "import Kestrim.Ui\n"
-    "Column {\n"
-    "    property alias email: email\n"
-    "    property alias password: password\n"
-    "    property alias body: body\n"
-    "    property alias plain: plain\n"
-    "    TextField { id: email; label: \"E-mail\" }\n"
-    "    TextField { id: password; label: \"Senha\"; password: true; text: \"segredo\" }\n"
-    "    TextArea { id: body; label: \"Mensagem\" }\n"
-    "    TextInput { id: plain; text: \"no properties\" }\n"
-    "}\n";
+constexpr const char *kScene = "import QtQuick\n"
+                               "import Kestrim.Ui\n"
+                               "Column {\n"
+                               "    property alias email: email\n"
+                               "    property alias password: password\n"
+                               "    property alias body: body\n"
+                               "    property alias plain: plain\n"
+                               "    TextField { id: email; label: \"E-mail\" }\n"
+                               "    TextField { id: password; label: \"Senha\"; password: true; text: \"segredo\" }\n"
+                               "    TextArea { id: body; label: \"Mensagem\" }\n"
+                               "    TextInput { id: plain; text: \"no properties\" }\n"
+                               "}\n";
 
 } // namespace
 
@@ -74,10 +73,12 @@ void AccessibleTextTest::fieldIsEditableTextNamedByItsLabel()
     QVERIFY(field->editableTextInterface());
     QVERIFY(field->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
 
-    field->editableTextInterface()->replaceText(0, field->textInterface()->characterCount(), QStringLiteral("ana@k.com"));
+    field->editableTextInterface()->replaceText(0, field->textInterface()->characterCount(),
+                                                QStringLiteral("ana@k.com"));
     QCOMPARE(item->property("text").toString(), QStringLiteral("ana@k.com"));
     field->editableTextInterface()->insertText(3, QStringLiteral(".souza"));
-    QCOMPARE(field->textInterface()->text(0, field->textInterface()->characterCount()), QStringLiteral("ana.souza@k.com"));
+    QCOMPARE(field->textInterface()->text(0, field->textInterface()->characterCount()),
+             QStringLiteral("ana.souza@k.com"));
     field->editableTextInterface()->deleteText(0, 10);
     QCOMPARE(item->property("text").toString(), QStringLiteral("k.com"));
 }

@@ -67,12 +67,13 @@ Harness::~Harness()
     m_core->stop();
 }
 
-Reply Harness::send(const char *method, const std::string &path, const std::optional<std::string> &body, const std::string &token)
+Reply Harness::send(const char *method, const std::string &path, const std::optional<std::string> &body,
+                    const std::string &token)
 {
     httplib::Client client("127.0.0.1", port());
     client.set_url_encode(false);
     client.set_read_timeout(std::chrono::seconds(10));
-    httplib::Headers headers {{"Accept", "application/json"}};
+    httplib::Headers headers{{"Accept", "application/json"}};
     if (!token.empty())
         headers.emplace("Authorization", "Bearer " + token);
     if (path.starts_with("/dev/"))
@@ -134,21 +135,21 @@ Reply Harness::postRaw(const std::string &path, const std::string &body, const s
 
 void Harness::createAccount(const std::string &email, const std::string &password, const std::string &name)
 {
-    const Reply reply = post("/dev/accounts", Json {{"email", email}, {"password", password}, {"name", name}});
+    const Reply reply = post("/dev/accounts", Json{{"email", email}, {"password", password}, {"name", name}});
     if (reply.status != 201)
         QTest::qFail(qPrintable("createAccount: " + reply.error()), __FILE__, __LINE__);
 }
 
 void Harness::createMailbox(const std::string &email, const std::string &password, const std::string &provider)
 {
-    const Reply reply = post("/dev/mailboxes", Json {{"email", email}, {"password", password}, {"provider", provider}});
+    const Reply reply = post("/dev/mailboxes", Json{{"email", email}, {"password", password}, {"provider", provider}});
     if (reply.status != 201)
         QTest::qFail(qPrintable("createMailbox: " + reply.error()), __FILE__, __LINE__);
 }
 
 std::string Harness::login(const std::string &email, const std::string &password)
 {
-    const Reply reply = post("/v1/auth/login", Json {{"email", email}, {"password", password}});
+    const Reply reply = post("/v1/auth/login", Json{{"email", email}, {"password", password}});
     if (reply.status != 200 || !reply.json.contains("access_token")) {
         QTest::qFail(qPrintable("login: " + reply.error()), __FILE__, __LINE__);
         return {};
@@ -173,7 +174,7 @@ EventListener::EventListener(int port, const std::string &token, const std::stri
         httplib::Client &client = *m_client;
         client.set_url_encode(false);
         client.set_read_timeout(std::chrono::seconds(30));
-        httplib::Headers headers {{"Accept", "text/event-stream"}, {"Authorization", "Bearer " + token}};
+        httplib::Headers headers{{"Accept", "text/event-stream"}, {"Authorization", "Bearer " + token}};
         const std::string path = "/v1/events" + (mailbox.empty() ? std::string() : "?mailbox=" + encoded(mailbox));
         auto result = client.Get(
             path, headers,

@@ -35,15 +35,22 @@ struct Reply {
 
 /** @brief Percent-encodes one path segment or query value the way the client does. */
 [[nodiscard]] std::string encoded(const std::string &text);
-[[nodiscard]] inline QString qs(const std::string &text) { return QString::fromStdString(text); }
+[[nodiscard]] inline QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 /** @brief JSON as compact text, so QCOMPARE can show both sides. */
-[[nodiscard]] inline QString qj(const Json &value) { return QString::fromStdString(value.dump()); }
+[[nodiscard]] inline QString qj(const Json &value)
+{
+    return QString::fromStdString(value.dump());
+}
 
 /**
  * @brief An in-process kestrim-server on a free loopback port, with cheap password hashing, the
  * developer routes and a clock the test moves by hand.
  */
-class Harness {
+class Harness
+{
 public:
     explicit Harness(const std::function<void(ServerOptions &)> &tweak = {});
     ~Harness();
@@ -72,20 +79,23 @@ public:
     [[nodiscard]] std::int64_t now() const { return m_now; }
 
 private:
-    Reply send(const char *method, const std::string &path, const std::optional<std::string> &body, const std::string &token);
+    Reply send(const char *method, const std::string &path, const std::optional<std::string> &body,
+               const std::string &token);
 
-    std::atomic<std::int64_t> m_now {1'750'000'000};
+    std::atomic<std::int64_t> m_now{1'750'000'000};
     std::unique_ptr<ServerCore> m_core;
 };
 
 /** @brief One open /v1/events stream read on its own thread; tests wait on what arrives. */
-class EventListener {
+class EventListener
+{
 public:
     EventListener(int port, const std::string &token, const std::string &mailbox = {});
     ~EventListener();
 
     /** @brief Waits (bounded) until the text received so far satisfies the predicate. */
-    bool waitFor(const std::function<bool(const std::string &)> &predicate, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool waitFor(const std::function<bool(const std::string &)> &predicate,
+                 std::chrono::milliseconds limit = std::chrono::seconds(20));
     bool waitForText(const std::string &needle, std::chrono::milliseconds limit = std::chrono::seconds(20));
     /** @brief Waits until the server has ended the stream. */
     bool waitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(20));
@@ -100,7 +110,7 @@ private:
     std::string m_text;
     int m_status = 0;
     bool m_ended = false;
-    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_stop{false};
     std::unique_ptr<httplib::Client> m_client;
     std::thread m_thread;
 };

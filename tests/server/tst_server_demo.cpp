@@ -14,7 +14,8 @@ std::string mailboxQuery(const std::string &mailbox)
 
 } // namespace
 
-class TestServerDemo : public QObject {
+class TestServerDemo : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -57,7 +58,7 @@ void TestServerDemo::spacesAndMailboxes()
     QCOMPARE(empty, 1);
     QCOMPARE(gmail, 1);
     QCOMPARE(colours.size(), qsizetype(spaces.size()));
-    QCOMPARE(qj(spaces[0]["mailboxes"][0]), qj(Json {{"email", kDemoEmail}, {"primary", true}, {"provider", ""}}));
+    QCOMPARE(qj(spaces[0]["mailboxes"][0]), qj(Json{{"email", kDemoEmail}, {"primary", true}, {"provider", ""}}));
 }
 
 void TestServerDemo::foldersOfEachKind()
@@ -67,7 +68,8 @@ void TestServerDemo::foldersOfEachKind()
     const Reply account = m_server->get("/v1/me", m_token);
     for (const auto &space : account.json["spaces"]) {
         for (const auto &mailbox : space["mailboxes"]) {
-            const Reply folders = m_server->get("/v1/folders?" + mailboxQuery(mailbox["email"].get<std::string>()), m_token);
+            const Reply folders = m_server->get("/v1/folders?" + mailboxQuery(mailbox["email"].get<std::string>()),
+                                                m_token);
             for (const auto &folder : folders.json["folders"]) {
                 names.insert(qs(folder["name"].get<std::string>() + "|" + folder["role"].get<std::string>()));
                 if (folder["role"] != "all" && folder["role"] != "flagged")
@@ -95,11 +97,13 @@ void TestServerDemo::everyInboxTabHasMail()
 
 void TestServerDemo::newslettersAndFiles()
 {
-    const Reply promotions = m_server->get("/v1/folders/INBOX/messages?page=1&page_size=50&category=promotions", m_token);
+    const Reply promotions = m_server->get("/v1/folders/INBOX/messages?page=1&page_size=50&category=promotions",
+                                           m_token);
     int blocked = 0;
     int shown = 0;
     for (const auto &row : promotions.json["messages"]) {
-        const Reply message = m_server->get("/v1/folders/INBOX/messages/" + std::to_string(row["uid"].get<std::int64_t>()), m_token);
+        const Reply message = m_server->get(
+            "/v1/folders/INBOX/messages/" + std::to_string(row["uid"].get<std::int64_t>()), m_token);
         QVERIFY(!message.json["html"].get<std::string>().empty());
         if (message.json["images_shown"].get<bool>())
             ++shown;
@@ -109,14 +113,16 @@ void TestServerDemo::newslettersAndFiles()
     QVERIFY(blocked > 0);
     QVERIFY2(shown > 0, "one newsletter sender is trusted");
 
-    const Reply withFiles = m_server->get("/v1/folders/INBOX/messages?page=1&page_size=50&q=" + encoded("com anexo"), m_token);
+    const Reply withFiles = m_server->get("/v1/folders/INBOX/messages?page=1&page_size=50&q=" + encoded("com anexo"),
+                                          m_token);
     bool png = false;
     bool pdf = false;
     for (const auto &row : withFiles.json["messages"]) {
         const std::string base = "/v1/folders/INBOX/messages/" + std::to_string(row["uid"].get<std::int64_t>());
         const Reply message = m_server->get(base, m_token);
         for (const auto &file : message.json["attachments"]) {
-            const Reply bytes = m_server->get(base + "/attachments/" + std::to_string(file["index"].get<int>()), m_token);
+            const Reply bytes = m_server->get(base + "/attachments/" + std::to_string(file["index"].get<int>()),
+                                              m_token);
             QCOMPARE(bytes.body.size(), file["size"].get<std::size_t>());
             if (file["content_type"] == "image/png") {
                 QVERIFY(bytes.body.starts_with("\x89PNG\r\n\x1a\n"));
@@ -139,7 +145,8 @@ void TestServerDemo::contactsAndSenderRules()
     QVERIFY(tabs.json["rules"].size() >= 3);
     bool custom = false;
     for (const auto &tab : tabs.json["tabs"])
-        custom = custom || (tab["id"] != "primary" && tab["id"] != "promotions" && tab["id"] != "social" && tab["id"] != "updates");
+        custom = custom
+            || (tab["id"] != "primary" && tab["id"] != "promotions" && tab["id"] != "social" && tab["id"] != "updates");
     QVERIFY(custom);
 }
 
@@ -147,7 +154,8 @@ void TestServerDemo::sameDataEveryTime()
 {
     Harness other([](ServerOptions &o) { o.demo = true; });
     const std::string token = other.login(kDemoEmail, kDemoPassword);
-    const std::string path = "/v1/folders/INBOX/messages?page=2&page_size=50&" + mailboxQuery("ana@souzaarquitetura.com.br");
+    const std::string path = "/v1/folders/INBOX/messages?page=2&page_size=50&"
+        + mailboxQuery("ana@souzaarquitetura.com.br");
     const Reply mine = m_server->get(path, m_token);
     QCOMPARE(mine.status, 200);
     QCOMPARE(qj(other.get(path, token).json), qj(mine.json));

@@ -22,13 +22,14 @@ struct Fixture {
         server.createMailbox(kShop, "loja");
         token = server.login(kAna, "a");
         const std::string space = server.get("/v1/me", token).json["spaces"][0]["id"].get<std::string>();
-        server.post("/v1/me/mailboxes", Json {{"email", kShop}, {"password", "loja"}, {"space_id", space}}, token);
+        server.post("/v1/me/mailboxes", Json{{"email", kShop}, {"password", "loja"}, {"space_id", space}}, token);
     }
 };
 
 } // namespace
 
-class TestServerEvents : public QObject {
+class TestServerEvents : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -76,12 +77,12 @@ void TestServerEvents::changesFromAnyClientAreAnnounced()
 
     // Another device of the same user archives the message.
     const std::string other = f.server.login(kAna, "a");
-    f.server.post("/v1/folders/INBOX/messages/actions", Json {{"action", "archive"}, {"uids", {uid}}}, other);
+    f.server.post("/v1/folders/INBOX/messages/actions", Json{{"action", "archive"}, {"uids", {uid}}}, other);
     QVERIFY(watcher.waitForText("data: {\"folder\":\"Arquivo\"}"));
     QVERIFY(watcher.text().find(kInboxEvent) != std::string::npos);
 
     // Sending announces the sender's sent folder.
-    f.server.post("/v1/send", Json {{"to", {{{"email", "x@fora.com"}}}}, {"subject", "S"}}, other);
+    f.server.post("/v1/send", Json{{"to", {{{"email", "x@fora.com"}}}}, {"subject", "S"}}, other);
     QVERIFY(watcher.waitForText("data: {\"folder\":\"Enviados\"}"));
 }
 
@@ -177,9 +178,12 @@ void TestServerEvents::refusedStreams_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("mailbox");
     QTest::addColumn<int>("status");
-    QTest::newRow("no token") << "" << "" << 401;
-    QTest::newRow("unknown token") << "abc" << "" << 401;
-    QTest::newRow("mailbox of nobody here") << "valid" << "outra@empresa.com.br" << 404;
+    QTest::newRow("no token") << ""
+                              << "" << 401;
+    QTest::newRow("unknown token") << "abc"
+                                   << "" << 401;
+    QTest::newRow("mailbox of nobody here") << "valid"
+                                            << "outra@empresa.com.br" << 404;
 }
 
 void TestServerEvents::refusedStreams()
@@ -189,7 +193,8 @@ void TestServerEvents::refusedStreams()
     QFETCH(int, status);
     Fixture f;
     const std::string bearer = token == "valid" ? f.token : token.toStdString();
-    const Reply reply = f.server.get("/v1/events" + (mailbox.isEmpty() ? std::string() : "?mailbox=" + encoded(mailbox.toStdString())), bearer);
+    const Reply reply = f.server.get(
+        "/v1/events" + (mailbox.isEmpty() ? std::string() : "?mailbox=" + encoded(mailbox.toStdString())), bearer);
     QCOMPARE(reply.status, status);
     QVERIFY(reply.json.contains("error"));
 }

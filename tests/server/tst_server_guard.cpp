@@ -22,17 +22,19 @@ int inboxTotal(Harness &server, const std::string &token)
 
 std::string codeOf(const Reply &reply)
 {
-    return reply.json.is_object() && reply.json.contains("code") ? reply.json["code"].get<std::string>() : std::string();
+    return reply.json.is_object() && reply.json.contains("code") ? reply.json["code"].get<std::string>()
+                                                                 : std::string();
 }
 
 Reply login(Harness &server, const std::string &email, const std::string &password)
 {
-    return server.post("/v1/auth/login", Json {{"email", email}, {"password", password}});
+    return server.post("/v1/auth/login", Json{{"email", email}, {"password", password}});
 }
 
 } // namespace
 
-class TestServerGuard : public QObject {
+class TestServerGuard : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -49,26 +51,51 @@ private Q_SLOTS:
 void TestServerGuard::pagesFromWebPagesAreRefused_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("token");       // "right", "wrong" or "none"
-    QTest::addColumn<QString>("host");        // "own" or a Host header
+    QTest::addColumn<QString>("token"); // "right", "wrong" or "none"
+    QTest::addColumn<QString>("host");  // "own" or a Host header
     QTest::addColumn<QString>("contentType");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("code");
 
     const QString json = QStringLiteral("application/json");
-    QTest::newRow("dev without its token") << "/dev/deliver" << "none" << "own" << json << 403 << "forbidden";
-    QTest::newRow("dev with another token") << "/dev/deliver" << "wrong" << "own" << json << 403 << "forbidden";
-    QTest::newRow("dev with a text/plain body") << "/dev/deliver" << "right" << "own" << "text/plain" << 415 << "unsupported_media_type";
-    QTest::newRow("dev with a form body") << "/dev/deliver" << "right" << "own" << "application/x-www-form-urlencoded" << 415
-                                          << "unsupported_media_type";
-    QTest::newRow("dev from a rebound name") << "/dev/deliver" << "right" << "kestrim.attacker.example:{port}" << json << 403 << "invalid_host";
-    QTest::newRow("dev through another port") << "/dev/deliver" << "right" << "127.0.0.1:1" << json << 403 << "invalid_host";
-    QTest::newRow("dev without a port") << "/dev/deliver" << "right" << "127.0.0.1" << json << 403 << "invalid_host";
-    QTest::newRow("sign-in from a rebound name") << "/v1/auth/login" << "none" << "localhost.attacker.example:{port}" << json << 403
-                                                 << "invalid_host";
-    QTest::newRow("sign-in with a text/plain body") << "/v1/auth/login" << "none" << "own" << "text/plain" << 415 << "unsupported_media_type";
-    QTest::newRow("dev by the name localhost") << "/dev/deliver" << "right" << "localhost:{port}" << json << 200 << "";
-    QTest::newRow("dev with a charset") << "/dev/deliver" << "right" << "own" << "Application/JSON; charset=utf-8" << 200 << "";
+    QTest::newRow("dev without its token") << "/dev/deliver"
+                                           << "none"
+                                           << "own" << json << 403 << "forbidden";
+    QTest::newRow("dev with another token") << "/dev/deliver"
+                                            << "wrong"
+                                            << "own" << json << 403 << "forbidden";
+    QTest::newRow("dev with a text/plain body") << "/dev/deliver"
+                                                << "right"
+                                                << "own"
+                                                << "text/plain" << 415 << "unsupported_media_type";
+    QTest::newRow("dev with a form body") << "/dev/deliver"
+                                          << "right"
+                                          << "own"
+                                          << "application/x-www-form-urlencoded" << 415 << "unsupported_media_type";
+    QTest::newRow("dev from a rebound name") << "/dev/deliver"
+                                             << "right"
+                                             << "kestrim.attacker.example:{port}" << json << 403 << "invalid_host";
+    QTest::newRow("dev through another port") << "/dev/deliver"
+                                              << "right"
+                                              << "127.0.0.1:1" << json << 403 << "invalid_host";
+    QTest::newRow("dev without a port") << "/dev/deliver"
+                                        << "right"
+                                        << "127.0.0.1" << json << 403 << "invalid_host";
+    QTest::newRow("sign-in from a rebound name")
+        << "/v1/auth/login"
+        << "none"
+        << "localhost.attacker.example:{port}" << json << 403 << "invalid_host";
+    QTest::newRow("sign-in with a text/plain body") << "/v1/auth/login"
+                                                    << "none"
+                                                    << "own"
+                                                    << "text/plain" << 415 << "unsupported_media_type";
+    QTest::newRow("dev by the name localhost") << "/dev/deliver"
+                                               << "right"
+                                               << "localhost:{port}" << json << 200 << "";
+    QTest::newRow("dev with a charset") << "/dev/deliver"
+                                        << "right"
+                                        << "own"
+                                        << "Application/JSON; charset=utf-8" << 200 << "";
 }
 
 void TestServerGuard::pagesFromWebPagesAreRefused()
@@ -90,7 +117,8 @@ void TestServerGuard::pagesFromWebPagesAreRefused()
         headers.emplace("X-Kestrim-Dev-Token", std::string(server.core().devToken().size(), 'x'));
     if (host != "own")
         headers.emplace("Host", host.replace("{port}", QString::number(server.port())).toStdString());
-    const Json body = path.startsWith("/dev/") ? Json {{"mailbox", kAna}, {"subject", "Forjada"}} : Json {{"email", kAna}, {"password", "a"}};
+    const Json body = path.startsWith("/dev/") ? Json{{"mailbox", kAna}, {"subject", "Forjada"}}
+                                               : Json{{"email", kAna}, {"password", "a"}};
 
     const Reply reply = server.request("POST", path.toStdString(), headers, body.dump(), contentType.toStdString());
     QCOMPARE(reply.status, status);
@@ -110,7 +138,8 @@ void TestServerGuard::searchPagesStayInTheMailbox()
     const std::string ana = server.login(kAna, "a");
     int seen = 0;
     for (int page = 1; page <= 4; ++page) {
-        const Reply reply = server.get("/v1/folders/INBOX/messages?q=assunto&page_size=4&page=" + std::to_string(page), ana);
+        const Reply reply = server.get("/v1/folders/INBOX/messages?q=assunto&page_size=4&page=" + std::to_string(page),
+                                       ana);
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.json["total"].get<int>(), 6);
         for (const auto &row : reply.json["messages"]) {
@@ -145,7 +174,8 @@ void TestServerGuard::loginBacksOffPerAccount()
     // Each further failure doubles the wait.
     server.advanceClock(1);
     QCOMPARE(login(server, kAna, "errada").status, 401);
-    QCOMPARE(qs(login(server, kAna, "a").json["error"].get<std::string>()), QStringLiteral("Muitas tentativas. Tente de novo em 2 s."));
+    QCOMPARE(qs(login(server, kAna, "a").json["error"].get<std::string>()),
+             QStringLiteral("Muitas tentativas. Tente de novo em 2 s."));
     server.advanceClock(2);
     QCOMPARE(login(server, kAna, "a").status, 200);
 
@@ -175,7 +205,8 @@ void TestServerGuard::linkingBacksOff()
     const std::string token = server.login(kAna, "a");
     const std::string space = server.get("/v1/me", token).json["spaces"][0]["id"].get<std::string>();
     const auto link = [&](const std::string &password) {
-        return server.post("/v1/me/mailboxes", Json {{"email", "loja@empresa.com.br"}, {"password", password}, {"space_id", space}}, token);
+        return server.post("/v1/me/mailboxes",
+                           Json{{"email", "loja@empresa.com.br"}, {"password", password}, {"space_id", space}}, token);
     };
     for (int i = 0; i < 6; ++i)
         QCOMPARE(qs(codeOf(link("errada"))), QStringLiteral("invalid_mailbox_credentials"));
@@ -194,7 +225,10 @@ void TestServerGuard::hashSlotsAreShared()
         std::promise<void> leave;
         std::thread thread;
 
-        bool enteredWithin(std::chrono::milliseconds limit) const { return inside.wait_for(limit) == std::future_status::ready; }
+        bool enteredWithin(std::chrono::milliseconds limit) const
+        {
+            return inside.wait_for(limit) == std::future_status::ready;
+        }
         void release()
         {
             leave.set_value();

@@ -15,7 +15,8 @@
 namespace await_detail {
 
 template<class T>
-QCoro::Task<> drive(QCoro::Task<T> &task, std::optional<T> &result, std::exception_ptr &error, bool &done, QEventLoop &loop)
+QCoro::Task<> drive(QCoro::Task<T> &task, std::optional<T> &result, std::exception_ptr &error, bool &done,
+                    QEventLoop &loop)
 {
     try {
         result.emplace(co_await task);

@@ -22,9 +22,9 @@ class QTcpSocket;
 /** @brief One request as the fake service received it. */
 struct RecordedRequest {
     QByteArray method;
-    QString path;             // decoded path
-    QByteArray rawPath;       // as sent, still percent-encoded
-    QByteArray rawQuery;      // as sent, without "?"
+    QString path;                             // decoded path
+    QByteArray rawPath;                       // as sent, still percent-encoded
+    QByteArray rawQuery;                      // as sent, without "?"
     QList<std::pair<QString, QString>> query; // decoded, in order
     QHash<QByteArray, QByteArray> headers;    // lower-case names
     QByteArray body;

@@ -25,13 +25,15 @@ bool clickText(WindowHarness &h, const QString &spec)
     const QString prefix = spec.section(QLatin1Char('='), 0, 0);
     const QString text = spec.section(QLatin1Char('='), 1);
     QString name;
-    const bool found = h.waitFor([&] {
-        const QList<QQuickItem *> items = h.findItems([&](QQuickItem *item) {
-            return item->objectName().startsWith(prefix) && item->property("text").toString().startsWith(text);
-        });
-        name = items.isEmpty() ? QString() : items.first()->objectName();
-        return !name.isEmpty();
-    }, QStringLiteral("an item %1… with the text %2").arg(prefix, text));
+    const bool found = h.waitFor(
+        [&] {
+            const QList<QQuickItem *> items = h.findItems([&](QQuickItem *item) {
+                return item->objectName().startsWith(prefix) && item->property("text").toString().startsWith(text);
+            });
+            name = items.isEmpty() ? QString() : items.first()->objectName();
+            return !name.isEmpty();
+        },
+        QStringLiteral("an item %1… with the text %2").arg(prefix, text));
     return found && h.click(name);
 }
 
@@ -44,14 +46,21 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("PNG file to write"));
-    const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px"), QStringLiteral("1280"));
-    const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"), QStringLiteral("720"));
-    const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("brightness"));
-    const QCommandLineOption step(QStringLiteral("click"), QStringLiteral("Click the item with this objectName."), QStringLiteral("name"));
-    const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("Wait for the item with this objectName."), QStringLiteral("name"));
-    const QCommandLineOption stepText(QStringLiteral("click-text"), QStringLiteral("Click the item PREFIX…=TEXT."), QStringLiteral("spec"));
+    const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px"),
+                                   QStringLiteral("1280"));
+    const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"),
+                                    QStringLiteral("720"));
+    const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("light or dark."),
+                                   QStringLiteral("brightness"));
+    const QCommandLineOption step(QStringLiteral("click"), QStringLiteral("Click the item with this objectName."),
+                                  QStringLiteral("name"));
+    const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("Wait for the item with this objectName."),
+                                  QStringLiteral("name"));
+    const QCommandLineOption stepText(QStringLiteral("click-text"), QStringLiteral("Click the item PREFIX…=TEXT."),
+                                      QStringLiteral("spec"));
     const QCommandLineOption signedOut(QStringLiteral("signed-out"), QStringLiteral("Shoot the login screen."));
-    const QCommandLineOption photos(QStringLiteral("photos"), QStringLiteral("Deliver a message with two pictures first."));
+    const QCommandLineOption photos(QStringLiteral("photos"),
+                                    QStringLiteral("Deliver a message with two pictures first."));
     parser.addOptions({width, height, theme, step, stepText, wait, signedOut, photos});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -64,14 +73,19 @@ int main(int argc, char **argv)
     if (!h.isReady())
         return 1;
     if (parser.isSet(photos)) {
-        const auto delivered = h.devPost(QStringLiteral("/dev/deliver"), QJsonObject{
-            {QStringLiteral("mailbox"), h.demoEmail()},
-            {QStringLiteral("from"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Caio Mendes")},
-                                                  {QStringLiteral("email"), QStringLiteral("caio@exemplo.com.br")}}},
-            {QStringLiteral("subject"), QStringLiteral("Fotos da obra")},
-            {QStringLiteral("text"), QStringLiteral("Seguem as fotos da sala e da cozinha.")},
-            {QStringLiteral("attachments"), QJsonArray{WindowHarness::pngAttachment(QStringLiteral("sala.png"), QColor(0x2E, 0x7D, 0x8C), {640, 420}),
-                                                       WindowHarness::pngAttachment(QStringLiteral("cozinha.png"), QColor(0xB8, 0x8A, 0x2E), {640, 420})}}});
+        const auto delivered = h.devPost(
+            QStringLiteral("/dev/deliver"),
+            QJsonObject{{QStringLiteral("mailbox"), h.demoEmail()},
+                        {QStringLiteral("from"),
+                         QJsonObject{{QStringLiteral("name"), QStringLiteral("Caio Mendes")},
+                                     {QStringLiteral("email"), QStringLiteral("caio@exemplo.com.br")}}},
+                        {QStringLiteral("subject"), QStringLiteral("Fotos da obra")},
+                        {QStringLiteral("text"), QStringLiteral("Seguem as fotos da sala e da cozinha.")},
+                        {QStringLiteral("attachments"),
+                         QJsonArray{WindowHarness::pngAttachment(QStringLiteral("sala.png"), QColor(0x2E, 0x7D, 0x8C),
+                                                                 {640, 420}),
+                                    WindowHarness::pngAttachment(QStringLiteral("cozinha.png"),
+                                                                 QColor(0xB8, 0x8A, 0x2E), {640, 420})}}});
         if (!delivered)
             return 1;
     }
@@ -92,7 +106,8 @@ int main(int argc, char **argv)
             return 1;
         if (raw.at(i) == QLatin1String("--wait") && !h.waitForItem(raw.at(i + 1)))
             return 1;
-        if (raw.at(i) == QLatin1String("--click") || raw.at(i) == QLatin1String("--click-text") || raw.at(i) == QLatin1String("--wait"))
+        if (raw.at(i) == QLatin1String("--click") || raw.at(i) == QLatin1String("--click-text")
+            || raw.at(i) == QLatin1String("--wait"))
             QTest::qWait(600);
     }
     QTest::qWait(800);

@@ -39,12 +39,20 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("page"), QStringLiteral("QML file to load"));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("PNG file to write"));
-    const QCommandLineOption widthOption(QStringLiteral("width"), QStringLiteral("Window width (default: the page's)."), QStringLiteral("px"));
-    const QCommandLineOption heightOption(QStringLiteral("height"), QStringLiteral("Window height (default: the page's)."), QStringLiteral("px"));
-    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("light, dark or system."), QStringLiteral("brightness"));
-    const QCommandLineOption waitOption(QStringLiteral("wait"), QStringLiteral("Milliseconds to wait after the first frame (default 1000)."), QStringLiteral("ms"), QStringLiteral("1000"));
-    const QCommandLineOption propertyOption(QStringLiteral("set"), QStringLiteral("Set a root property before showing: name=value."), QStringLiteral("name=value"));
-    const QCommandLineOption importOption(QStringLiteral("import"), QStringLiteral("Extra QML import path."), QStringLiteral("dir"));
+    const QCommandLineOption widthOption(QStringLiteral("width"), QStringLiteral("Window width (default: the page's)."),
+                                         QStringLiteral("px"));
+    const QCommandLineOption heightOption(QStringLiteral("height"),
+                                          QStringLiteral("Window height (default: the page's)."), QStringLiteral("px"));
+    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("light, dark or system."),
+                                         QStringLiteral("brightness"));
+    const QCommandLineOption waitOption(QStringLiteral("wait"),
+                                        QStringLiteral("Milliseconds to wait after the first frame (default 1000)."),
+                                        QStringLiteral("ms"), QStringLiteral("1000"));
+    const QCommandLineOption propertyOption(QStringLiteral("set"),
+                                            QStringLiteral("Set a root property before showing: name=value."),
+                                            QStringLiteral("name=value"));
+    const QCommandLineOption importOption(QStringLiteral("import"), QStringLiteral("Extra QML import path."),
+                                          QStringLiteral("dir"));
     parser.addOptions({widthOption, heightOption, themeOption, waitOption, propertyOption, importOption});
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
@@ -71,7 +79,8 @@ int main(int argc, char *argv[])
     }
     for (const QString &assignment : parser.values(propertyOption)) {
         const qsizetype equals = assignment.indexOf(u'=');
-        if (equals <= 0 || !root->setProperty(assignment.left(equals).toUtf8().constData(), assignment.mid(equals + 1))) {
+        if (equals <= 0
+            || !root->setProperty(assignment.left(equals).toUtf8().constData(), assignment.mid(equals + 1))) {
             std::fprintf(stderr, "kestrim-qml-shot: cannot set %s\n", qPrintable(assignment));
             return 2;
         }
@@ -90,12 +99,18 @@ int main(int argc, char *argv[])
         ownWindow = std::make_unique<QQuickWindow>();
         window = ownWindow.get();
         item->setParentItem(window->contentItem());
-        const int width = parser.isSet(widthOption) ? parser.value(widthOption).toInt() : qMax(1, qRound(item->implicitWidth() > 0 ? item->implicitWidth() : item->width()));
-        const int height = parser.isSet(heightOption) ? parser.value(heightOption).toInt() : qMax(1, qRound(item->implicitHeight() > 0 ? item->implicitHeight() : item->height()));
+        const int width = parser.isSet(widthOption)
+            ? parser.value(widthOption).toInt()
+            : qMax(1, qRound(item->implicitWidth() > 0 ? item->implicitWidth() : item->width()));
+        const int height = parser.isSet(heightOption)
+            ? parser.value(heightOption).toInt()
+            : qMax(1, qRound(item->implicitHeight() > 0 ? item->implicitHeight() : item->height()));
         window->resize(width, height);
         item->setSize(QSizeF(width, height));
-        QObject::connect(window, &QQuickWindow::widthChanged, item, [item, window] { item->setWidth(window->width()); });
-        QObject::connect(window, &QQuickWindow::heightChanged, item, [item, window] { item->setHeight(window->height()); });
+        QObject::connect(window, &QQuickWindow::widthChanged, item,
+                         [item, window] { item->setWidth(window->width()); });
+        QObject::connect(window, &QQuickWindow::heightChanged, item,
+                         [item, window] { item->setHeight(window->height()); });
     } else {
         if (parser.isSet(widthOption))
             window->setWidth(parser.value(widthOption).toInt());

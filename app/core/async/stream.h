@@ -87,8 +87,7 @@ public:
         return controller.stream();
     }
 
-    Subscription listen(std::function<void(const T &)> onData,
-                        std::function<void(const Failure &)> onError = nullptr,
+    Subscription listen(std::function<void(const T &)> onData, std::function<void(const Failure &)> onError = nullptr,
                         std::function<void()> onDone = nullptr)
     {
         auto state = m_state;

@@ -7,7 +7,8 @@
 #include <optional>
 
 /** @brief List date: time of day for today, dd/MM this year, dd/MM/yyyy before. `now` is the local clock. */
-[[nodiscard]] QString formatShortDate(const std::optional<QDateTime> &time, const QDateTime &now = QDateTime::currentDateTime());
+[[nodiscard]] QString formatShortDate(const std::optional<QDateTime> &time,
+                                      const QDateTime &now = QDateTime::currentDateTime());
 
 /** @brief dd/MM/yyyy HH:mm, or empty for none. */
 [[nodiscard]] QString formatLongDate(const std::optional<QDateTime> &time);

@@ -153,7 +153,8 @@ bool canMatch(std::string_view selector, const DocumentNames &names)
             ++nesting;
         } else if ((c == ']' || c == ')') && nesting > 0) {
             --nesting;
-        } else if (nesting == 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '+' || c == '~')) {
+        } else if (nesting == 0
+                   && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '>' || c == '+' || c == '~')) {
             if (i > start && !compoundCanMatch(selector.substr(start, i - start), names))
                 return false;
             start = i + 1;

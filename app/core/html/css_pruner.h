@@ -8,15 +8,13 @@
 #include <vector>
 
 /** @brief The tag names, classes and ids a document uses (lower case). */
-struct DocumentNames
-{
+struct DocumentNames {
     std::unordered_set<std::string> tags;
     std::unordered_set<std::string> classes;
     std::unordered_set<std::string> ids;
 
     /** @brief One element's own names, so a compound can be checked against a single element. */
-    struct Element
-    {
+    struct Element {
         std::string tag;
         std::vector<std::string> classes;
         std::string id;

@@ -17,8 +17,7 @@ namespace {
 
 using namespace ItemAccessibility;
 
-struct BodyLink
-{
+struct BodyLink {
     QString href;
     QString text;
     QRectF rect;

@@ -65,7 +65,8 @@ bool hasRadius(const litehtml::border_radiuses &r)
 QPainterPath roundedPath(const QRectF &r, const litehtml::border_radiuses &radius)
 {
     double tlx = radius.top_left_x, tly = radius.top_left_y, trx = radius.top_right_x, try_ = radius.top_right_y;
-    double brx = radius.bottom_right_x, bry = radius.bottom_right_y, blx = radius.bottom_left_x, bly = radius.bottom_left_y;
+    double brx = radius.bottom_right_x, bry = radius.bottom_right_y, blx = radius.bottom_left_x,
+           bly = radius.bottom_left_y;
     double f = 1.0;
     auto fit = [&f](double sum, double side) {
         if (sum > side && sum > 0)
@@ -107,21 +108,19 @@ QString firstInstalled(std::initializer_list<const char *> names, const QString 
 
 bool isSerifName(const QString &n)
 {
-    static const QStringList names{QStringLiteral("times"),        QStringLiteral("times new roman"),
-                                   QStringLiteral("georgia"),      QStringLiteral("garamond"),
-                                   QStringLiteral("palatino"),     QStringLiteral("palatino linotype"),
-                                   QStringLiteral("book antiqua"), QStringLiteral("cambria"),
-                                   QStringLiteral("baskerville")};
+    static const QStringList names{
+        QStringLiteral("times"),        QStringLiteral("times new roman"), QStringLiteral("georgia"),
+        QStringLiteral("garamond"),     QStringLiteral("palatino"),        QStringLiteral("palatino linotype"),
+        QStringLiteral("book antiqua"), QStringLiteral("cambria"),         QStringLiteral("baskerville")};
     return names.contains(n);
 }
 
 bool isMonoName(const QString &n)
 {
-    static const QStringList names{QStringLiteral("courier"),        QStringLiteral("courier new"),
-                                   QStringLiteral("consolas"),       QStringLiteral("menlo"),
-                                   QStringLiteral("monaco"),         QStringLiteral("lucida console"),
-                                   QStringLiteral("andale mono"),    QStringLiteral("sfmono-regular"),
-                                   QStringLiteral("liberation mono")};
+    static const QStringList names{
+        QStringLiteral("courier"),     QStringLiteral("courier new"),    QStringLiteral("consolas"),
+        QStringLiteral("menlo"),       QStringLiteral("monaco"),         QStringLiteral("lucida console"),
+        QStringLiteral("andale mono"), QStringLiteral("sfmono-regular"), QStringLiteral("liberation mono")};
     return names.contains(n);
 }
 
@@ -231,8 +230,13 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t *faceName,
     // fonts, and measuring words is a good part of laying a body out.
     QMutex &mutex = sharedFontsMutex();
     QHash<QString, HtmlFont *> &shared = sharedFonts();
-    const QString key = families.join(QLatin1Char('\n')) + QStringLiteral("|%1|%2|%3|%4|%5")
-                            .arg(size).arg(weight).arg(int(italic)).arg(decoration).arg(m_defaultFont.key());
+    const QString key = families.join(QLatin1Char('\n'))
+        + QStringLiteral("|%1|%2|%3|%4|%5")
+              .arg(size)
+              .arg(weight)
+              .arg(int(italic))
+              .arg(decoration)
+              .arg(m_defaultFont.key());
     const QMutexLocker lock(&mutex);
     if (HtmlFont *known = shared.value(key)) {
         ++known->users;
@@ -405,7 +409,8 @@ void HtmlContainer::get_image_size(const litehtml::tchar_t *src, const litehtml:
     sz.height = img ? img->height() : 0;
 }
 
-void HtmlContainer::drawImage(QPainter *p, const QImage &image, const litehtml::background_paint &bg, const QRectF &clip)
+void HtmlContainer::drawImage(QPainter *p, const QImage &image, const litehtml::background_paint &bg,
+                              const QRectF &clip)
 {
     const int w = bg.image_size.width > 0 ? bg.image_size.width : image.width();
     const int h = bg.image_size.height > 0 ? bg.image_size.height : image.height();
@@ -523,25 +528,21 @@ void HtmlContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders
         p->setClipPath(ring, Qt::IntersectClip);
     }
 
-    struct Side
-    {
+    struct Side {
         const litehtml::border &border;
         double width;
         QPolygonF shape;
         QLineF middle;
     };
     const Side sides[] = {
-        {borders.top, t,
-         QPolygonF({outer.topLeft(), outer.topRight(), inner.topRight(), inner.topLeft()}),
+        {borders.top, t, QPolygonF({outer.topLeft(), outer.topRight(), inner.topRight(), inner.topLeft()}),
          QLineF(outer.left(), outer.top() + t / 2, outer.right(), outer.top() + t / 2)},
-        {borders.right, r,
-         QPolygonF({outer.topRight(), outer.bottomRight(), inner.bottomRight(), inner.topRight()}),
+        {borders.right, r, QPolygonF({outer.topRight(), outer.bottomRight(), inner.bottomRight(), inner.topRight()}),
          QLineF(outer.right() - r / 2, outer.top(), outer.right() - r / 2, outer.bottom())},
         {borders.bottom, b,
          QPolygonF({outer.bottomRight(), outer.bottomLeft(), inner.bottomLeft(), inner.bottomRight()}),
          QLineF(outer.right(), outer.bottom() - b / 2, outer.left(), outer.bottom() - b / 2)},
-        {borders.left, l,
-         QPolygonF({outer.bottomLeft(), outer.topLeft(), inner.topLeft(), inner.bottomLeft()}),
+        {borders.left, l, QPolygonF({outer.bottomLeft(), outer.topLeft(), inner.topLeft(), inner.bottomLeft()}),
          QLineF(outer.left() + l / 2, outer.bottom(), outer.left() + l / 2, outer.top())},
     };
     for (const Side &side : sides) {
@@ -621,19 +622,19 @@ void HtmlContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders
         p->restore();
 }
 
-void HtmlContainer::set_caption(const litehtml::tchar_t *) {}
+void HtmlContainer::set_caption(const litehtml::tchar_t *) { }
 
 void HtmlContainer::set_base_url(const litehtml::tchar_t *base_url)
 {
     m_baseUrl = QString::fromUtf8(base_url ? base_url : "").trimmed();
 }
 
-void HtmlContainer::link(const std::shared_ptr<litehtml::document> &, const litehtml::element::ptr &) {}
+void HtmlContainer::link(const std::shared_ptr<litehtml::document> &, const litehtml::element::ptr &) { }
 
 // Links are found by the view's own hit testing; the engine never navigates.
-void HtmlContainer::on_anchor_click(const litehtml::tchar_t *, const litehtml::element::ptr &) {}
+void HtmlContainer::on_anchor_click(const litehtml::tchar_t *, const litehtml::element::ptr &) { }
 
-void HtmlContainer::set_cursor(const litehtml::tchar_t *) {}
+void HtmlContainer::set_cursor(const litehtml::tchar_t *) { }
 
 void HtmlContainer::transform_text(litehtml::tstring &text, litehtml::text_transform tt)
 {
@@ -656,7 +657,7 @@ void HtmlContainer::transform_text(litehtml::tstring &text, litehtml::text_trans
 }
 
 // Style sheets from elsewhere (<link>, @import) are never fetched: the text stays empty.
-void HtmlContainer::import_css(litehtml::tstring &, const litehtml::tstring &, litehtml::tstring &) {}
+void HtmlContainer::import_css(litehtml::tstring &, const litehtml::tstring &, litehtml::tstring &) { }
 
 void HtmlContainer::set_clip(const litehtml::position &pos, const litehtml::border_radiuses &bdr_radius, bool valid_x,
                              bool valid_y)
@@ -705,9 +706,10 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml:
     const std::string_view tag(tag_name ? tag_name : "");
     // Tags the engine has no class of its own for: any of them can be made a table part by CSS.
     static const std::unordered_set<std::string_view> generic{
-        "span", "center", "section", "article", "header", "footer", "main", "nav", "aside", "b", "i", "u", "s",
-        "em", "strong", "small", "big", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li", "blockquote", "pre",
-        "code", "tbody", "thead", "tfoot", "dl", "dt", "dd", "figure", "label", "form", "button", "address"};
+        "span",  "center", "section", "article", "header", "footer", "main",       "nav",  "aside",  "b",
+        "i",     "u",      "s",       "em",      "strong", "small",  "big",        "h1",   "h2",     "h3",
+        "h4",    "h5",     "h6",      "ul",      "ol",     "li",     "blockquote", "pre",  "code",   "tbody",
+        "thead", "tfoot",  "dl",      "dt",      "dd",     "figure", "label",      "form", "button", "address"};
     const bool isGeneric = generic.contains(tag);
     if (isGeneric || tag == "td" || tag == "th" || tag == "tr" || tag == "table" || tag == "div")
         ++m_countedElements;

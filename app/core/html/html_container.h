@@ -18,14 +18,12 @@
 class HtmlImageStore;
 
 /** @brief Thrown out of a layout that ran more element passes than its budget allows. */
-struct LayoutBudgetExceeded
-{
+struct LayoutBudgetExceeded {
 };
 class QPainter;
 
 /** @brief One font the layout engine asked for. */
-struct HtmlFont
-{
+struct HtmlFont {
     explicit HtmlFont(const QFont &f)
         : font(f)
         , metrics(f)
@@ -120,8 +118,7 @@ public:
     void get_language(litehtml::tstring &language, litehtml::tstring &culture) const override;
 
 private:
-    struct Clip
-    {
+    struct Clip {
         QPainterPath path;
     };
 

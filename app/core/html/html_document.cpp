@@ -41,8 +41,7 @@ QRectF borderBox(const litehtml::element::ptr &el)
                   p.height + el->padding_top() + el->padding_bottom() + el->border_top() + el->border_bottom());
 }
 
-struct Walker
-{
+struct Walker {
     std::vector<HtmlTextRun> &runs;
     std::vector<HtmlLinkArea> &links;
     QUrl base;
@@ -84,7 +83,9 @@ struct Walker
             run.block = block;
             run.space = el->is_white_space();
             run.lineBreak = run.space && el->is_break();
-            run.text = run.lineBreak ? QStringLiteral("\n") : run.space ? QStringLiteral(" ") : QString::fromUtf8(s.c_str());
+            run.text = run.lineBreak ? QStringLiteral("\n")
+                : run.space          ? QStringLiteral(" ")
+                                     : QString::fromUtf8(s.c_str());
             if (const HtmlFont *f = HtmlContainer::font(el->get_font()))
                 run.font = f->font;
             if (!run.text.isEmpty())
@@ -132,8 +133,7 @@ struct Walker
 std::shared_ptr<litehtml::context> sharedContext(const QColor &textColor, const QColor &linkColor,
                                                  const std::vector<std::string> &tags)
 {
-    struct Entry
-    {
+    struct Entry {
         QRgb text;
         QRgb link;
         std::vector<std::string> tags;

@@ -26,8 +26,7 @@ class document;
 } // namespace litehtml
 
 /** @brief An area that activates a link when clicked. */
-struct HtmlLinkArea
-{
+struct HtmlLinkArea {
     QRectF rect;
     QString href;
 };
@@ -94,8 +93,7 @@ private:
     void collect();
     void invalidateLayout();
 
-    struct Metrics
-    {
+    struct Metrics {
         int height = 0;
         int contentWidth = 0;
     };

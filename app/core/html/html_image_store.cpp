@@ -13,8 +13,7 @@
 
 #include <mutex>
 
-struct HtmlImageStore::Guard
-{
+struct HtmlImageStore::Guard {
     std::mutex mutex;
     HtmlImageStore *store = nullptr;
 };
@@ -213,16 +212,17 @@ void HtmlImageStore::startDecode(const QString &url, const QByteArray &bytes)
     m_decodedBytes += cost;
     ++m_decodedCount;
     m_decoding.insert(url);
-    QThreadPool::globalInstance()->start([guard = m_guard, generation = m_generation, url, bytes, declared = *size, cost] {
-        const QImage img = decodeWithin(bytes, declared);
-        std::lock_guard lock(guard->mutex);
-        // A store that is gone takes its posted events with it; one still here gets the result.
-        if (HtmlImageStore *store = guard->store) {
-            QMetaObject::invokeMethod(
-                store, [store, generation, url, img, cost] { store->finishDecode(generation, url, img, cost); },
-                Qt::QueuedConnection);
-        }
-    });
+    QThreadPool::globalInstance()->start(
+        [guard = m_guard, generation = m_generation, url, bytes, declared = *size, cost] {
+            const QImage img = decodeWithin(bytes, declared);
+            std::lock_guard lock(guard->mutex);
+            // A store that is gone takes its posted events with it; one still here gets the result.
+            if (HtmlImageStore *store = guard->store) {
+                QMetaObject::invokeMethod(
+                    store, [store, generation, url, img, cost] { store->finishDecode(generation, url, img, cost); },
+                    Qt::QueuedConnection);
+            }
+        });
 }
 
 void HtmlImageStore::finishDecode(quint64 generation, const QString &url, const QImage &image, qint64 reserved)

@@ -28,8 +28,7 @@ class HtmlImageStore : public QObject
     Q_OBJECT
 
 public:
-    struct Limits
-    {
+    struct Limits {
         qint64 bytesPerImage = 10 * 1024 * 1024;
         qint64 bytesPerMessage = 50 * 1024 * 1024;
         /** @brief Decoded pixels per image (width times height). */
@@ -107,7 +106,7 @@ private:
     bool m_remoteAllowed = false;
     QHash<QString, QImage> m_images;
     QSet<QString> m_failed;
-    QSet<QString> m_blocked;  // remote addresses asked for while not allowed
+    QSet<QString> m_blocked; // remote addresses asked for while not allowed
     QHash<QNetworkReply *, QString> m_replies;
     QHash<QNetworkReply *, QByteArray> m_buffers;
     qint64 m_bytesReceived = 0;

@@ -23,8 +23,9 @@ bool oneOf(std::string_view name, std::initializer_list<std::string_view> names)
 
 bool isVoid(std::string_view n)
 {
-    return oneOf(n, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img", "input",
-                     "keygen", "link", "meta", "param", "source", "track", "wbr", "image"});
+    return oneOf(n,
+                 {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img", "input", "keygen",
+                  "link", "meta", "param", "source", "track", "wbr", "image"});
 }
 
 // Elements the parser keeps on its list of active formatting elements and may re-open later.
@@ -49,16 +50,17 @@ bool isRawText(std::string_view n)
 // never load; linked stylesheets are never fetched.
 bool isDroppedWhole(std::string_view n)
 {
-    return oneOf(n, {"script", "noscript", "iframe", "noembed", "noframes", "object", "embed", "applet", "template",
-                     "link", "frameset", "frame"});
+    return oneOf(n,
+                 {"script", "noscript", "iframe", "noembed", "noframes", "object", "embed", "applet", "template",
+                  "link", "frameset", "frame"});
 }
 
 bool closesParagraph(std::string_view n)
 {
-    return oneOf(n, {"address", "article", "aside", "blockquote", "center", "details", "dir", "div", "dl",
-                     "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6",
-                     "header", "hr", "main", "menu", "nav", "ol", "p", "pre", "section", "table", "ul", "li",
-                     "dd", "dt"});
+    return oneOf(n, {"address",  "article",    "aside",  "blockquote", "center", "details", "dir", "div", "dl",
+                     "fieldset", "figcaption", "figure", "footer",     "form",   "h1",      "h2",  "h3",  "h4",
+                     "h5",       "h6",         "header", "hr",         "main",   "menu",    "nav", "ol",  "p",
+                     "pre",      "section",    "table",  "ul",         "li",     "dd",      "dt"});
 }
 
 char lower(char c)
@@ -135,8 +137,7 @@ public:
     }
 
 private:
-    struct Open
-    {
+    struct Open {
         std::string name;
         bool formatting;
     };
@@ -387,7 +388,7 @@ public:
             names.tag = tagName(el);
             auto words = [](const char *value, std::vector<std::string> &into) {
                 std::string word;
-                for (const char *p = value; ; ++p) {
+                for (const char *p = value;; ++p) {
                     if (!*p || isSpace(*p)) {
                         if (!word.empty())
                             into.push_back(std::exchange(word, {}));
@@ -416,8 +417,7 @@ public:
     bool run(GumboNode *root)
     {
         collectNames(root);
-        struct Frame
-        {
+        struct Frame {
             GumboNode *node;
             unsigned next;
             bool emitted;     // its tags are written
@@ -434,8 +434,9 @@ public:
             // Whitespace between table rows, list items and the like is never shown; dropping it
             // spares the layout engine thousands of empty elements in indented mail.
             if (node->type == GUMBO_NODE_WHITESPACE && !frames.empty()
-                && oneOf(frames.back().name,
-                         {"html", "head", "table", "thead", "tbody", "tfoot", "tr", "colgroup", "ul", "ol", "dl", "select"})
+                && oneOf(
+                    frames.back().name,
+                    {"html", "head", "table", "thead", "tbody", "tfoot", "tr", "colgroup", "ul", "ol", "dl", "select"})
                 && frames.back().emitted)
                 return true;
             // So is whitespace between blocks (or at the edge of a block next to one): every element
@@ -443,7 +444,8 @@ public:
             if (node->type == GUMBO_NODE_WHITESPACE && !frames.empty() && frames.back().emitted
                 && isBlockContainer(frames.back().name) && blockOrEdge(node, -1) && blockOrEdge(node, 1))
                 return true;
-            if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+            if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE
+                || node->type == GUMBO_NODE_CDATA) {
                 ++m_nodes;
                 text(node);
                 return true;
@@ -533,8 +535,7 @@ public:
     }
 
 private:
-    struct TableState
-    {
+    struct TableState {
         long long rows = 0;
         long long maxCols = 0;
         long long cols = 0;
@@ -545,8 +546,9 @@ private:
     // Containers whose whitespace collapses away when it sits between blocks.
     static bool isBlockContainer(std::string_view n)
     {
-        return oneOf(n, {"body", "div", "td", "th", "center", "li", "blockquote", "section", "article", "header",
-                         "footer", "main", "nav", "aside", "form", "dd", "figure", "address", "fieldset", "caption"});
+        return oneOf(n, {"body",    "div",     "td",     "th",      "center",   "li",     "blockquote",
+                         "section", "article", "header", "footer",  "main",     "nav",    "aside",
+                         "form",    "dd",      "figure", "address", "fieldset", "caption"});
     }
 
     // Whether the sibling before (-1) or after (+1) a node, comments aside, is a block or missing.
@@ -557,8 +559,8 @@ private:
         if (!parent || (parent->type != GUMBO_NODE_ELEMENT && parent->type != GUMBO_NODE_TEMPLATE))
             return false;
         const GumboVector &siblings = parent->v.element.children;
-        for (long i = static_cast<long>(node->index_within_parent) + direction; i >= 0 && i < static_cast<long>(siblings.length);
-             i += direction) {
+        for (long i = static_cast<long>(node->index_within_parent) + direction;
+             i >= 0 && i < static_cast<long>(siblings.length); i += direction) {
             const auto *sibling = static_cast<GumboNode *>(siblings.data[i]);
             if (sibling->type == GUMBO_NODE_COMMENT)
                 continue;
@@ -567,9 +569,10 @@ private:
             const GumboElement &el = sibling->v.element;
             if (el.tag_namespace != GUMBO_NAMESPACE_HTML
                 || !oneOf(gumbo_normalized_tagname(el.tag),
-                          {"div", "p", "table", "center", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "dl", "blockquote",
-                           "hr", "pre", "section", "article", "header", "footer", "main", "nav", "aside", "form",
-                           "address", "figure", "fieldset", "style", "title", "meta", "link", "script"}))
+                          {"div",     "p",       "table",    "center", "h1",    "h2",         "h3",    "h4",
+                           "h5",      "h6",      "ul",       "ol",     "dl",    "blockquote", "hr",    "pre",
+                           "section", "article", "header",   "footer", "main",  "nav",        "aside", "form",
+                           "address", "figure",  "fieldset", "style",  "title", "meta",       "link",  "script"}))
                 return false;
             const GumboAttribute *style = gumbo_get_attribute(&el.attributes, "style");
             return !style || !style->value || std::string_view(style->value).find("inline") == std::string_view::npos;
@@ -621,7 +624,8 @@ private:
             return v.starts_with('-') ? 0 : std::numeric_limits<int>::max();
         if (ec != std::errc() || ptr == v.data())
             return fallback;
-        return static_cast<int>(std::clamp<long long>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<long long>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 
     // Keeps a table's grid within bounds and clamps spans; `extra` receives replacement attributes.

@@ -7,8 +7,7 @@
 #include <vector>
 
 /** @brief Bounds on how much of a mail body the view lays out. */
-struct HtmlLimits
-{
+struct HtmlLimits {
     /** @brief Bytes of UTF-8 kept; the rest of the body is dropped. */
     qsizetype maxBytes = 2 * 1024 * 1024;
     /** @brief Element nesting kept; deeper tags are dropped, their text stays. */
@@ -27,8 +26,7 @@ struct HtmlLimits
 };
 
 /** @brief The body as the layout engine gets it. */
-struct PreparedHtml
-{
+struct PreparedHtml {
     std::string html;
     /** @brief Some of the input was dropped to stay within the limits. */
     bool truncated = false;

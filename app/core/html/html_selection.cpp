@@ -76,8 +76,12 @@ std::optional<HtmlTextPosition> HtmlSelection::positionAt(QPointF point) const
     double bestDx = std::numeric_limits<double>::max();
     for (int i = 0; i < static_cast<int>(m_runs.size()); ++i) {
         const QRectF &r = m_runs[static_cast<size_t>(i)].rect;
-        const double dy = point.y() < r.top() ? r.top() - point.y() : point.y() > r.bottom() ? point.y() - r.bottom() : 0.0;
-        const double dx = point.x() < r.left() ? r.left() - point.x() : point.x() > r.right() ? point.x() - r.right() : 0.0;
+        const double dy = point.y() < r.top() ? r.top() - point.y()
+            : point.y() > r.bottom()          ? point.y() - r.bottom()
+                                              : 0.0;
+        const double dx = point.x() < r.left() ? r.left() - point.x()
+            : point.x() > r.right()            ? point.x() - r.right()
+                                               : 0.0;
         if (dy < bestDy - 0.5 || (std::abs(dy - bestDy) <= 0.5 && dx < bestDx)) {
             best = i;
             bestDy = dy;
@@ -166,8 +170,7 @@ QString HtmlSelection::selectedText() const
             if (run.block != previous->block) {
                 // Another block: a new line, or a tab between boxes side by side (table cells).
                 out += sameLine(run.rect, previous->rect) ? QStringLiteral("\t") : QStringLiteral("\n");
-            } else if (!sameLine(run.rect, previous->rect) && !run.space && !previous->space
-                       && !previous->lineBreak) {
+            } else if (!sameLine(run.rect, previous->rect) && !run.space && !previous->space && !previous->lineBreak) {
                 out += QLatin1Char(' '); // a line wrapped where the engine dropped the space
             }
         }

@@ -10,8 +10,7 @@
 #include <vector>
 
 /** @brief One piece of laid-out text (a word, a space or a line break), in document order. */
-struct HtmlTextRun
-{
+struct HtmlTextRun {
     QRectF rect;
     QString text;
     QFont font;
@@ -22,8 +21,7 @@ struct HtmlTextRun
 };
 
 /** @brief A caret position: before `offset` (UTF-16 units) in run `run`. */
-struct HtmlTextPosition
-{
+struct HtmlTextPosition {
     int run = 0;
     int offset = 0;
 

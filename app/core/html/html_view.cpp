@@ -443,7 +443,8 @@ void HtmlView::collectLinks()
             m_links.push_back({area.href, {}});
         // The areas come word by word: one rectangle per line the link wraps over.
         QList<QRectF> &rects = m_links.back().rects;
-        if (!rects.isEmpty() && rects.last().top() < area.rect.center().y() && area.rect.center().y() < rects.last().bottom())
+        if (!rects.isEmpty() && rects.last().top() < area.rect.center().y()
+            && area.rect.center().y() < rects.last().bottom())
             rects.last() = rects.last().united(area.rect);
         else
             rects.append(area.rect);
@@ -505,7 +506,7 @@ void HtmlView::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool back = event->key() == Qt::Key_Backtab
-                      || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+        || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
     if (plain && m_focusedLink >= 0 && (event->key() == Qt::Key_Tab || back)) {
         // Past the first or last link, Tab leaves the view as it would any control.
         const int next = m_focusedLink + (back ? -1 : 1);

@@ -69,8 +69,7 @@ class HtmlView : public QQuickItem
 
 public:
     /** One link of the body: its address and its areas (one per line it wraps over). */
-    struct Link
-    {
+    struct Link {
         QString href;
         QList<QRectF> rects;
     };

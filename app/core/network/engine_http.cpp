@@ -199,7 +199,8 @@ QCoro::Task<HttpResponse> EngineHttp::exchange(QByteArray method, QString path, 
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_client->sendCustomRequest(request, method, payload), [](QNetworkReply *r) { r->deleteLater(); });
-    const auto watchdog = std::make_shared<TransferTimeout>(*m_scheduler, reply.get(), timeoutFor(timeout, payload.size()));
+    const auto watchdog = std::make_shared<TransferTimeout>(*m_scheduler, reply.get(),
+                                                            timeoutFor(timeout, payload.size()));
     watchdog->start();
     QPointer<EngineHttp> self = this;
     co_await reply.get();
@@ -332,7 +333,8 @@ QCoro::Task<Json> EngineHttp::deleteJson(QString path)
 
 QCoro::Task<QByteArray> EngineHttp::getBytes(QString path, Query query)
 {
-    const HttpResponse response = co_await send("GET", std::move(path), std::move(query), std::nullopt, transferTimeout);
+    const HttpResponse response = co_await send("GET", std::move(path), std::move(query), std::nullopt,
+                                                transferTimeout);
     co_return response.body;
 }
 
@@ -381,7 +383,10 @@ namespace {
 
 bool isEventStream(const QString &contentType)
 {
-    return contentType.section(QLatin1Char(';'), 0, 0).trimmed().compare(QLatin1String("text/event-stream"), Qt::CaseInsensitive) == 0;
+    return contentType.section(QLatin1Char(';'), 0, 0)
+               .trimmed()
+               .compare(QLatin1String("text/event-stream"), Qt::CaseInsensitive)
+        == 0;
 }
 
 /**
@@ -411,7 +416,8 @@ public:
             fail(failure_text::offline);
             return;
         }
-        QNetworkRequest request = m_http->requestFor(endpoints::events, m_query, QByteArrayLiteral("text/event-stream"));
+        QNetworkRequest request = m_http->requestFor(endpoints::events, m_query,
+                                                     QByteArrayLiteral("text/event-stream"));
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         m_reply = m_nam->get(request);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &EventSession::onHeaders);
@@ -419,9 +425,9 @@ public:
         connect(m_reply, &QNetworkReply::finished, this, &EventSession::onFinished);
         // A half-open connection (after sleep, a network change) says nothing: the service's
         // keep-alives stop, and the watchdog ends the stream so the listener reconnects.
-        m_watchdog = std::make_shared<TransferTimeout>(m_http->scheduler(), m_reply, EngineHttp::eventsIdleTimeout, [this] {
-            fail(m_headersHandled ? failure_text::eventsDropped : failure_text::offline);
-        });
+        m_watchdog = std::make_shared<TransferTimeout>(
+            m_http->scheduler(), m_reply, EngineHttp::eventsIdleTimeout,
+            [this] { fail(m_headersHandled ? failure_text::eventsDropped : failure_text::offline); });
         m_watchdog->start();
     }
 
@@ -442,10 +448,13 @@ private:
             // turn of the event loop is soon enough to close the connection.
             QNetworkReply *reply = m_reply;
             m_reply = nullptr;
-            QMetaObject::invokeMethod(reply, [reply] {
-                reply->abort();
-                reply->deleteLater();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                reply,
+                [reply] {
+                    reply->abort();
+                    reply->deleteLater();
+                },
+                Qt::QueuedConnection);
         }
     }
 
@@ -520,7 +529,8 @@ private:
         if (!m_reply)
             return;
         if (!m_headersHandled) {
-            if (isTransportError(m_reply->error()) || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+            if (isTransportError(m_reply->error())
+                || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
                 if (m_http)
                     m_http->noteUnreachable(EngineHttp::Unreachable::transport);
                 fail(failure_text::offline);

@@ -43,7 +43,8 @@ T toInteger(const Json &value, const char *key)
 {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
-        return v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? std::numeric_limits<T>::max() : static_cast<T>(v);
+        return v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? std::numeric_limits<T>::max()
+                                                                             : static_cast<T>(v);
     }
     if (value.is_number_integer()) {
         const auto v = value.get<std::int64_t>();

@@ -34,7 +34,10 @@ std::optional<QUrl> parseServiceAddress(const QString &text, QString *error)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http")) {
         if (!isLoopbackHost(url.host()))
-            return refuse(error, QStringLiteral("O endereço do serviço precisa usar https (http só vale para este computador): %1").arg(text));
+            return refuse(
+                error,
+                QStringLiteral("O endereço do serviço precisa usar https (http só vale para este computador): %1")
+                    .arg(text));
     } else if (scheme != QLatin1String("https")) {
         return refuse(error, QStringLiteral("O endereço do serviço precisa usar https: %1").arg(text));
     }

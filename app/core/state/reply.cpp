@@ -10,10 +10,8 @@
 
 Q_LOGGING_CATEGORY(lcReply, "kestrim.reply")
 
-struct Reply::State
-{
-    struct Waiter
-    {
+struct Reply::State {
+    struct Waiter {
         QPointer<QObject> owner;
         QJSValue callback;
     };
@@ -31,7 +29,7 @@ void deliver(QObject *owner, QJSValue callback, const QVariant &value)
     if (!engine || !callback.isCallable())
         return;
     const QJSValue argument = value.isValid() ? engine->toScriptValue(value) : QJSValue();
-    const QJSValue result = callback.call({ argument });
+    const QJSValue result = callback.call({argument});
     if (result.isError())
         qCWarning(lcReply).noquote() << "reply callback failed:" << result.toString();
 }
@@ -87,7 +85,7 @@ void Reply::then(QObject *owner, const QJSValue &callback) const
         return;
     }
     if (!d->done) {
-        d->waiting.append({ QPointer<QObject>(owner), callback });
+        d->waiting.append({QPointer<QObject>(owner), callback});
         return;
     }
     // Already answered: still asynchronous, as the caller expects, and still bound to the owner.

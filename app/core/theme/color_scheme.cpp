@@ -11,8 +11,7 @@ namespace {
 
 enum class Palette { Primary, Secondary, Tertiary, Neutral, NeutralVariant, Error };
 
-struct RoleRule
-{
+struct RoleRule {
     const char *name;
     QColor ColorScheme::*member;
     Palette palette;

@@ -10,8 +10,7 @@
 enum class Brightness { Light, Dark };
 
 /** @brief Every colour role of a Material 3 scheme. */
-struct ColorScheme
-{
+struct ColorScheme {
     Brightness brightness = Brightness::Light;
     QColor seed;
 

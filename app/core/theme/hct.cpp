@@ -16,8 +16,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Linear RGB to the cone responses that the adaptation step takes (already scaled by fl / 100
 // and the degree of adaptation), and back.
-struct SolverMatrices
-{
+struct SolverMatrices {
     Mat3 scaledFromLinear{};
     Mat3 linearFromScaled{};
     Vec3 luminanceWeights{};

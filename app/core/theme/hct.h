@@ -7,11 +7,10 @@
  * @brief Hue and chroma from CAM16, tone from L*: the colour space where a tone difference is
  * a contrast difference whatever the hue.
  */
-struct Hct
-{
-    double hue = 0;    // degrees, 0..360
+struct Hct {
+    double hue = 0; // degrees, 0..360
     double chroma = 0;
-    double tone = 0;   // L*, 0..100
+    double tone = 0; // L*, 0..100
 
     [[nodiscard]] static Hct fromRgb(QRgb rgb);
 

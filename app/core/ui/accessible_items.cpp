@@ -130,7 +130,8 @@ public:
         case QAccessible::TextInterface:
             return static_cast<QAccessibleTextInterface *>(this);
         case QAccessible::EditableTextInterface:
-            return role() == QAccessible::EditableText ? static_cast<QAccessibleEditableTextInterface *>(this) : nullptr;
+            return role() == QAccessible::EditableText ? static_cast<QAccessibleEditableTextInterface *>(this)
+                                                       : nullptr;
         case QAccessible::ActionInterface:
             return static_cast<QAccessibleActionInterface *>(this);
         default:
@@ -210,10 +211,7 @@ private:
     // A TextEdit has no echo mode: the property reads as invalid, so as normal echo.
     bool masked() const { return item()->property("echoMode").toInt() != EchoNormal; }
     bool readOnly() const { return item()->property("readOnly").toBool() || !item()->isEnabled(); }
-    QString value() const
-    {
-        return item()->property(masked() ? "displayText" : "text").toString();
-    }
+    QString value() const { return item()->property(masked() ? "displayText" : "text").toString(); }
     void select(int startOffset, int endOffset)
     {
         QMetaObject::invokeMethod(item(), "select", Q_ARG(int, startOffset), Q_ARG(int, endOffset));

@@ -33,7 +33,8 @@ void BytesImage::setBytes(const QByteArray &bytes)
         QThreadPool::globalInstance()->start([self, bytes, maxPixels, generation] {
             const QImage image = decode(bytes, maxPixels);
             QMetaObject::invokeMethod(
-                qApp, [self, image, generation] {
+                qApp,
+                [self, image, generation] {
                     if (self)
                         self->decoded(generation, image);
                 },
@@ -99,8 +100,8 @@ QRectF BytesImage::fittedRect(QSize imageSize, QSizeF itemSize)
     if (imageSize.isEmpty() || itemSize.isEmpty())
         return {};
     const QSizeF fitted = QSizeF(imageSize).scaled(itemSize, Qt::KeepAspectRatio);
-    return {(itemSize.width() - fitted.width()) / 2, (itemSize.height() - fitted.height()) / 2,
-            fitted.width(), fitted.height()};
+    return {(itemSize.width() - fitted.width()) / 2, (itemSize.height() - fitted.height()) / 2, fitted.width(),
+            fitted.height()};
 }
 
 void BytesImage::paint(QPainter *painter)

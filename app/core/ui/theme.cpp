@@ -133,7 +133,8 @@ QColor ThemeAttached::effectiveSeed() const
 ThemeAttached *ThemeAttached::findScope() const
 {
     int depth = 0;
-    for (QObject *object = logicalParent(m_attachee); object && depth < 10000; object = logicalParent(object), ++depth) {
+    for (QObject *object = logicalParent(m_attachee); object && depth < 10000;
+         object = logicalParent(object), ++depth) {
         auto *attached = qobject_cast<ThemeAttached *>(qmlAttachedPropertiesObject<Theme>(object, false));
         if (attached && attached->isScope())
             return attached;

@@ -4,8 +4,7 @@
 #include <QFont>
 
 /** @brief The Material 3 type scale, set in Roboto (bundled as an application font). */
-struct Typography
-{
+struct Typography {
     QFont displaySmall;
     QFont headlineSmall;
     QFont titleLarge;

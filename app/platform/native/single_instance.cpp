@@ -56,7 +56,8 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Activate(const QStringList &arguments)
     {
         // Answer the caller first; what the window does with the arguments can take a while.
-        QMetaObject::invokeMethod(m_owner, [o = m_owner, arguments] { Q_EMIT o->activated(arguments); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_owner, [o = m_owner, arguments] { Q_EMIT o->activated(arguments); }, Qt::QueuedConnection);
     }
 
 private:

@@ -39,7 +39,8 @@ public:
      * usual profile (`usualSettingsFile`), the id plus a digest of the file otherwise (a test's private
      * folders, say), so separate profiles never meet. KESTRIM_SINGLE_INSTANCE=0 gives none.
      */
-    [[nodiscard]] static QString nameFor(const QString &appId, const QString &settingsFile, const QString &usualSettingsFile);
+    [[nodiscard]] static QString nameFor(const QString &appId, const QString &settingsFile,
+                                         const QString &usualSettingsFile);
 
 Q_SIGNALS:
     /** A later start's arguments (after its program name). */

@@ -19,10 +19,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<Renderer>>("expected");
         const std::optional<Renderer> qt;
         QTest::newRow("auto with a GPU: Qt decides") << "auto" << false << false << true << false << qt;
-        QTest::newRow("auto without a GPU device: software") << "auto" << false << false << false << false
-                                                             << std::optional(Renderer::Software);
-        QTest::newRow("auto, Mesa forced to software") << "auto" << false << true << true << false
-                                                       << std::optional(Renderer::Software);
+        QTest::newRow("auto without a GPU device: software")
+            << "auto" << false << false << false << false << std::optional(Renderer::Software);
+        QTest::newRow("auto, Mesa forced to software")
+            << "auto" << false << true << true << false << std::optional(Renderer::Software);
         QTest::newRow("auto, Qt's variable wins") << "auto" << true << false << false << false << qt;
         QTest::newRow("auto on Windows: Direct3D") << "auto" << false << false << false << true << qt;
         QTest::newRow("software forced") << "software" << true << false << true << true

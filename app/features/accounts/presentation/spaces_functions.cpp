@@ -22,8 +22,9 @@ QVariant plain(const QVariant &value)
 std::optional<QString> spaceId(const QVariant &value)
 {
     const QVariant v = plain(value);
-    const QString id = v.metaType() == QMetaType::fromType<QVariantMap>() ? v.toMap().value(QStringLiteral("id")).toString()
-                                                                          : v.toString();
+    const QString id = v.metaType() == QMetaType::fromType<QVariantMap>()
+        ? v.toMap().value(QStringLiteral("id")).toString()
+        : v.toString();
     return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
 }
 
@@ -101,7 +102,7 @@ QString SpacesFunctions::linkMissingText(const QString &email, const QString &pa
 QString SpacesFunctions::linkHint() const
 {
     return QStringLiteral("Uma caixa do Kestrim Mail, como voce@") + kServiceMailDomain
-         + QStringLiteral(" ou voce@suaempresa.com.br.");
+        + QStringLiteral(" ou voce@suaempresa.com.br.");
 }
 
 QString SpacesFunctions::appPasswordsUrl() const

@@ -11,7 +11,8 @@ QStringList addressTexts(const QList<Address> &addresses)
 {
     QStringList texts;
     for (const Address &address : addresses)
-        texts.append(address.name.isEmpty() ? address.email : address.name + QStringLiteral(" <") + address.email + QLatin1Char('>'));
+        texts.append(address.name.isEmpty() ? address.email
+                                            : address.name + QStringLiteral(" <") + address.email + QLatin1Char('>'));
     return texts;
 }
 

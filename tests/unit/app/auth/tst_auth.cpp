@@ -72,26 +72,38 @@ private Q_SLOTS:
 
     void restore_data()
     {
-        QTest::addColumn<QString>("stored");     // empty: nothing stored
-        QTest::addColumn<int>("refreshStatus");  // 0: service unreachable
+        QTest::addColumn<QString>("stored");    // empty: nothing stored
+        QTest::addColumn<int>("refreshStatus"); // 0: service unreachable
         QTest::addColumn<QByteArray>("refreshBody");
         QTest::addColumn<AuthStatus>("status");
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("storedAfter");
         QTest::addColumn<int>("requests");
-        QTest::newRow("nothing stored makes no request") << "" << 200 << kRenewed << AuthStatus::SignedOut << "" << "" << "" << 0;
-        QTest::newRow("accepted token") << "ref-1" << 200 << kRenewed << AuthStatus::SignedIn << "ana@kestrim.com.br" << "" << "ref-1" << 1;
-        QTest::newRow("refused token is deleted") << "ref-1" << 401 << QByteArray(R"({"error":"Sessão inválida."})")
-                                                  << AuthStatus::SignedOut << "" << "" << "" << 1;
-        QTest::newRow("token turned down with 400 is deleted") << "ref-1" << 400 << QByteArray(R"({"error":"x"})")
-                                                               << AuthStatus::SignedOut << "" << "" << "" << 1;
+        QTest::newRow("nothing stored makes no request") << "" << 200 << kRenewed << AuthStatus::SignedOut << ""
+                                                         << ""
+                                                         << "" << 0;
+        QTest::newRow("accepted token") << "ref-1" << 200 << kRenewed << AuthStatus::SignedIn << "ana@kestrim.com.br"
+                                        << ""
+                                        << "ref-1" << 1;
+        QTest::newRow("refused token is deleted")
+            << "ref-1" << 401 << QByteArray(R"({"error":"Sessão inválida."})") << AuthStatus::SignedOut << ""
+            << ""
+            << "" << 1;
+        QTest::newRow("token turned down with 400 is deleted")
+            << "ref-1" << 400 << QByteArray(R"({"error":"x"})") << AuthStatus::SignedOut << ""
+            << ""
+            << "" << 1;
         QTest::newRow("service error keeps token") << "ref-1" << 500 << QByteArray() << AuthStatus::Restoring << ""
-                                                   << "Erro 500" << "ref-1" << 1;
+                                                   << "Erro 500"
+                                                   << "ref-1" << 1;
         QTest::newRow("offline keeps token") << "ref-1" << 0 << QByteArray() << AuthStatus::Restoring << ""
-                                             << "Sem conexão com o servidor." << "ref-1" << 0;
-        QTest::newRow("answer without access token") << "ref-1" << 200 << QByteArray(R"({"email":"a@b.c"})")
-                                                     << AuthStatus::Restoring << "" << "Resposta inválida do servidor." << "ref-1" << 1;
+                                             << "Sem conexão com o servidor."
+                                             << "ref-1" << 0;
+        QTest::newRow("answer without access token")
+            << "ref-1" << 200 << QByteArray(R"({"email":"a@b.c"})") << AuthStatus::Restoring << ""
+            << "Resposta inválida do servidor."
+            << "ref-1" << 1;
     }
     void restore()
     {
@@ -135,7 +147,8 @@ private Q_SLOTS:
     {
         service->on("POST", QStringLiteral("/v1/auth/login"), FakeResponse::json(200, kSignedIn));
         awaitTask(cubit->login(QStringLiteral("  ana@kestrim.com.br \t"), QStringLiteral(" s3nha ")));
-        QCOMPARE(service->requests().first().body, QByteArray(R"({"email":"ana@kestrim.com.br","password":" s3nha "})"));
+        QCOMPARE(service->requests().first().body,
+                 QByteArray(R"({"email":"ana@kestrim.com.br","password":" s3nha "})"));
         QCOMPARE(cubit->state(), (AuthState{AuthStatus::SignedIn, QStringLiteral("ana@kestrim.com.br"), std::nullopt}));
         QCOMPARE(http->accessToken(), QStringLiteral("acc-1"));
         QCOMPARE(vault->token, QStringLiteral("ref-1"));
@@ -157,14 +170,16 @@ private Q_SLOTS:
 
     void failedLoginShowsTheMessageAndIsNotRebuilt()
     {
-        service->on("POST", QStringLiteral("/v1/auth/login"), FakeResponse::json(401, R"({"error":"E-mail ou senha incorretos."})"));
+        service->on("POST", QStringLiteral("/v1/auth/login"),
+                    FakeResponse::json(401, R"({"error":"E-mail ou senha incorretos."})"));
         AuthState before = cubit->state();
         QList<AuthState> states;
         connect(cubit.get(), &StateHolderBase::stateChanged, this, [&] { states.append(cubit->state()); });
         awaitTask(cubit->login(QStringLiteral("ana@kestrim.com.br"), QStringLiteral("errada")));
         QCOMPARE(states.size(), 2);
         QCOMPARE(states.at(0).status, AuthStatus::Submitting);
-        QCOMPARE(states.at(1), (AuthState{AuthStatus::SignedOut, std::nullopt, QStringLiteral("E-mail ou senha incorretos.")}));
+        QCOMPARE(states.at(1),
+                 (AuthState{AuthStatus::SignedOut, std::nullopt, QStringLiteral("E-mail ou senha incorretos.")}));
         QVERIFY(!screenNeedsRebuild(before, states.at(0)));
         QVERIFY(!screenNeedsRebuild(states.at(0), states.at(1)));
         QVERIFY(!http->accessToken());
@@ -190,7 +205,9 @@ private Q_SLOTS:
         service->on("POST", QStringLiteral("/v1/auth/login"), FakeResponse::json(200, kSignedIn));
         awaitTask(cubit->login(QStringLiteral("ana@kestrim.com.br"), QStringLiteral("x")));
         awaitTask(cubit->sessionExpired());
-        QCOMPARE(cubit->state(), (AuthState{AuthStatus::SignedOut, std::nullopt, QStringLiteral("Sua sessão terminou. Entre de novo.")}));
+        QCOMPARE(
+            cubit->state(),
+            (AuthState{AuthStatus::SignedOut, std::nullopt, QStringLiteral("Sua sessão terminou. Entre de novo.")}));
         QVERIFY(!vault->token);
         QVERIFY(!http->accessToken());
 
@@ -210,8 +227,9 @@ private Q_SLOTS:
         vault->token = QStringLiteral("ref-1");
         http->setAccessToken(QStringLiteral("expired"));
         service->on("GET", QStringLiteral("/v1/me"), [](FakeExchange *e) {
-            e->respond(e->request().header("Authorization") == "Bearer acc-2" ? FakeResponse::json(200, R"({"spaces":[]})")
-                                                                                : FakeResponse::json(401, {}));
+            e->respond(e->request().header("Authorization") == "Bearer acc-2"
+                           ? FakeResponse::json(200, R"({"spaces":[]})")
+                           : FakeResponse::json(401, {}));
         });
         service->on("POST", QStringLiteral("/v1/auth/refresh"), FakeResponse::json(200, kRenewed));
         awaitTask(http->getJson(QStringLiteral("/v1/me")));
@@ -223,7 +241,8 @@ private Q_SLOTS:
         // A service that rotates its tokens gives a new one with the renewal: it is kept for the next.
         http->setAccessToken(QStringLiteral("expired"));
         service->on("POST", QStringLiteral("/v1/auth/refresh"),
-                    FakeResponse::json(200, R"({"access_token":"acc-2","refresh_token":"ref-2","email":"ana@kestrim.com.br"})"));
+                    FakeResponse::json(
+                        200, R"({"access_token":"acc-2","refresh_token":"ref-2","email":"ana@kestrim.com.br"})"));
         awaitTask(http->getJson(QStringLiteral("/v1/me")));
         QCOMPARE(vault->token, QStringLiteral("ref-2"));
     }
@@ -238,7 +257,8 @@ private Q_SLOTS:
         QTest::newRow("dropped connection keeps the session") << 0 << QByteArray() << false;
         QTest::newRow("stalled renewal keeps the session") << -1 << QByteArray() << false;
         QTest::newRow("unreadable answer keeps the session") << 200 << QByteArray("<html>portal</html>") << false;
-        QTest::newRow("401 ends the session") << 401 << QByteArray(R"({"error":"Sessão inválida. Entre de novo."})") << true;
+        QTest::newRow("401 ends the session")
+            << 401 << QByteArray(R"({"error":"Sessão inválida. Entre de novo."})") << true;
         QTest::newRow("400 ends the session") << 400 << QByteArray(R"({"error":"Pedido inválido."})") << true;
     }
     void renewalFailureDuringARequest()
@@ -255,8 +275,9 @@ private Q_SLOTS:
                 e->respond(FakeResponse::json(refreshStatus, refreshBody));
         });
         service->on("GET", QStringLiteral("/v1/me"), [](FakeExchange *e) {
-            e->respond(e->request().header("Authorization") == "Bearer acc-2" ? FakeResponse::json(200, R"({"spaces":[]})")
-                                                                                : FakeResponse::json(401, {}));
+            e->respond(e->request().header("Authorization") == "Bearer acc-2"
+                           ? FakeResponse::json(200, R"({"spaces":[]})")
+                           : FakeResponse::json(401, {}));
         });
 
         std::optional<Failure> failure;
@@ -270,7 +291,8 @@ private Q_SLOTS:
             finished = true;
         }(http->getJson(QStringLiteral("/v1/me")), failure, done);
         if (refreshStatus < 0) {
-            QVERIFY(FakeService::waitUntil([&] { return service->requestsTo("POST", QStringLiteral("/v1/auth/refresh")).size() == 1; }));
+            QVERIFY(FakeService::waitUntil(
+                [&] { return service->requestsTo("POST", QStringLiteral("/v1/auth/refresh")).size() == 1; }));
             clock.advance(EngineHttp::requestTimeout + std::chrono::seconds(1));
         }
         QVERIFY(FakeService::waitUntil([&] { return done; }));

@@ -36,8 +36,9 @@ QString uniqueName()
 int runChild(const QString &mode)
 {
     const QString name = qEnvironmentVariable("KESTRIM_TEST_NAME");
-    const auto transport = qEnvironmentVariable("KESTRIM_TEST_TRANSPORT") == QLatin1String("socket") ? Transport::LocalSocket
-                                                                                                    : Transport::Automatic;
+    const auto transport = qEnvironmentVariable("KESTRIM_TEST_TRANSPORT") == QLatin1String("socket")
+        ? Transport::LocalSocket
+        : Transport::Automatic;
     SingleInstance instance(name, transport);
     const Role role = instance.start(QCoreApplication::arguments().mid(1), 1000);
     if (mode == QLatin1String("hang")) {
@@ -96,7 +97,8 @@ private Q_SLOTS:
         QCOMPARE(first.start({}), Role::Primary);
         QSignalSpy activated(&first, &SingleInstance::activated);
 
-        const QStringList arguments{QStringLiteral("mailto:x@y?subject=Oi"), QStringLiteral("--compose"), QStringLiteral("çã ü")};
+        const QStringList arguments{QStringLiteral("mailto:x@y?subject=Oi"), QStringLiteral("--compose"),
+                                    QStringLiteral("çã ü")};
         QCOMPARE(finish(child(QStringLiteral("later"), name, Transport(transport), arguments)), kHandedOver);
         QVERIFY(QTest::qWaitFor([&] { return activated.count() == 1; }, 5000));
         QCOMPARE(activated.first().first().toStringList(), arguments);
@@ -116,7 +118,8 @@ private Q_SLOTS:
             SingleInstance first(name, Transport(transport));
             QCOMPARE(first.start({}), Role::Primary);
         }
-        QCOMPARE(finish(child(QStringLiteral("later"), name, Transport(transport), {QStringLiteral("mailto:a@b")})), kBecamePrimary);
+        QCOMPARE(finish(child(QStringLiteral("later"), name, Transport(transport), {QStringLiteral("mailto:a@b")})),
+                 kBecamePrimary);
     }
 
     void hungFirstDoesNotHoldTheLaterStart_data() { transports(); }
@@ -174,7 +177,8 @@ private Q_SLOTS:
     void switchedOff()
     {
         qputenv("KESTRIM_SINGLE_INSTANCE", "0");
-        const QString name = SingleInstance::nameFor(QStringLiteral("a.b.C"), QStringLiteral("/x"), QStringLiteral("/y"));
+        const QString name = SingleInstance::nameFor(QStringLiteral("a.b.C"), QStringLiteral("/x"),
+                                                     QStringLiteral("/y"));
         qunsetenv("KESTRIM_SINGLE_INSTANCE");
         QVERIFY(name.isEmpty());
         SingleInstance none(name);

@@ -17,7 +17,8 @@ private Q_SLOTS:
         QTest::newRow("image") << QStringLiteral("Fatura <img src=\"http://x/p.png\">")
                                << QStringLiteral("Fatura &lt;img src=&quot;http://x/p.png&quot;&gt;");
         QTest::newRow("link and entity") << QStringLiteral("<a href=\"http://x\">Clique</a> &amp; ganhe")
-                                         << QStringLiteral("&lt;a href=&quot;http://x&quot;&gt;Clique&lt;/a&gt; &amp;amp; ganhe");
+                                         << QStringLiteral(
+                                                "&lt;a href=&quot;http://x&quot;&gt;Clique&lt;/a&gt; &amp;amp; ganhe");
     }
 
     void noticeBodiesAreNeverMarkup()

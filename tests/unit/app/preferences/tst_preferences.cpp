@@ -16,7 +16,8 @@ class TestPreferences : public QObject
     std::shared_ptr<PreferencesRepositoryImpl> store()
     {
         const QString file = path();
-        return std::make_shared<PreferencesRepositoryImpl>([file] { return std::make_unique<QSettings>(file, QSettings::IniFormat); });
+        return std::make_shared<PreferencesRepositoryImpl>(
+            [file] { return std::make_unique<QSettings>(file, QSettings::IniFormat); });
     }
 
 private Q_SLOTS:
@@ -61,7 +62,8 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(prefs->menuPinned()), true);
         QCOMPARE(awaitTask(prefs->readingPane()), false);
 
-        auto failing = std::make_shared<PreferencesRepositoryImpl>([]() -> std::unique_ptr<QSettings> { throw std::runtime_error("no store"); });
+        auto failing = std::make_shared<PreferencesRepositoryImpl>(
+            []() -> std::unique_ptr<QSettings> { throw std::runtime_error("no store"); });
         QCOMPARE(awaitTask(failing->menuPinned()), true);
         QCOMPARE(awaitTask(failing->lastMailbox()), std::optional<QString>());
         awaitTask(failing->setReadingPane(true)); // dropped silently

@@ -52,7 +52,8 @@ private Q_SLOTS:
         made << scope << mailbox << scope->createMessageList(view, mailbox)
              << scope->createMessage(view, QStringLiteral("INBOX"), 7) << scope->createTabsSettings(view)
              << app->createComposeHost(view) << app->createCompose(view, QVariant(), accounts)
-             << app->createContacts(view) << app->createNewMailListener(view, accounts) << app->createShellActions(view);
+             << app->createContacts(view) << app->createNewMailListener(view, accounts)
+             << app->createShellActions(view);
         for (const QPointer<QObject> &object : made) {
             QVERIFY(object);
             QCOMPARE(object->parent(), view);
@@ -77,8 +78,13 @@ private Q_SLOTS:
     {
         auto repo = std::make_shared<FakeMailRepository>();
         const QString signedIn = QStringLiteral("ana@kestrim.com.br");
-        QCOMPARE(MailScope(QString(), repo, nullptr, [] { return false; }, signedIn).ownAddress(), signedIn);
-        QCOMPARE(MailScope(QStringLiteral("vendas@kestrim.com.br"), repo, nullptr, [] { return false; }, signedIn).ownAddress(),
+        QCOMPARE(MailScope(
+                     QString(), repo, nullptr, [] { return false; }, signedIn)
+                     .ownAddress(),
+                 signedIn);
+        QCOMPARE(MailScope(
+                     QStringLiteral("vendas@kestrim.com.br"), repo, nullptr, [] { return false; }, signedIn)
+                     .ownAddress(),
                  QStringLiteral("vendas@kestrim.com.br"));
     }
 
@@ -93,13 +99,15 @@ private Q_SLOTS:
         auto *list = qobject_cast<MessageListModel *>(scope.createMessageList(&view, mailbox));
         QVERIFY(mailbox && list);
         mailbox->start();
-        repo->next(QStringLiteral("folders"))->answer(QList<Folder>{Folder{QStringLiteral("INBOX"), FolderRole::inbox}});
+        repo->next(QStringLiteral("folders"))
+            ->answer(QList<Folder>{Folder{QStringLiteral("INBOX"), FolderRole::inbox}});
         QCOMPARE(told, 0); // an empty list is not yet "rows on screen"
         repo->next(QStringLiteral("messages"))->answer(pageOf(mails(100, 20), 1));
         QCOMPARE(list->count(), 20);
         QCOMPARE(told, 1);
         mailbox->refresh();
-        repo->next(QStringLiteral("folders"))->answer(QList<Folder>{Folder{QStringLiteral("INBOX"), FolderRole::inbox}});
+        repo->next(QStringLiteral("folders"))
+            ->answer(QList<Folder>{Folder{QStringLiteral("INBOX"), FolderRole::inbox}});
         repo->next(QStringLiteral("messages"))->answer(pageOf(mails(110, 30), 1));
         QCOMPARE(told, 1);
     }

@@ -18,15 +18,16 @@ private Q_SLOTS:
 
         using A = CommandLine::Action;
         QTest::newRow("nothing") << QStringList{} << int(A::Run) << 0 << "" << QStringList{} << "-";
-        QTest::newRow("help") << QStringList{"--help"} << int(A::Help) << 0 << "Uso: kestrim-mail" << QStringList{} << "-";
-        QTest::newRow("short help beside a typo wins") << QStringList{"--bogus", "-h"} << int(A::Help) << 0 << "--compose"
-                                                       << QStringList{} << "-";
+        QTest::newRow("help") << QStringList{"--help"} << int(A::Help) << 0 << "Uso: kestrim-mail" << QStringList{}
+                              << "-";
+        QTest::newRow("short help beside a typo wins")
+            << QStringList{"--bogus", "-h"} << int(A::Help) << 0 << "--compose" << QStringList{} << "-";
         QTest::newRow("version") << QStringList{"--version"} << int(A::Version) << 0 << "Kestrim Mail " KESTRIM_VERSION
                                  << QStringList{} << "-";
-        QTest::newRow("unknown long option") << QStringList{"--bogus"} << int(A::Refused) << 2
-                                             << "Opção desconhecida: --bogus" << QStringList{} << "-";
-        QTest::newRow("unknown short option") << QStringList{"-x"} << int(A::Refused) << 2 << "Opção desconhecida: -x"
-                                              << QStringList{} << "-";
+        QTest::newRow("unknown long option")
+            << QStringList{"--bogus"} << int(A::Refused) << 2 << "Opção desconhecida: --bogus" << QStringList{} << "-";
+        QTest::newRow("unknown short option")
+            << QStringList{"-x"} << int(A::Refused) << 2 << "Opção desconhecida: -x" << QStringList{} << "-";
         QTest::newRow("unknown option with a value") << QStringList{"--tema=escuro"} << int(A::Refused) << 2
                                                      << "Opção desconhecida: --tema" << QStringList{} << "-";
         QTest::newRow("value missing") << QStringList{"--service"} << int(A::Refused) << 2
@@ -38,11 +39,12 @@ private Q_SLOTS:
         QTest::newRow("mailto links in order, any case")
             << QStringList{"mailto:x@y?subject=Oi", "MAILTO:z@w"} << int(A::Run) << 0 << ""
             << QStringList{"mailto:x@y?subject=Oi", "MAILTO:z@w"} << "-";
-        QTest::newRow("service and mailto") << QStringList{"--service", "http://127.0.0.1:9", "mailto:a@b"} << int(A::Run)
-                                            << 0 << "" << QStringList{"mailto:a@b"} << "http://127.0.0.1:9";
-        QTest::newRow("service with equals, after --") << QStringList{"--service=https://x.com.br", "--", "mailto:a@b"}
-                                                       << int(A::Run) << 0 << "" << QStringList{"mailto:a@b"}
-                                                       << "https://x.com.br";
+        QTest::newRow("service and mailto")
+            << QStringList{"--service", "http://127.0.0.1:9", "mailto:a@b"} << int(A::Run) << 0 << ""
+            << QStringList{"mailto:a@b"} << "http://127.0.0.1:9";
+        QTest::newRow("service with equals, after --")
+            << QStringList{"--service=https://x.com.br", "--", "mailto:a@b"} << int(A::Run) << 0 << ""
+            << QStringList{"mailto:a@b"} << "https://x.com.br";
     }
     void parse()
     {

@@ -7,8 +7,7 @@
 
 namespace {
 
-struct Source
-{
+struct Source {
     QString path;
     QString text;
 };
@@ -16,7 +15,8 @@ struct Source
 QList<Source> qmlSources()
 {
     QList<Source> out;
-    QDirIterator it(QStringLiteral(KESTRIM_APP_DIR), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(KESTRIM_APP_DIR), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (file.open(QIODevice::ReadOnly))

@@ -18,7 +18,8 @@ private Q_SLOTS:
         QTest::newRow("yesterday") << now << QDateTime(QDate(2024, 3, 6), QTime(23, 59)) << "06/03";
         QTest::newRow("earlier this year") << now << QDateTime(QDate(2024, 1, 2), QTime(8, 0)) << "02/01";
         QTest::newRow("new year's eve seen on new year's day")
-            << QDateTime(QDate(2024, 1, 1), QTime(0, 1)) << QDateTime(QDate(2023, 12, 31), QTime(23, 0)) << "31/12/2023";
+            << QDateTime(QDate(2024, 1, 1), QTime(0, 1)) << QDateTime(QDate(2023, 12, 31), QTime(23, 0))
+            << "31/12/2023";
         QTest::newRow("old year unpadded") << now << QDateTime(QDate(987, 7, 3), QTime(1, 0)) << "03/07/987";
     }
     void shortDate()

@@ -69,8 +69,8 @@ class FakeNetwork : public QNetworkAccessManager
 {
 public:
     QStringList requested;
-    QHash<QString, QByteArray> bodies;        // by URL; unknown URLs answer an empty body
-    QHash<QString, qint64> declaredLengths;   // Content-Length to claim, when it differs
+    QHash<QString, QByteArray> bodies;      // by URL; unknown URLs answer an empty body
+    QHash<QString, qint64> declaredLengths; // Content-Length to claim, when it differs
 
 protected:
     QNetworkReply *createRequest(Operation, const QNetworkRequest &request, QIODevice *) override

@@ -177,13 +177,15 @@ void TestHtmlDocument::styleRulesThatCannotMatchAreDroppedWithoutVisibleChange()
     }
     // Unit cases: a rule survives when every compound of it can match.
     HtmlLimits limits;
-    const std::string out = prepareHtml(QStringLiteral(
-        "<style>.used{color:red} .unused{color:blue} div .used, #nope{margin:0} p:not(.x){b:1}"
-        "@media (max-width:10px){.unused{a:b} .used{c:d}} table[border] td{e:f} .unused .used{g:h}"
-        " div>.used+p{i:j} #nope p, p{k:l}</style><div class=used>x</div><p>y</p>"),
-        limits).html;
+    const std::string out =
+        prepareHtml(
+            QStringLiteral("<style>.used{color:red} .unused{color:blue} div .used, #nope{margin:0} p:not(.x){b:1}"
+                           "@media (max-width:10px){.unused{a:b} .used{c:d}} table[border] td{e:f} .unused .used{g:h}"
+                           " div>.used+p{i:j} #nope p, p{k:l}</style><div class=used>x</div><p>y</p>"),
+            limits)
+            .html;
     QVERIFY(out.find("div>.used+p{i:j}") != std::string::npos);
-    QVERIFY(out.find("g:h") == std::string::npos); // its first compound names a class nobody has
+    QVERIFY(out.find("g:h") == std::string::npos);      // its first compound names a class nobody has
     QVERIFY(out.find("\np{k:l}") != std::string::npos); // "#nope p" dropped from the list
     QVERIFY(out.find(".used{color:red}") != std::string::npos);
     QVERIFY(out.find("div .used{margin:0}") != std::string::npos);
@@ -194,10 +196,13 @@ void TestHtmlDocument::styleRulesThatCannotMatchAreDroppedWithoutVisibleChange()
     QVERIFY(out.find("table[border] td") == std::string::npos); // no table in the document
 
     // A compound must fit one element: its tag, all its classes and its id together.
-    const std::string one = prepareHtml(QStringLiteral(
-        "<style>td.col{a:1} th.col{b:2} .col.wide{c:3} .col.first{d:4} #main.box{e:5} div#main{f:6} *.col{g:7}</style>"
-        "<table><tr><th class=\"col first\">x</th><td class=wide>y</td></tr></table><div id=main>z</div>"),
-        limits).html;
+    const std::string one =
+        prepareHtml(
+            QStringLiteral(
+                "<style>td.col{a:1} th.col{b:2} .col.wide{c:3} .col.first{d:4} #main.box{e:5} div#main{f:6} *.col{g:7}</style>"
+                "<table><tr><th class=\"col first\">x</th><td class=wide>y</td></tr></table><div id=main>z</div>"),
+            limits)
+            .html;
     QVERIFY(one.find("a:1") == std::string::npos);
     QVERIFY(one.find("th.col{b:2}") != std::string::npos);
     QVERIFY(one.find("c:3") == std::string::npos);
@@ -219,8 +224,8 @@ void TestHtmlDocument::imagePolicy_data()
                                    << QStringList{QStringLiteral("https://img.example/a.png")};
     QTest::newRow("http allowed") << img.arg("http://img.example/a.png") << true
                                   << QStringList{QStringLiteral("http://img.example/a.png")};
-    QTest::newRow("protocol-relative goes https") << img.arg("//img.example/b.png") << true
-                                                  << QStringList{QStringLiteral("https://img.example/b.png")};
+    QTest::newRow("protocol-relative goes https")
+        << img.arg("//img.example/b.png") << true << QStringList{QStringLiteral("https://img.example/b.png")};
     QTest::newRow("cid never") << img.arg("cid:part1@mail") << true << QStringList{};
     QTest::newRow("file never") << img.arg("file:///etc/passwd") << true << QStringList{};
     QTest::newRow("relative without base never") << img.arg("images/a.png") << true << QStringList{};
@@ -233,13 +238,12 @@ void TestHtmlDocument::imagePolicy_data()
         << QStringLiteral("<div style=\"background:url(https://img.example/bg.png)\">x</div>") << false
         << QStringList{};
     QTest::newRow("linked style sheet never")
-        << QStringLiteral("<link rel=stylesheet href=\"https://css.example/a.css\"><p>x</p>") << true
-        << QStringList{};
+        << QStringLiteral("<link rel=stylesheet href=\"https://css.example/a.css\"><p>x</p>") << true << QStringList{};
     QTest::newRow("imported style sheet never")
         << QStringLiteral("<style>@import url(https://css.example/b.css); p{color:red}</style><p>x</p>") << true
         << QStringList{};
-    QTest::newRow("script never")
-        << QStringLiteral("<script src=\"https://js.example/a.js\"></script><p>x</p>") << true << QStringList{};
+    QTest::newRow("script never") << QStringLiteral("<script src=\"https://js.example/a.js\"></script><p>x</p>") << true
+                                  << QStringList{};
 }
 
 void TestHtmlDocument::imagePolicy()
@@ -270,7 +274,8 @@ void TestHtmlDocument::allowingRemoteLaterStartsTheBlockedLoads()
                     .arg(QString::fromLatin1(png(3, 3).toBase64())));
     doc.layout(300);
     QVERIFY(network.requested.isEmpty());
-    QTRY_VERIFY(doc.images().image(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(3, 3).toBase64())));
+    QTRY_VERIFY(
+        doc.images().image(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(3, 3).toBase64())));
     doc.images().setRemoteAllowed(true);
     QCOMPARE(network.requested, QStringList{QStringLiteral("https://img.example/a.png")});
 }
@@ -319,7 +324,8 @@ void TestHtmlDocument::imageBudget()
         limits.decodedBytesPerMessage = decodedBudget;
     if (imageLimit > 0)
         limits.imagesPerMessage = imageLimit;
-    const QString payload = QString::fromLatin1(png(size.width(), size.height(), mono ? QImage::Format_Mono : QImage::Format_RGB32).toBase64());
+    const QString payload = QString::fromLatin1(
+        png(size.width(), size.height(), mono ? QImage::Format_Mono : QImage::Format_RGB32).toBase64());
     QStringList urls;
     QString html;
     for (int i = 0; i < count; ++i) {
@@ -357,7 +363,8 @@ void TestHtmlDocument::inlineImagesComeFromTheMessage()
     QVERIFY(doc.images().image(QStringLiteral("cid:logo@loja")));
     QVERIFY(!doc.images().image(QStringLiteral("CID:texto%40loja")));
     QVERIFY(!doc.images().image(QStringLiteral("cid:nada")));
-    QCOMPARE(parts.fetched, (QStringList{QStringLiteral("logo@loja"), QStringLiteral("texto@loja"), QStringLiteral("nada")}));
+    QCOMPARE(parts.fetched,
+             (QStringList{QStringLiteral("logo@loja"), QStringLiteral("texto@loja"), QStringLiteral("nada")}));
     QVERIFY(network.requested.isEmpty());
 
     // Without a source a `cid:` image is simply not there.
@@ -394,7 +401,7 @@ void TestHtmlDocument::decodesOutliveNeitherBodyNorStore()
 
 void TestHtmlDocument::imageSizeLimits_data()
 {
-    QTest::addColumn<QList<int>>("bodySizes");    // bytes of each image's answer (padded PNGs)
+    QTest::addColumn<QList<int>>("bodySizes");   // bytes of each image's answer (padded PNGs)
     QTest::addColumn<QList<qint64>>("declared"); // Content-Length claimed, -1 for the real size
     QTest::addColumn<QList<bool>>("loaded");
 
@@ -440,24 +447,28 @@ void TestHtmlDocument::imageSizeLimits()
 void TestHtmlDocument::linkHitTesting_data()
 {
     QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("word");   // hit the centre of this word, or
-    QTest::addColumn<QPointF>("point");  // this point when no word is given
+    QTest::addColumn<QString>("word");  // hit the centre of this word, or
+    QTest::addColumn<QPointF>("point"); // this point when no word is given
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("text link") << QStringLiteral("<p>go to <a href=\"https://a.example/x?y=1&amp;z=2\">the shop</a> now</p>")
+    QTest::newRow("text link") << QStringLiteral(
+        "<p>go to <a href=\"https://a.example/x?y=1&amp;z=2\">the shop</a> now</p>")
                                << QStringLiteral("shop") << QPointF() << QStringLiteral("https://a.example/x?y=1&z=2");
     QTest::newRow("text outside") << QStringLiteral("<p>go to <a href=\"https://a.example/\">the shop</a> now</p>")
                                   << QStringLiteral("now") << QPointF() << QString();
     QTest::newRow("nested inline") << QStringLiteral("<a href=\"mailto:x@example.com\"><b><i>write</i></b></a>")
                                    << QStringLiteral("write") << QPointF() << QStringLiteral("mailto:x@example.com");
-    QTest::newRow("button padding") << QStringLiteral("<a href=\"https://b.example/\" style=\"display:block;padding:30px\">Go</a>")
+    QTest::newRow("button padding") << QStringLiteral(
+        "<a href=\"https://b.example/\" style=\"display:block;padding:30px\">Go</a>")
                                     << QString() << QPointF(12, 12) << QStringLiteral("https://b.example/");
     QTest::newRow("image link") << QStringLiteral("<a href=\"https://c.example/\"><img width=100 height=50></a>")
                                 << QString() << QPointF(50, 30) << QStringLiteral("https://c.example/");
     QTest::newRow("anchor without href") << QStringLiteral("<a name=\"top\">top</a>") << QStringLiteral("top")
                                          << QPointF() << QString();
-    QTest::newRow("relative to base") << QStringLiteral("<base href=\"https://d.example/dir/\"><a href=\"p.html\">rel</a>")
-                                      << QStringLiteral("rel") << QPointF() << QStringLiteral("https://d.example/dir/p.html");
+    QTest::newRow("relative to base") << QStringLiteral(
+        "<base href=\"https://d.example/dir/\"><a href=\"p.html\">rel</a>")
+                                      << QStringLiteral("rel") << QPointF()
+                                      << QStringLiteral("https://d.example/dir/p.html");
 }
 
 void TestHtmlDocument::linkHitTesting()
@@ -480,8 +491,9 @@ void TestHtmlDocument::linkHitTesting()
 void TestHtmlDocument::layoutFollowsWidthAndMediaQueries()
 {
     HtmlDocument doc;
-    doc.setHtml(QStringLiteral("<style>.wide{width:500px} @media only screen and (max-width: 400px) { .wide{width:100px} }</style>"
-                               "<div class=wide>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod.</div>"));
+    doc.setHtml(QStringLiteral(
+        "<style>.wide{width:500px} @media only screen and (max-width: 400px) { .wide{width:100px} }</style>"
+        "<div class=wide>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod.</div>"));
     const int wide = doc.layout(800);
     const int narrow = doc.layout(300);
     QVERIFY2(narrow > wide * 2, qPrintable(QStringLiteral("%1 vs %2").arg(wide).arg(narrow)));
@@ -498,14 +510,16 @@ void TestHtmlDocument::hostileInputStaysBounded_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("mustShow"); // text that has to survive
 
-    QTest::newRow("deep divs") << (QStringLiteral("<div>").repeated(100000) + QStringLiteral("bottom")) << QStringLiteral("bottom");
+    QTest::newRow("deep divs") << (QStringLiteral("<div>").repeated(100000) + QStringLiteral("bottom"))
+                               << QStringLiteral("bottom");
     QTest::newRow("deep misnested formatting")
         << (QStringLiteral("<div><b><i><font color=red><a href=x>").repeated(20000) + QStringLiteral("end"))
         << QStringLiteral("end");
     QTest::newRow("deep tables") << (QStringLiteral("<table><tr><td>").repeated(5000) + QStringLiteral("cell"))
                                  << QStringLiteral("cell");
     QTest::newRow("deep tables made by css")
-        << (QStringLiteral("<span style=\"display:table\"><span style=\"display:table-row\"><span style=\"display:table-cell\">")
+        << (QStringLiteral(
+                "<span style=\"display:table\"><span style=\"display:table-row\"><span style=\"display:table-cell\">")
                 .repeated(40)
             + QStringLiteral("csscell"))
         << QStringLiteral("csscell");
@@ -515,18 +529,20 @@ void TestHtmlDocument::hostileInputStaysBounded_data()
     QTest::newRow("wide grid") << (QStringLiteral("<table><tr>") + QStringLiteral("<td>c").repeated(5000)
                                    + QStringLiteral("<tr><td>r").repeated(5000) + QStringLiteral("</table>"))
                                << QStringLiteral("c");
-    QTest::newRow("giant sizes")
-        << QStringLiteral("<div style=\"width:99999999px;height:99999999px;font-size:99999999px;border:99999px dashed red;"
-                          "padding:99999999px;border-radius:99999999px\">giant</div><p style=\"font-size:-5px\">tiny</p>")
-        << QStringLiteral("tiny");
-    QTest::newRow("broken markup") << QStringLiteral("<<<p>><td></tr><table<div \"'=>x</b></i><li>item<!-- open <style>p{")
+    QTest::newRow("giant sizes") << QStringLiteral(
+        "<div style=\"width:99999999px;height:99999999px;font-size:99999999px;border:99999px dashed red;"
+        "padding:99999999px;border-radius:99999999px\">giant</div><p style=\"font-size:-5px\">tiny</p>")
+                                 << QStringLiteral("tiny");
+    QTest::newRow("broken markup") << QStringLiteral(
+        "<<<p>><td></tr><table<div \"'=>x</b></i><li>item<!-- open <style>p{")
                                    << QStringLiteral("item");
     QTest::newRow("scripts and handlers")
         << QStringLiteral("<body onload=\"alert(1)\"><script>document.write('INJECTED')</script>"
                           "<img src=x onerror=\"alert(2)\"><p onclick=\"x()\">safe</p><noscript>NOSCRIPT</noscript>")
         << QStringLiteral("safe");
     QTest::newRow("many tiny tiles")
-        << QStringLiteral("<div style=\"width:30000px;height:30000px;background:url(data:image/png;base64,%1)\">tiles</div>")
+        << QStringLiteral(
+               "<div style=\"width:30000px;height:30000px;background:url(data:image/png;base64,%1)\">tiles</div>")
                .arg(QString::fromLatin1(png(1, 1).toBase64()))
         << QStringLiteral("tiles");
 }
@@ -580,9 +596,10 @@ void TestHtmlDocument::whitespaceBetweenBlocksIsDroppedButNotBetweenWords()
 
     // Between words, inline elements and blocks made inline the space stays.
     HtmlDocument doc;
-    doc.setHtml(QStringLiteral("<div><b>um</b> <i>dois</i></div>"
-                               "<div><div style=\"display:inline-block\">tres</div> <div style=\"display:inline-block\">quatro</div></div>"
-                               "<div>\n  <span>cinco</span>\n  <div>seis</div></div>"));
+    doc.setHtml(QStringLiteral(
+        "<div><b>um</b> <i>dois</i></div>"
+        "<div><div style=\"display:inline-block\">tres</div> <div style=\"display:inline-block\">quatro</div></div>"
+        "<div>\n  <span>cinco</span>\n  <div>seis</div></div>"));
     doc.layout(600);
     const QString text = allText(doc);
     QVERIFY2(text.contains(QStringLiteral("um dois")), qPrintable(text));
@@ -647,9 +664,10 @@ void TestHtmlDocument::lineBreaksBreakTheLine()
 void TestHtmlDocument::cellPaddingAttribute()
 {
     HtmlDocument doc;
-    doc.setHtml(QStringLiteral("<body style=\"margin:0\"><table cellspacing=\"0\" cellpadding=\"0\"><tr><td>zero</td></tr></table>"
-                               "<table cellspacing=\"0\" cellpadding=\"12\"><tr><td>doze</td></tr></table>"
-                               "<table cellspacing=\"0\"><tr><td>um</td></tr></table></body>"));
+    doc.setHtml(QStringLiteral(
+        "<body style=\"margin:0\"><table cellspacing=\"0\" cellpadding=\"0\"><tr><td>zero</td></tr></table>"
+        "<table cellspacing=\"0\" cellpadding=\"12\"><tr><td>doze</td></tr></table>"
+        "<table cellspacing=\"0\"><tr><td>um</td></tr></table></body>"));
     doc.layout(600);
     QCOMPARE(doc.textRuns().front().rect.left(), 0.0);
     for (const HtmlTextRun &run : doc.textRuns()) {

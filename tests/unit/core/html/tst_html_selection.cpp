@@ -50,13 +50,16 @@ void TestHtmlSelection::selectAllCopiesPlainText_data()
     QTest::newRow("paragraphs") << QStringLiteral("<p>Hello <b>big</b> world</p><p>Second</p>") << 600
                                 << QStringLiteral("Hello big world\nSecond");
     QTest::newRow("line break") << QStringLiteral("one<br>two") << 600 << QStringLiteral("one\ntwo");
-    QTest::newRow("table cells") << QStringLiteral("<table><tr><td>A</td><td>B</td></tr><tr><td>C</td><td>D</td></tr></table>")
+    QTest::newRow("table cells") << QStringLiteral(
+        "<table><tr><td>A</td><td>B</td></tr><tr><td>C</td><td>D</td></tr></table>")
                                  << 600 << QStringLiteral("A\tB\nC\tD");
-    QTest::newRow("wrapped lines keep their spaces")
-        << QStringLiteral("<p>alpha beta gamma delta epsilon</p>") << 70 << QStringLiteral("alpha beta gamma delta epsilon");
-    QTest::newRow("no-break space copied as space") << QStringLiteral("<p>R$&nbsp;10,00</p>") << 600 << QStringLiteral("R$ 10,00");
+    QTest::newRow("wrapped lines keep their spaces") << QStringLiteral("<p>alpha beta gamma delta epsilon</p>") << 70
+                                                     << QStringLiteral("alpha beta gamma delta epsilon");
+    QTest::newRow("no-break space copied as space")
+        << QStringLiteral("<p>R$&nbsp;10,00</p>") << 600 << QStringLiteral("R$ 10,00");
     QTest::newRow("hidden preheader left out")
-        << QStringLiteral("<span style=\"display:none\">preview text</span><p>Body</p>") << 600 << QStringLiteral("Body");
+        << QStringLiteral("<span style=\"display:none\">preview text</span><p>Body</p>") << 600
+        << QStringLiteral("Body");
     QTest::newRow("list items") << QStringLiteral("<ul><li>first</li><li>second</li></ul>") << 600
                                 << QStringLiteral("first\nsecond");
 }
@@ -89,9 +92,11 @@ void TestHtmlSelection::dragBetweenPointsSelectsPartialWords()
     QVERIFY(hello && second);
     // From just after "He" to just after "Sec", dragged backwards: the order does not matter.
     const QFontMetricsF fm(hello->font);
-    const QPointF start(hello->rect.left() + fm.horizontalAdvance(QStringLiteral("He")) + 0.5, hello->rect.center().y());
+    const QPointF start(hello->rect.left() + fm.horizontalAdvance(QStringLiteral("He")) + 0.5,
+                        hello->rect.center().y());
     const QFontMetricsF fm2(second->font);
-    const QPointF end(second->rect.left() + fm2.horizontalAdvance(QStringLiteral("Sec")) + 0.5, second->rect.center().y());
+    const QPointF end(second->rect.left() + fm2.horizontalAdvance(QStringLiteral("Sec")) + 0.5,
+                      second->rect.center().y());
     const auto from = selection.positionAt(end);
     const auto to = selection.positionAt(start);
     QVERIFY(from && to);

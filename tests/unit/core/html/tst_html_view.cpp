@@ -227,7 +227,8 @@ void TestHtmlView::readsAsOneTextWithItsLinks()
 void TestHtmlView::keyboardStepsThroughTheLinks()
 {
     HtmlView *v = view();
-    v->setHtml(QStringLiteral("<p><a href=\"https://a.example/\">first</a> and <a href=\"https://b.example/\">second</a></p>"));
+    v->setHtml(QStringLiteral(
+        "<p><a href=\"https://a.example/\">first</a> and <a href=\"https://b.example/\">second</a></p>"));
     QCOMPARE(v->linkCount(), 2);
     auto *before = m_root->findChild<QQuickItem *>(QStringLiteral("before"));
     auto *after = m_root->findChild<QQuickItem *>(QStringLiteral("after"));
@@ -260,7 +261,8 @@ void TestHtmlView::keyboardStepsThroughTheLinks()
 
     // A link over several lines is ringed line by line, not word by word.
     v->setWidth(160);
-    v->setHtml(QStringLiteral("<p><a href=\"https://c.example/\">one two three four five six seven eight nine ten</a></p>"));
+    v->setHtml(
+        QStringLiteral("<p><a href=\"https://c.example/\">one two three four five six seven eight nine ten</a></p>"));
     before->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(m_window.get(), Qt::Key_Tab);
     const QVariantList lines = v->focusedLinkRects();

@@ -50,8 +50,7 @@ struct EventLog {
 Subscription record(Stream<ServerEvent> stream, EventLog &log)
 {
     return stream.listen([&log](const ServerEvent &e) { log.events.append(e); },
-                         [&log](const Failure &f) { log.errors.append(f); },
-                         [&log] { log.done = true; });
+                         [&log](const Failure &f) { log.errors.append(f); }, [&log] { log.done = true; });
 }
 
 } // namespace
@@ -95,7 +94,8 @@ private Q_SLOTS:
 
     void requestCarriesHeadersQueryAndBody()
     {
-        service->on("POST", QStringLiteral("/v1/folders/A%2FB/messages/actions"), FakeResponse::json(200, R"({"count":3})"));
+        service->on("POST", QStringLiteral("/v1/folders/A%2FB/messages/actions"),
+                    FakeResponse::json(200, R"({"count":3})"));
         service->on("GET", QStringLiteral("/v1/me"), FakeResponse::json(200, R"({"email":"ana@kestrim.com.br"})"));
         http->setAccessToken(QStringLiteral("tok"));
 
@@ -103,16 +103,18 @@ private Q_SLOTS:
         body["action"] = "move";
         body["uids"] = {1, 2};
         body["to"] = "Arquivo";
-        const Json answer = awaitTask(http->postJson(QStringLiteral("/v1/folders/A%2FB/messages/actions"), body,
-                                                     {{QStringLiteral("q"), QStringLiteral("a+b & c=d")},
-                                                      {QStringLiteral("mailbox"), QStringLiteral("ana@kestrim.com.br")}}));
+        const Json answer = awaitTask(
+            http->postJson(QStringLiteral("/v1/folders/A%2FB/messages/actions"), body,
+                           {{QStringLiteral("q"), QStringLiteral("a+b & c=d")},
+                            {QStringLiteral("mailbox"), QStringLiteral("ana@kestrim.com.br")}}));
         QCOMPARE(answer["count"].get<int>(), 3);
         awaitTask(http->getJson(QStringLiteral("/v1/me")));
 
         const auto post = service->requests().at(0);
         QCOMPARE(post.method, QByteArray("POST"));
         QCOMPARE(post.rawPath, QByteArray("/v1/folders/A%2FB/messages/actions"));
-        QCOMPARE(post.query, (QList<std::pair<QString, QString>>{{"q", "a+b & c=d"}, {"mailbox", "ana@kestrim.com.br"}}));
+        QCOMPARE(post.query,
+                 (QList<std::pair<QString, QString>>{{"q", "a+b & c=d"}, {"mailbox", "ana@kestrim.com.br"}}));
         QCOMPARE(post.header("Accept"), QByteArray("application/json"));
         QCOMPARE(post.header("Authorization"), QByteArray("Bearer tok"));
         QVERIFY(post.header("Content-Type").startsWith("application/json"));
@@ -131,14 +133,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("code"); // empty: none
-        QTest::newRow("json error and code") << 404 << QByteArray(R"({"error":"Pasta não encontrada.","code":"no_folder"})")
-                                             << "Pasta não encontrada." << "no_folder";
-        QTest::newRow("html page") << 502 << QByteArray("<html><body>Bad gateway</body></html>") << "Erro 502" << "";
-        QTest::newRow("error is a number") << 400 << QByteArray(R"({"error":42,"code":"x"})") << "Erro 400" << "x";
-        QTest::newRow("array body") << 500 << QByteArray(R"(["error"])") << "Erro 500" << "";
-        QTest::newRow("empty body") << 503 << QByteArray() << "Erro 503" << "";
-        QTest::newRow("mailbox password") << 409 << QByteArray(R"({"error":"Senha mudou.","code":"mailbox_password"})")
-                                          << "Senha mudou." << "mailbox_password";
+        QTest::newRow("json error and code")
+            << 404 << QByteArray(R"({"error":"Pasta não encontrada.","code":"no_folder"})") << "Pasta não encontrada."
+            << "no_folder";
+        QTest::newRow("html page") << 502 << QByteArray("<html><body>Bad gateway</body></html>") << "Erro 502"
+                                   << "";
+        QTest::newRow("error is a number") << 400 << QByteArray(R"({"error":42,"code":"x"})") << "Erro 400"
+                                           << "x";
+        QTest::newRow("array body") << 500 << QByteArray(R"(["error"])") << "Erro 500"
+                                    << "";
+        QTest::newRow("empty body") << 503 << QByteArray() << "Erro 503"
+                                    << "";
+        QTest::newRow("mailbox password")
+            << 409 << QByteArray(R"({"error":"Senha mudou.","code":"mailbox_password"})") << "Senha mudou."
+            << "mailbox_password";
     }
     void errorAnswers()
     {
@@ -159,7 +167,8 @@ private Q_SLOTS:
         service->on("DELETE", QStringLiteral("/v1/me/spaces/1"), FakeResponse::empty(204));
         QVERIFY(awaitTask(http->deleteJson(QStringLiteral("/v1/me/spaces/1"))) == Json::object());
 
-        for (const QByteArray &bad : {QByteArray("[1,2]"), QByteArray("42"), QByteArray("{broken"), QByteArray("\"text\"")}) {
+        for (const QByteArray &bad :
+             {QByteArray("[1,2]"), QByteArray("42"), QByteArray("{broken"), QByteArray("\"text\"")}) {
             service->on("GET", QStringLiteral("/v1/me"), FakeResponse::json(200, bad));
             const auto failure = failureOf(http->getJson(QStringLiteral("/v1/me")));
             QVERIFY2(failure, bad.constData());
@@ -190,7 +199,8 @@ private Q_SLOTS:
         FakeResponse cut = FakeResponse::json(200, R"({"folders":[1,2,3]})");
         cut.cutAfter = 5;
         service->on("GET", QStringLiteral("/v1/folders"), cut);
-        QCOMPARE(failureOf(http->getJson(QStringLiteral("/v1/folders")))->message, QStringLiteral("Sem conexão com o servidor."));
+        QCOMPARE(failureOf(http->getJson(QStringLiteral("/v1/folders")))->message,
+                 QStringLiteral("Sem conexão com o servidor."));
     }
 
     void stalledAnswerTimesOut_data()
@@ -211,7 +221,8 @@ private Q_SLOTS:
         QFETCH(int, windowMs);
         const QString path = QStringLiteral("/v1/slow");
         QPointer<FakeExchange> exchange;
-        service->on(method == "BYTES" ? QByteArray("GET") : method, path, [&](FakeExchange *e) { exchange = e; }); // never answers
+        service->on(method == "BYTES" ? QByteArray("GET") : method, path,
+                    [&](FakeExchange *e) { exchange = e; }); // never answers
         std::optional<Failure> failure;
         bool done = false;
         if (method == "BYTES") {
@@ -274,7 +285,9 @@ private Q_SLOTS:
         });
 
         std::optional<Json> a, b;
-        auto run = [](QCoro::Task<Json> task, std::optional<Json> &out) -> QCoro::Task<> { out = co_await std::move(task); };
+        auto run = [](QCoro::Task<Json> task, std::optional<Json> &out) -> QCoro::Task<> {
+            out = co_await std::move(task);
+        };
         run(http->getJson(QStringLiteral("/v1/folders")), a);
         run(http->getJson(QStringLiteral("/v1/me")), b);
         // Both 401 answers must have reached the client, not only both requests the service.
@@ -306,7 +319,8 @@ private Q_SLOTS:
         QTest::newRow("login is never renewed") << "/v1/auth/login" << Renewal::renewed << 0 << 1 << refused;
         QTest::newRow("refresh is never renewed") << "/v1/auth/refresh" << Renewal::renewed << 0 << 1 << refused;
         QTest::newRow("refused renewal ends the session") << "/v1/me" << Renewal::refused << 1 << 1 << refused;
-        QTest::newRow("renewal that could not be done is offline") << "/v1/me" << Renewal::unavailable << 1 << 1 << offline;
+        QTest::newRow("renewal that could not be done is offline")
+            << "/v1/me" << Renewal::unavailable << 1 << 1 << offline;
         // A second 401 right after a renewal that worked is no refusal: the next request renews again.
         QTest::newRow("401 after a renewal is offline") << "/v1/me" << Renewal::renewed << 1 << 2 << offline;
     }
@@ -317,7 +331,8 @@ private Q_SLOTS:
         QFETCH(int, expectedRenewals);
         QFETCH(int, expectedAttempts);
         QFETCH(Failure, failure);
-        service->on("POST", path, FakeResponse::json(401, R"({"error":"E-mail ou senha incorretos.","code":"bad_login"})"));
+        service->on("POST", path,
+                    FakeResponse::json(401, R"({"error":"E-mail ou senha incorretos.","code":"bad_login"})"));
         int renewals = 0;
         http->setRefresher([&]() -> QCoro::Task<Renewal> {
             ++renewals;
@@ -406,9 +421,10 @@ private Q_SLOTS:
         exchange->write("data: b\n\n");
         exchange->end();
         QVERIFY(FakeService::waitUntil([&] { return log.done; }));
-        QCOMPARE(log.events, (QList<ServerEvent>{{QStringLiteral("open"), {}},
-                                                 {QStringLiteral("mailbox"), QStringLiteral("{\"folder\":\"Enviados\"}")},
-                                                 {QStringLiteral("message"), QStringLiteral("ab")}}));
+        QCOMPARE(log.events,
+                 (QList<ServerEvent>{{QStringLiteral("open"), {}},
+                                     {QStringLiteral("mailbox"), QStringLiteral("{\"folder\":\"Enviados\"}")},
+                                     {QStringLiteral("message"), QStringLiteral("ab")}}));
         QVERIFY(log.errors.isEmpty());
     }
 
@@ -423,18 +439,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("opens");
         const QByteArray sse("text/event-stream");
         const QByteArray json("application/json");
-        QTest::newRow("status 500") << 500 << json << QByteArray(R"({"error":"x"})") << false << "Erro 500" << false << 0;
+        QTest::newRow("status 500") << 500 << json << QByteArray(R"({"error":"x"})") << false << "Erro 500" << false
+                                    << 0;
         QTest::newRow("status 401 without renewal") << 401 << json << QByteArray() << false << "Erro 401" << true << 0;
-        QTest::newRow("redirect") << 302 << QByteArray("text/html") << QByteArray() << false << "Erro 302" << false << 0;
-        QTest::newRow("sign-in page in place of the stream") << 200 << QByteArray("text/html; charset=utf-8")
-                                                             << QByteArray("<html>Entre na rede</html>") << false
-                                                             << "Sem conexão com o servidor." << false << 0;
-        QTest::newRow("dropped connection") << 200 << sse << QByteArray("data: a\n\ndata: b") << true << "Conexão de eventos caiu." << false << 1;
-        QTest::newRow("malformed utf-8") << 200 << sse << QByteArray("data: \xff\n\n") << false << "Conexão de eventos caiu." << false << 1;
+        QTest::newRow("redirect") << 302 << QByteArray("text/html") << QByteArray() << false << "Erro 302" << false
+                                  << 0;
+        QTest::newRow("sign-in page in place of the stream")
+            << 200 << QByteArray("text/html; charset=utf-8") << QByteArray("<html>Entre na rede</html>") << false
+            << "Sem conexão com o servidor." << false << 0;
+        QTest::newRow("dropped connection")
+            << 200 << sse << QByteArray("data: a\n\ndata: b") << true << "Conexão de eventos caiu." << false << 1;
+        QTest::newRow("malformed utf-8") << 200 << sse << QByteArray("data: \xff\n\n") << false
+                                         << "Conexão de eventos caiu." << false << 1;
         QByteArray huge;
         for (int i = 0; i < 20; ++i)
             huge += "data: " + QByteArray(64 * 1024, 'x') + "\n";
-        QTest::newRow("event past the size limit") << 200 << sse << huge << false << "Conexão de eventos caiu." << false << 1;
+        QTest::newRow("event past the size limit")
+            << 200 << sse << huge << false << "Conexão de eventos caiu." << false << 1;
     }
     void eventStreamFailures()
     {
@@ -510,7 +531,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("delivered");
         QTest::newRow("renewed") << Renewal::renewed << QList<Failure>{} << 1;
         QTest::newRow("refused") << Renewal::refused << QList<Failure>{{QStringLiteral("Erro 401"), true}} << 0;
-        QTest::newRow("unavailable") << Renewal::unavailable << QList<Failure>{{QStringLiteral("Sem conexão com o servidor.")}} << 0;
+        QTest::newRow("unavailable") << Renewal::unavailable
+                                     << QList<Failure>{{QStringLiteral("Sem conexão com o servidor.")}} << 0;
     }
     void eventStream401Renews()
     {

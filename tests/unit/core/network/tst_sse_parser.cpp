@@ -42,19 +42,23 @@ private Q_SLOTS:
                                      << Events{ev("mailbox", "{\"folder\":\"INBOX\"}")};
         QTest::newRow("default name") << QList<QByteArray>{"data: x\n\n"} << Events{ev("message", "x")};
         QTest::newRow("empty line alone") << QList<QByteArray>{"\n\n\n"} << Events{};
-        QTest::newRow("data joined with nothing") << QList<QByteArray>{"data:  a \ndata: b\n\n"} << Events{ev("message", "ab")};
+        QTest::newRow("data joined with nothing")
+            << QList<QByteArray>{"data:  a \ndata: b\n\n"} << Events{ev("message", "ab")};
         QTest::newRow("CR LF") << QList<QByteArray>{"event: e\r\ndata: 1\r\n\r\n"} << Events{ev("e", "1")};
         QTest::newRow("CR only") << QList<QByteArray>{"event: e\rdata: 1\r\r"} << Events{ev("e", "1")};
-        QTest::newRow("CR LF split across chunks") << QList<QByteArray>{"data: 1\r", "\n\r", "\n"} << Events{ev("message", "1")};
-        QTest::newRow("line split across chunks") << QList<QByteArray>{"ev", "ent: ma", "ilbox\nda", "ta: z\n", "\n"}
-                                                  << Events{ev("mailbox", "z")};
-        QTest::newRow("UTF-8 split across chunks") << QList<QByteArray>{"data: a\xc3", "\xa9\n\n"} << Events{ev("message", "aé")};
-        QTest::newRow("comments and ids ignored") << QList<QByteArray>{": keep-alive\nid: 4\nretry: 10\ndata: y\n\n"}
-                                                  << Events{ev("message", "y")};
+        QTest::newRow("CR LF split across chunks")
+            << QList<QByteArray>{"data: 1\r", "\n\r", "\n"} << Events{ev("message", "1")};
+        QTest::newRow("line split across chunks")
+            << QList<QByteArray>{"ev", "ent: ma", "ilbox\nda", "ta: z\n", "\n"} << Events{ev("mailbox", "z")};
+        QTest::newRow("UTF-8 split across chunks")
+            << QList<QByteArray>{"data: a\xc3", "\xa9\n\n"} << Events{ev("message", "aé")};
+        QTest::newRow("comments and ids ignored")
+            << QList<QByteArray>{": keep-alive\nid: 4\nretry: 10\ndata: y\n\n"} << Events{ev("message", "y")};
         QTest::newRow("name only") << QList<QByteArray>{"event: expired\n\n"} << Events{ev("expired", "")};
-        QTest::newRow("pending event without closing line is dropped") << QList<QByteArray>{"data: a\n\ndata: b"}
-                                                                       << Events{ev("message", "a")};
-        QTest::newRow("two events") << QList<QByteArray>{"event: a\n\nevent: b\ndata: 2\n\n"} << Events{ev("a", ""), ev("b", "2")};
+        QTest::newRow("pending event without closing line is dropped")
+            << QList<QByteArray>{"data: a\n\ndata: b"} << Events{ev("message", "a")};
+        QTest::newRow("two events") << QList<QByteArray>{"event: a\n\nevent: b\ndata: 2\n\n"}
+                                    << Events{ev("a", ""), ev("b", "2")};
     }
     void framing()
     {

@@ -83,7 +83,8 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(QString, expected);
         Gate gate;
-        holder->reply = Reply::fromMessage(answerAfter(gate, answer.isNull() ? std::nullopt : std::optional<QString>(answer)));
+        holder->reply = Reply::fromMessage(
+            answerAfter(gate, answer.isNull() ? std::nullopt : std::optional<QString>(answer)));
         QPointer<QObject> screen = newScreen(QStringLiteral("screen"));
         // The callback reaches into the screen the way a view's callback does.
         run(QStringLiteral("holder.request().then(screen, function (m) { screen.objectName = 'answered'; got = m; })"));

@@ -97,12 +97,18 @@ void ColorSchemeTest::readablePairs()
     const ColorScheme s = colorSchemeFromSeed(brightness, seed);
     // Text roles stay readable (4.5:1) on their backgrounds whatever the seed.
     const std::pair<QColor, QColor> pairs[] = {
-        {s.primary, s.onPrimary},         {s.primaryContainer, s.onPrimaryContainer},
-        {s.secondary, s.onSecondary},     {s.secondaryContainer, s.onSecondaryContainer},
-        {s.tertiary, s.onTertiary},       {s.tertiaryContainer, s.onTertiaryContainer},
-        {s.error, s.onError},             {s.errorContainer, s.onErrorContainer},
-        {s.surface, s.onSurface},         {s.surfaceContainerHighest, s.onSurfaceVariant},
-        {s.inverseSurface, s.inverseOnSurface}, {s.surface, s.primary},
+        {s.primary, s.onPrimary},
+        {s.primaryContainer, s.onPrimaryContainer},
+        {s.secondary, s.onSecondary},
+        {s.secondaryContainer, s.onSecondaryContainer},
+        {s.tertiary, s.onTertiary},
+        {s.tertiaryContainer, s.onTertiaryContainer},
+        {s.error, s.onError},
+        {s.errorContainer, s.onErrorContainer},
+        {s.surface, s.onSurface},
+        {s.surfaceContainerHighest, s.onSurfaceVariant},
+        {s.inverseSurface, s.inverseOnSurface},
+        {s.surface, s.primary},
     };
     for (const auto &[background, foreground] : pairs) {
         QVERIFY2(contrastRatio(background, foreground) >= 4.5,

@@ -61,9 +61,8 @@ void HctTest::roundTrip_data()
 {
     QTest::addColumn<QColor>("color");
     // The primaries and secondaries sit on the gamut boundary; the rest are inside it.
-    for (const char *name : {"#FF0000", "#00FF00", "#0000FF", "#00FFFF", "#FF00FF", "#FFFF00", "#FFFFFF",
-                             "#000000", "#808080", "#010101", "#6750A4", "#E0A526", "#2563EB", "#123456",
-                             "#FEDCBA", "#7F0000"})
+    for (const char *name : {"#FF0000", "#00FF00", "#0000FF", "#00FFFF", "#FF00FF", "#FFFF00", "#FFFFFF", "#000000",
+                             "#808080", "#010101", "#6750A4", "#E0A526", "#2563EB", "#123456", "#FEDCBA", "#7F0000"})
         QTest::newRow(name) << QColor::fromString(QLatin1StringView(name));
 }
 

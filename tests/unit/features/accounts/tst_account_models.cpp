@@ -41,8 +41,9 @@ private Q_SLOTS:
         const Space &work = account.spaces[0];
         QCOMPARE(work.color, QStringLiteral("#E0A526"));
         QCOMPARE(work.icon, QStringLiteral("folder"));
-        QCOMPARE(work.mailboxes, (QList<LinkedMailbox>{{QStringLiteral("ana@kestrim.com.br"), true, QString()},
-                                                       {QStringLiteral("ana@gmail.com"), false, QStringLiteral("gmail")}}));
+        QCOMPARE(work.mailboxes,
+                 (QList<LinkedMailbox>{{QStringLiteral("ana@kestrim.com.br"), true, QString()},
+                                       {QStringLiteral("ana@gmail.com"), false, QStringLiteral("gmail")}}));
         QCOMPARE(work.notify, NotifySettings{});
         const Space &other = account.spaces[1];
         QVERIFY(other.name.isEmpty());
@@ -54,17 +55,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("space without id") << QByteArray(R"({"spaces":[{"name":"x"}]})");
-        QTest::newRow("mailbox without email") << QByteArray(R"({"spaces":[{"id":"1","mailboxes":[{"primary":true}]}]})");
+        QTest::newRow("mailbox without email")
+            << QByteArray(R"({"spaces":[{"id":"1","mailboxes":[{"primary":true}]}]})");
         QTest::newRow("email is a number") << QByteArray(R"({"email":5})");
         QTest::newRow("spaces is an object") << QByteArray(R"({"spaces":{}})");
         QTest::newRow("space is a text") << QByteArray(R"({"spaces":["x"]})");
-        QTest::newRow("primary is a text") << QByteArray(R"({"spaces":[{"id":"1","mailboxes":[{"email":"a","primary":"yes"}]}]})");
+        QTest::newRow("primary is a text")
+            << QByteArray(R"({"spaces":[{"id":"1","mailboxes":[{"email":"a","primary":"yes"}]}]})");
         QTest::newRow("document is an array") << QByteArray("[]");
     }
     void unreadableAccounts()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(AccountModels::FormatError, (void)AccountModels::account(Json::parse(json.constData())));
+        QVERIFY_THROWS_EXCEPTION(AccountModels::FormatError,
+                                 (void)AccountModels::account(Json::parse(json.constData())));
     }
 
     void notifyReading()
@@ -96,8 +100,10 @@ private Q_SLOTS:
                  QByteArray(R"({"mode":"always","tabs":"primary","silent":false})"));
         const NotifySettings schedule = NotifySettings{}.copyWith(
             {.days = std::set<int>{5, 1, 3}, .mode = NotifyMode::schedule, .primaryOnly = false, .start = 65});
-        QCOMPARE(json::dump(AccountModels::notifyJson(schedule)),
-                 QByteArray(R"({"mode":"schedule","days":[1,3,5],"start":"01:05","end":"18:00","tabs":"all","silent":false})"));
+        QCOMPARE(
+            json::dump(AccountModels::notifyJson(schedule)),
+            QByteArray(
+                R"({"mode":"schedule","days":[1,3,5],"start":"01:05","end":"18:00","tabs":"all","silent":false})"));
         // What is written reads back as the same settings.
         QCOMPARE(AccountModels::notify(AccountModels::notifyJson(schedule)), schedule);
     }
@@ -118,7 +124,8 @@ private Q_SLOTS:
         QTest::addColumn<NotifySettings>("settings");
         QTest::addColumn<QDateTime>("time");
         QTest::addColumn<bool>("allowed");
-        const NotifySettings night = NotifySettings{}.copyWith({.end = 450, .mode = NotifyMode::schedule, .start = 1320});
+        const NotifySettings night = NotifySettings{}.copyWith(
+            {.end = 450, .mode = NotifyMode::schedule, .start = 1320});
         QTest::newRow("night: Monday 23:00") << night << at(0, 23, 0) << true;
         QTest::newRow("night: Tuesday 06:00") << night << at(1, 6, 0) << true;
         QTest::newRow("night: Saturday 06:00 belongs to Friday") << night << at(5, 6, 0) << true;

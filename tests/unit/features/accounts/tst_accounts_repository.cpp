@@ -13,7 +13,8 @@
 
 namespace {
 
-const QByteArray kAccount = R"({"email":"ana@kestrim.com.br","spaces":[{"id":"s1","name":"Casa","mailboxes":[{"email":"ana@kestrim.com.br","primary":true}]}]})";
+const QByteArray kAccount =
+    R"({"email":"ana@kestrim.com.br","spaces":[{"id":"s1","name":"Casa","mailboxes":[{"email":"ana@kestrim.com.br","primary":true}]}]})";
 
 using Call = std::function<QCoro::Task<KestrimAccount>(AccountsRepository &)>;
 
@@ -49,40 +50,50 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("rawPath");
         QTest::addColumn<QByteArray>("body"); // empty: no body
-        QTest::newRow("me") << Call([](AccountsRepository &r) { return r.me(); }) << QByteArray("GET") << "/v1/me" << QByteArray();
+        QTest::newRow("me") << Call([](AccountsRepository &r) { return r.me(); }) << QByteArray("GET") << "/v1/me"
+                            << QByteArray();
         QTest::newRow("link trims and lower-cases the address")
             << Call([](AccountsRepository &r) {
-                   return r.linkMailbox(QStringLiteral("  Ana@Gmail.com "), QStringLiteral(" s3nha "), QStringLiteral("s1"),
-                                        QStringLiteral("gmail"));
+                   return r.linkMailbox(QStringLiteral("  Ana@Gmail.com "), QStringLiteral(" s3nha "),
+                                        QStringLiteral("s1"), QStringLiteral("gmail"));
                })
             << QByteArray("POST") << "/v1/me/mailboxes"
-            << QByteArray("{\"email\":\"ana@gmail.com\",\"password\":\" s3nha \",\"space_id\":\"s1\",\"provider\":\"gmail\"}");
-        QTest::newRow("new password, address as held")
-            << Call([](AccountsRepository &r) { return r.updateMailboxPassword(QStringLiteral("Ana@gmail.com"), QStringLiteral("x")); })
-            << QByteArray("PATCH") << "/v1/me/mailboxes/Ana%40gmail.com" << QByteArray("{\"password\":\"x\"}");
-        QTest::newRow("move")
-            << Call([](AccountsRepository &r) { return r.moveMailbox(QStringLiteral("a+b@x.com"), QStringLiteral("s2")); })
-            << QByteArray("PATCH") << "/v1/me/mailboxes/a%2Bb%40x.com" << QByteArray("{\"space_id\":\"s2\"}");
-        QTest::newRow("unlink") << Call([](AccountsRepository &r) { return r.unlinkMailbox(QStringLiteral("a@x.com")); })
+            << QByteArray(
+                   "{\"email\":\"ana@gmail.com\",\"password\":\" s3nha \",\"space_id\":\"s1\",\"provider\":\"gmail\"}");
+        QTest::newRow("new password, address as held") << Call([](AccountsRepository &r) {
+            return r.updateMailboxPassword(QStringLiteral("Ana@gmail.com"), QStringLiteral("x"));
+        }) << QByteArray("PATCH") << "/v1/me/mailboxes/Ana%40gmail.com"
+                                                       << QByteArray("{\"password\":\"x\"}");
+        QTest::newRow("move") << Call([](AccountsRepository &r) {
+            return r.moveMailbox(QStringLiteral("a+b@x.com"), QStringLiteral("s2"));
+        }) << QByteArray("PATCH")
+                              << "/v1/me/mailboxes/a%2Bb%40x.com" << QByteArray("{\"space_id\":\"s2\"}");
+        QTest::newRow("unlink") << Call(
+            [](AccountsRepository &r) { return r.unlinkMailbox(QStringLiteral("a@x.com")); })
                                 << QByteArray("DELETE") << "/v1/me/mailboxes/a%40x.com" << QByteArray();
         QTest::newRow("create space trims the name")
             << Call([](AccountsRepository &r) {
-                   return r.createSpace(QStringLiteral("  Trabalho "), QStringLiteral("#112233"), QStringLiteral("work"));
+                   return r.createSpace(QStringLiteral("  Trabalho "), QStringLiteral("#112233"),
+                                        QStringLiteral("work"));
                })
-            << QByteArray("POST") << "/v1/me/spaces" << QByteArray("{\"name\":\"Trabalho\",\"color\":\"#112233\",\"icon\":\"work\"}");
+            << QByteArray("POST") << "/v1/me/spaces"
+            << QByteArray("{\"name\":\"Trabalho\",\"color\":\"#112233\",\"icon\":\"work\"}");
         QTest::newRow("update space with an id to encode")
             << Call([](AccountsRepository &r) {
-                   return r.updateSpace(QStringLiteral("a/b"), QStringLiteral("Casa "), QStringLiteral("#000000"), QStringLiteral("home"));
+                   return r.updateSpace(QStringLiteral("a/b"), QStringLiteral("Casa "), QStringLiteral("#000000"),
+                                        QStringLiteral("home"));
                })
-            << QByteArray("PATCH") << "/v1/me/spaces/a%2Fb" << QByteArray("{\"name\":\"Casa\",\"color\":\"#000000\",\"icon\":\"home\"}");
-        QTest::newRow("delete space") << Call([](AccountsRepository &r) { return r.deleteSpace(QStringLiteral("s 1")); })
+            << QByteArray("PATCH") << "/v1/me/spaces/a%2Fb"
+            << QByteArray("{\"name\":\"Casa\",\"color\":\"#000000\",\"icon\":\"home\"}");
+        QTest::newRow("delete space") << Call(
+            [](AccountsRepository &r) { return r.deleteSpace(QStringLiteral("s 1")); })
                                       << QByteArray("DELETE") << "/v1/me/spaces/s%201" << QByteArray();
-        QTest::newRow("notify settings")
-            << Call([](AccountsRepository &r) {
-                   return r.setNotify(QStringLiteral("s1"), NotifySettings{}.copyWith({.mode = NotifyMode::off, .silent = true}));
-               })
-            << QByteArray("PATCH") << "/v1/me/spaces/s1"
-            << QByteArray("{\"notify\":{\"mode\":\"off\",\"tabs\":\"primary\",\"silent\":true}}");
+        QTest::newRow("notify settings") << Call([](AccountsRepository &r) {
+            return r.setNotify(QStringLiteral("s1"),
+                               NotifySettings{}.copyWith({.mode = NotifyMode::off, .silent = true}));
+        }) << QByteArray("PATCH") << "/v1/me/spaces/s1"
+                                         << QByteArray(
+                                                "{\"notify\":{\"mode\":\"off\",\"tabs\":\"primary\",\"silent\":true}}");
     }
     void requests()
     {
@@ -106,10 +117,12 @@ private Q_SLOTS:
         service->on("GET", QStringLiteral("/v1/me"), FakeResponse::json(200, R"({"spaces":[{"name":"sem id"}]})"));
         QCOMPARE(failureOf(repository->me()), (Failure{QStringLiteral("Resposta inválida do servidor.")}));
 
-        service->on("DELETE", QStringLiteral("/v1/me/mailboxes/a%40x.com"),
-                    FakeResponse::json(409, R"({"error":"A caixa principal não pode ser removida.","code":"primary"})"));
-        QCOMPARE(failureOf(repository->unlinkMailbox(QStringLiteral("a@x.com"))),
-                 (Failure{QStringLiteral("A caixa principal não pode ser removida."), false, QStringLiteral("primary")}));
+        service->on(
+            "DELETE", QStringLiteral("/v1/me/mailboxes/a%40x.com"),
+            FakeResponse::json(409, R"({"error":"A caixa principal não pode ser removida.","code":"primary"})"));
+        QCOMPARE(
+            failureOf(repository->unlinkMailbox(QStringLiteral("a@x.com"))),
+            (Failure{QStringLiteral("A caixa principal não pode ser removida."), false, QStringLiteral("primary")}));
     }
 
     void theLastDocumentIsKeptForItsOwnAddressOnly()

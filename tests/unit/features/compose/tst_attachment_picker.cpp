@@ -46,17 +46,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("type");
-        QTest::newRow("pdf") << "fatura.pdf" << "application/pdf";
-        QTest::newRow("capital JPG") << "FOTO.JPG" << "image/jpeg";
-        QTest::newRow("jpeg") << "a.jpeg" << "image/jpeg";
+        QTest::newRow("pdf") << "fatura.pdf"
+                             << "application/pdf";
+        QTest::newRow("capital JPG") << "FOTO.JPG"
+                                     << "image/jpeg";
+        QTest::newRow("jpeg") << "a.jpeg"
+                              << "image/jpeg";
         QTest::newRow("last dot counts") << "planilha.csv.docx"
                                          << "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
-        QTest::newRow("htm") << "page.htm" << "text/html";
-        QTest::newRow("mp4") << "video.mp4" << "video/mp4";
-        QTest::newRow("no dot") << "LEIAME" << "application/octet-stream";
-        QTest::newRow("unknown") << "a.xyz" << "application/octet-stream";
-        QTest::newRow("trailing dot") << "a." << "application/octet-stream";
-        QTest::newRow("dot file") << ".json" << "application/json";
+        QTest::newRow("htm") << "page.htm"
+                             << "text/html";
+        QTest::newRow("mp4") << "video.mp4"
+                             << "video/mp4";
+        QTest::newRow("no dot") << "LEIAME"
+                                << "application/octet-stream";
+        QTest::newRow("unknown") << "a.xyz"
+                                 << "application/octet-stream";
+        QTest::newRow("trailing dot") << "a."
+                                      << "application/octet-stream";
+        QTest::newRow("dot file") << ".json"
+                                  << "application/json";
     }
     void contentTypes()
     {
@@ -69,7 +78,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         FakeDialog dialog;
-        dialog.chosen = {write(dir, QStringLiteral("b.PNG"), "png"), write(dir, QStringLiteral("a.txt"), QByteArray("\0x", 2))};
+        dialog.chosen = {write(dir, QStringLiteral("b.PNG"), "png"),
+                         write(dir, QStringLiteral("a.txt"), QByteArray("\0x", 2))};
         AttachmentPickerImpl picker(dialog);
         const PickedFiles result = awaitTask(picker.pick(1000));
         QVERIFY(!result.tooLarge);
@@ -151,7 +161,8 @@ private Q_SLOTS:
 
     void namesFromEitherSeparator()
     {
-        QCOMPARE(AttachmentPickerImpl::fileNameOf(QStringLiteral("C:\\Users\\ana\\fatura.pdf")), QStringLiteral("fatura.pdf"));
+        QCOMPARE(AttachmentPickerImpl::fileNameOf(QStringLiteral("C:\\Users\\ana\\fatura.pdf")),
+                 QStringLiteral("fatura.pdf"));
         QCOMPARE(AttachmentPickerImpl::fileNameOf(QStringLiteral("/home/ana/foto.png")), QStringLiteral("foto.png"));
         QCOMPARE(AttachmentPickerImpl::fileNameOf(QStringLiteral("solto.txt")), QStringLiteral("solto.txt"));
     }

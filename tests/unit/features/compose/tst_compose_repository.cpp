@@ -48,8 +48,9 @@ private Q_SLOTS:
         draft.bcc = {{QString(), QStringLiteral("c@x.com")}};
         draft.subject = QStringLiteral("  Olá ");
         draft.text = QStringLiteral("Linha 1\nLinha 2 ");
-        draft.attachments = {{QStringLiteral("a.txt"), QStringLiteral("text/plain"), QByteArray("hello")},
-                             {QStringLiteral("b.bin"), QStringLiteral("application/octet-stream"), QByteArray("\x00\xff\x10", 3)}};
+        draft.attachments = {
+            {QStringLiteral("a.txt"), QStringLiteral("text/plain"), QByteArray("hello")},
+            {QStringLiteral("b.bin"), QStringLiteral("application/octet-stream"), QByteArray("\x00\xff\x10", 3)}};
         draft.forwardedAttachments = {QStringLiteral("never.pdf")};
         draft.from = QStringLiteral("ana@kestrim.com.br");
 
@@ -57,11 +58,13 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(repository.send(draft)), QStringLiteral("<m1@kestrim>"));
         const RecordedRequest &request = service->requests().first();
         QCOMPARE(request.query, (QList<std::pair<QString, QString>>{{"mailbox", "ana@kestrim.com.br"}}));
-        QCOMPARE(request.body, QByteArray("{\"to\":[{\"name\":\"Ana\",\"email\":\"ana@x.com\"},{\"name\":\"\",\"email\":\"bia@x.com\"}],"
-                                          "\"cc\":[],\"bcc\":[{\"name\":\"\",\"email\":\"c@x.com\"}],"
-                                          "\"subject\":\"  Olá \",\"text\":\"Linha 1\\nLinha 2 \","
-                                          "\"attachments\":[{\"filename\":\"a.txt\",\"content_type\":\"text/plain\",\"data\":\"aGVsbG8=\"},"
-                                          "{\"filename\":\"b.bin\",\"content_type\":\"application/octet-stream\",\"data\":\"AP8Q\"}]}"));
+        QCOMPARE(request.body,
+                 QByteArray(
+                     "{\"to\":[{\"name\":\"Ana\",\"email\":\"ana@x.com\"},{\"name\":\"\",\"email\":\"bia@x.com\"}],"
+                     "\"cc\":[],\"bcc\":[{\"name\":\"\",\"email\":\"c@x.com\"}],"
+                     "\"subject\":\"  Olá \",\"text\":\"Linha 1\\nLinha 2 \","
+                     "\"attachments\":[{\"filename\":\"a.txt\",\"content_type\":\"text/plain\",\"data\":\"aGVsbG8=\"},"
+                     "{\"filename\":\"b.bin\",\"content_type\":\"application/octet-stream\",\"data\":\"AP8Q\"}]}"));
     }
 
     void originalByMode_data()
@@ -69,9 +72,12 @@ private Q_SLOTS:
         QTest::addColumn<ComposeMode>("mode");
         QTest::addColumn<bool>("hasRef");
         QTest::addColumn<QByteArray>("tail"); // what follows "attachments":[]
-        QTest::newRow("reply") << ComposeMode::reply << true << QByteArray(",\"reply_to\":{\"folder\":\"INBOX\",\"uid\":42}}");
-        QTest::newRow("reply all") << ComposeMode::replyAll << true << QByteArray(",\"reply_to\":{\"folder\":\"INBOX\",\"uid\":42}}");
-        QTest::newRow("forward") << ComposeMode::forward << true << QByteArray(",\"forward\":{\"folder\":\"INBOX\",\"uid\":42}}");
+        QTest::newRow("reply") << ComposeMode::reply << true
+                               << QByteArray(",\"reply_to\":{\"folder\":\"INBOX\",\"uid\":42}}");
+        QTest::newRow("reply all") << ComposeMode::replyAll << true
+                                   << QByteArray(",\"reply_to\":{\"folder\":\"INBOX\",\"uid\":42}}");
+        QTest::newRow("forward") << ComposeMode::forward << true
+                                 << QByteArray(",\"forward\":{\"folder\":\"INBOX\",\"uid\":42}}");
         QTest::newRow("reply without original") << ComposeMode::reply << false << QByteArray("}");
         QTest::newRow("new message") << ComposeMode::newMessage << true << QByteArray("}");
     }
@@ -80,7 +86,8 @@ private Q_SLOTS:
         QFETCH(ComposeMode, mode);
         QFETCH(bool, hasRef);
         QFETCH(QByteArray, tail);
-        const Draft draft = answering(mode, hasRef ? std::optional(MessageRef{QStringLiteral("INBOX"), 42}) : std::nullopt);
+        const Draft draft = answering(mode,
+                                      hasRef ? std::optional(MessageRef{QStringLiteral("INBOX"), 42}) : std::nullopt);
         const QByteArray body = json::dump(ComposeRepositoryImpl::body(draft));
         QVERIFY2(body.endsWith("\"attachments\":[]" + tail), body.constData());
     }

@@ -28,8 +28,9 @@ StoredDraft fullDraft(const QString &id = QStringLiteral("0b6f1c0e-1111-4a2b-9c3
     d.bcc = {{QStringLiteral("Oculto"), QStringLiteral("oculto@exemplo.com.br")}};
     d.subject = QStringLiteral("Fwd: Orçamento — versão 2 ✓");
     d.text = QStringLiteral("Olá,\n\n\tsegue o orçamento.\r\nLinha com \\ e \" e \u0000 nulo.\n> citação");
-    d.attachments = {{QStringLiteral("planta.pdf"), QStringLiteral("application/pdf"), QByteArray("%PDF-1.4\x00\xff\x01", 11)},
-                     {QStringLiteral("vazio.txt"), QStringLiteral("text/plain"), QByteArray()}};
+    d.attachments = {
+        {QStringLiteral("planta.pdf"), QStringLiteral("application/pdf"), QByteArray("%PDF-1.4\x00\xff\x01", 11)},
+        {QStringLiteral("vazio.txt"), QStringLiteral("text/plain"), QByteArray()}};
     d.ref = MessageRef{QStringLiteral("Clientes/2024"), 4242};
     d.forwardedAttachments = {QStringLiteral("original.png")};
     d.from = QStringLiteral("anasouza.rj@gmail.com");
@@ -40,7 +41,8 @@ QStringList filesUnder(const QString &path)
 {
     QStringList out;
     QDir dir(path);
-    for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+    for (const QFileInfo &info :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
         out.append(info.fileName());
         if (info.isDir()) {
             for (const QString &inner : filesUnder(info.filePath()))
@@ -95,12 +97,14 @@ private Q_SLOTS:
         const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         const QString folder = store.accountFolder(kAna);
         for (const QString &path : {root.path() + QStringLiteral("/drafts"), folder}) {
-            QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+            QCOMPARE(QFile::permissions(path)
+                         & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                      owner | QFileDevice::ExeOwner);
         }
         for (const QString &name : filesUnder(folder)) {
             const QFileInfo info(folder + QLatin1Char('/') + name);
-            const auto permissions = QFile::permissions(info.filePath()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+            const auto permissions = QFile::permissions(info.filePath())
+                & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
             QCOMPARE(permissions, info.isDir() ? owner | QFileDevice::ExeOwner : owner);
         }
     }
@@ -124,12 +128,14 @@ private Q_SLOTS:
         QVERIFY(!store.save(longer));
         // A new attachment whose bytes could not be written leaves the draft as it was too.
         longer.draft.text = good.draft.text;
-        longer.draft.attachments.append({QStringLiteral("novo.bin"), QStringLiteral("application/octet-stream"), QByteArray(5000, 'n')});
+        longer.draft.attachments.append(
+            {QStringLiteral("novo.bin"), QStringLiteral("application/octet-stream"), QByteArray(5000, 'n')});
         QVERIFY(!store.save(longer));
 
         // A half-written file a crash left beside the draft is neither read nor kept.
         const QString folder = store.accountFolder(kAna);
-        writeRaw(folder + QLatin1Char('/') + good.id + QStringLiteral(".json.Ab12Cd"), QByteArray("{\"version\":1,\"id\""));
+        writeRaw(folder + QLatin1Char('/') + good.id + QStringLiteral(".json.Ab12Cd"),
+                 QByteArray("{\"version\":1,\"id\""));
 
         FileDraftStore again(root.path());
         const QList<StoredDraft> read = again.list(kAna);
@@ -149,9 +155,11 @@ private Q_SLOTS:
         QCOMPARE(QDir(files).entryList(QDir::Files).size(), 2);
 
         s.draft.text += QStringLiteral(" mais");
-        const QDateTime written = QFileInfo(files + QLatin1Char('/') + QDir(files).entryList(QDir::Files).first()).lastModified();
+        const QDateTime written =
+            QFileInfo(files + QLatin1Char('/') + QDir(files).entryList(QDir::Files).first()).lastModified();
         QVERIFY(store.save(s));
-        QCOMPARE(QFileInfo(files + QLatin1Char('/') + QDir(files).entryList(QDir::Files).first()).lastModified(), written);
+        QCOMPARE(QFileInfo(files + QLatin1Char('/') + QDir(files).entryList(QDir::Files).first()).lastModified(),
+                 written);
 
         s.draft.attachments.removeFirst();
         QVERIFY(store.save(s));
@@ -224,7 +232,10 @@ private Q_SLOTS:
         QVERIFY(FileDraftStore(root.path()).list(kAna).isEmpty());
         QVERIFY(QFile::exists(path));
         // Its attachments stay with it.
-        QCOMPARE(QDir(store.accountFolder(kAna) + QLatin1Char('/') + s.id + QStringLiteral(".files")).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(store.accountFolder(kAna) + QLatin1Char('/') + s.id + QStringLiteral(".files"))
+                     .entryList(QDir::Files)
+                     .size(),
+                 2);
     }
 
     void aLostAttachmentLeavesTheTextWhole()

@@ -32,7 +32,10 @@ private Q_SLOTS:
             "{\"items\":[{\"id\":12,\"nome\":\"Ana\",\"emails\":[\"ana@x.com\",\"ana@y.com\"],\"empresa\":\"Kestrim\"},"
             "{\"id\":\"c-2\"},{\"id\":1.5,\"nome\":null},{\"id\":true},{}]}"));
         QCOMPARE(contacts.size(), 5);
-        QCOMPARE(contacts[0], (Contact{QStringLiteral("12"), QStringLiteral("Ana"), {"ana@x.com", "ana@y.com"}, QStringLiteral("Kestrim")}));
+        QCOMPARE(
+            contacts[0],
+            (Contact{
+                QStringLiteral("12"), QStringLiteral("Ana"), {"ana@x.com", "ana@y.com"}, QStringLiteral("Kestrim")}));
         QCOMPARE(contacts[1], (Contact{QStringLiteral("c-2"), {}, {}, {}}));
         QCOMPARE(contacts[2].id, QStringLiteral("1.5"));
         QCOMPARE(contacts[3].id, QStringLiteral("true"));
@@ -51,12 +54,14 @@ private Q_SLOTS:
         QTest::newRow("an e-mail is a number") << QByteArray("{\"items\":[{\"emails\":[1]}]}");
         QTest::newRow("company is a list") << QByteArray("{\"items\":[{\"empresa\":[]}]}");
         // Writing such an id out as text would recurse once per level.
-        QTest::newRow("id nested very deeply") << "{\"items\":[{\"id\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}]}";
+        QTest::newRow("id nested very deeply")
+            << "{\"items\":[{\"id\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}]}";
     }
     void unreadable()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(ContactModels::FormatError, (void)ContactModels::contacts(Json::parse(json.constData())));
+        QVERIFY_THROWS_EXCEPTION(ContactModels::FormatError,
+                                 (void)ContactModels::contacts(Json::parse(json.constData())));
     }
 
     void request()
@@ -73,8 +78,10 @@ private Q_SLOTS:
         QCOMPARE(service->requests()[0].query, (QList<std::pair<QString, QString>>{{"q", " bi a&"}, {"limit", "8"}}));
         QCOMPARE(service->requests()[1].query, (QList<std::pair<QString, QString>>{{"q", ""}, {"limit", "20"}}));
 
-        service->on("GET", QStringLiteral("/v1/contacts"), FakeResponse::json(200, "{\"items\":[{\"emails\":[null]}]}"));
-        QCOMPARE(failureOf(repository.search(QStringLiteral("x"))), Failure{QStringLiteral("Resposta inválida do servidor.")});
+        service->on("GET", QStringLiteral("/v1/contacts"),
+                    FakeResponse::json(200, "{\"items\":[{\"emails\":[null]}]}"));
+        QCOMPARE(failureOf(repository.search(QStringLiteral("x"))),
+                 Failure{QStringLiteral("Resposta inválida do servidor.")});
     }
 };
 

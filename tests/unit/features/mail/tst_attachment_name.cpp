@@ -12,32 +12,52 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("clean");
-        QTest::newRow("plain") << "fatura.pdf" << "fatura.pdf";
-        QTest::newRow("accents and spaces inside") << "relatório de março.pdf" << "relatório de março.pdf";
-        QTest::newRow("percent sign kept") << "rep%1.pdf" << "rep%1.pdf";
+        QTest::newRow("plain") << "fatura.pdf"
+                               << "fatura.pdf";
+        QTest::newRow("accents and spaces inside") << "relatório de março.pdf"
+                                                   << "relatório de março.pdf";
+        QTest::newRow("percent sign kept") << "rep%1.pdf"
+                                           << "rep%1.pdf";
         QTest::newRow("right-to-left override hides .exe")
             << QString::fromUtf8("fatura\u202Efdp.exe") << "faturafdp.exe";
-        QTest::newRow("every bidi and zero-width mark")
-            << QString::fromUtf8("a\u202Ab\u202Bc\u202Cd\u202De\u2066f\u2067g\u2068h\u2069i\u200Ej\u200Fk\u061Cl\u200Bm\u200Cn\u200Do\uFEFFp.txt")
-            << "abcdefghijklmnop.txt";
-        QTest::newRow("C0, DEL and C1 controls") << QString::fromUtf8("a\tb\nc\x7F" "d\u0085e\u009Bf.txt") << "abcdef.txt";
+        QTest::newRow("every bidi and zero-width mark") << QString::fromUtf8(
+            "a\u202Ab\u202Bc\u202Cd\u202De\u2066f\u2067g\u2068h\u2069i\u200Ej\u200Fk\u061Cl\u200Bm\u200Cn\u200Do\uFEFFp.txt")
+                                                        << "abcdefghijklmnop.txt";
+        QTest::newRow("C0, DEL and C1 controls") << QString::fromUtf8("a\tb\nc\x7F"
+                                                                      "d\u0085e\u009Bf.txt")
+                                                 << "abcdef.txt";
         QTest::newRow("tag characters outside the BMP") << QString::fromUtf8("a\U000E0041b.txt") << "ab.txt";
-        QTest::newRow("emoji kept") << QString::fromUtf8("foto \U0001F600.png") << QString::fromUtf8("foto \U0001F600.png");
-        QTest::newRow("separators and invalid characters") << "a/b\\c:d*e?f\"g<h>i|j.txt" << "a_b_c_d_e_f_g_h_i_j.txt";
-        QTest::newRow("no way up") << "../../etc/passwd" << ".._.._etc_passwd";
-        QTest::newRow("trailing dots and spaces hide the extension") << "nota.exe. . ." << "nota.exe";
-        QTest::newRow("surrounding whitespace") << "  \u00A0nota.txt \t" << "nota.txt";
-        QTest::newRow("only dots") << "..." << "anexo";
+        QTest::newRow("emoji kept") << QString::fromUtf8("foto \U0001F600.png")
+                                    << QString::fromUtf8("foto \U0001F600.png");
+        QTest::newRow("separators and invalid characters") << "a/b\\c:d*e?f\"g<h>i|j.txt"
+                                                           << "a_b_c_d_e_f_g_h_i_j.txt";
+        QTest::newRow("no way up") << "../../etc/passwd"
+                                   << ".._.._etc_passwd";
+        QTest::newRow("trailing dots and spaces hide the extension") << "nota.exe. . ."
+                                                                     << "nota.exe";
+        QTest::newRow("surrounding whitespace") << "  \u00A0nota.txt \t"
+                                                << "nota.txt";
+        QTest::newRow("only dots") << "..."
+                                   << "anexo";
         QTest::newRow("only invisible characters") << QString::fromUtf8("\u202E\u200B\n") << "anexo";
-        QTest::newRow("empty") << "" << "anexo";
-        QTest::newRow("device name") << "CON" << "_CON";
-        QTest::newRow("device name with an extension") << "con.txt" << "_con.txt";
-        QTest::newRow("device name with two extensions") << "Lpt9.tar.gz" << "_Lpt9.tar.gz";
-        QTest::newRow("device name before spaces") << "nul .txt" << "_nul .txt";
-        QTest::newRow("device name with a superscript digit") << QString::fromUtf8("COM\u00B9.log") << QString::fromUtf8("_COM\u00B9.log");
-        QTest::newRow("device only as a prefix") << "console.txt" << "console.txt";
-        QTest::newRow("port zero is no device") << "com0.txt" << "com0.txt";
-        QTest::newRow("device name left by a cut") << "con" + QString(300, QLatin1Char(' ')) + "x" << "_con";
+        QTest::newRow("empty") << ""
+                               << "anexo";
+        QTest::newRow("device name") << "CON"
+                                     << "_CON";
+        QTest::newRow("device name with an extension") << "con.txt"
+                                                       << "_con.txt";
+        QTest::newRow("device name with two extensions") << "Lpt9.tar.gz"
+                                                         << "_Lpt9.tar.gz";
+        QTest::newRow("device name before spaces") << "nul .txt"
+                                                   << "_nul .txt";
+        QTest::newRow("device name with a superscript digit")
+            << QString::fromUtf8("COM\u00B9.log") << QString::fromUtf8("_COM\u00B9.log");
+        QTest::newRow("device only as a prefix") << "console.txt"
+                                                 << "console.txt";
+        QTest::newRow("port zero is no device") << "com0.txt"
+                                                << "com0.txt";
+        QTest::newRow("device name left by a cut") << "con" + QString(300, QLatin1Char(' ')) + "x"
+                                                   << "_con";
         QTest::newRow("long name keeps its extension")
             << QString(300, QLatin1Char('a')) + ".pdf" << QString(251, QLatin1Char('a')) + ".pdf";
         // 2-byte characters: 125 fit before ".pdf" (126 would make 256 bytes).
@@ -71,10 +91,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("short enough") << "fatura.pdf" << "fatura.pdf";
+        QTest::newRow("short enough") << "fatura.pdf"
+                                      << "fatura.pdf";
         QTest::newRow("the extension stays")
             << "relatorio_anual_consolidado_2024.exe" << QString::fromUtf8("relatorio_anual…2024.exe");
-        QTest::newRow("no extension") << QString(40, QLatin1Char('a')) << QString(19, QLatin1Char('a')) + QChar(0x2026) + QString(4, QLatin1Char('a'));
+        QTest::newRow("no extension") << QString(40, QLatin1Char('a'))
+                                      << QString(19, QLatin1Char('a')) + QChar(0x2026) + QString(4, QLatin1Char('a'));
     }
     void shortenedForChips()
     {

@@ -36,19 +36,30 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("filename");
         QTest::addColumn<QString>("written");
-        QTest::newRow("free name") << QStringList{} << "fatura.pdf" << "fatura.pdf";
-        QTest::newRow("first collision") << QStringList{"fatura.pdf"} << "fatura.pdf" << "fatura (1).pdf";
-        QTest::newRow("second collision") << QStringList{"fatura.pdf", "fatura (1).pdf"} << "fatura.pdf" << "fatura (2).pdf";
-        QTest::newRow("unsafe characters") << QStringList{"a_b_c.txt"} << "a/b:c.txt" << "a_b_c (1).txt";
-        QTest::newRow("no way out of the folder") << QStringList{} << "..\\..\\x.txt" << ".._.._x.txt";
-        QTest::newRow("leading dot is no extension") << QStringList{".profile"} << ".profile" << ".profile (1)";
-        QTest::newRow("no dot") << QStringList{"README"} << "README" << "README (1)";
-        QTest::newRow("last dot splits") << QStringList{"x.tar.gz"} << "x.tar.gz" << "x.tar (1).gz";
-        QTest::newRow("percent sign in the name") << QStringList{"rep%1.pdf"} << "rep%1.pdf" << "rep%1 (1).pdf";
-        QTest::newRow("cleaned like the shown name") << QStringList{} << QString::fromUtf8("con.txt\u202E. ") << "_con.txt";
-        QTest::newRow("numbered long name keeps its extension") << QStringList{QString(251, 'a') + ".pdf"}
-                                                                << QString(300, 'a') + ".pdf" << QString(247, 'a') + " (1).pdf";
-        QTest::newRow("a folder of that name") << QStringList{"fotos.zip/"} << "fotos.zip" << "fotos (1).zip";
+        QTest::newRow("free name") << QStringList{} << "fatura.pdf"
+                                   << "fatura.pdf";
+        QTest::newRow("first collision") << QStringList{"fatura.pdf"} << "fatura.pdf"
+                                         << "fatura (1).pdf";
+        QTest::newRow("second collision") << QStringList{"fatura.pdf", "fatura (1).pdf"} << "fatura.pdf"
+                                          << "fatura (2).pdf";
+        QTest::newRow("unsafe characters") << QStringList{"a_b_c.txt"} << "a/b:c.txt"
+                                           << "a_b_c (1).txt";
+        QTest::newRow("no way out of the folder") << QStringList{} << "..\\..\\x.txt"
+                                                  << ".._.._x.txt";
+        QTest::newRow("leading dot is no extension") << QStringList{".profile"} << ".profile"
+                                                     << ".profile (1)";
+        QTest::newRow("no dot") << QStringList{"README"} << "README"
+                                << "README (1)";
+        QTest::newRow("last dot splits") << QStringList{"x.tar.gz"} << "x.tar.gz"
+                                         << "x.tar (1).gz";
+        QTest::newRow("percent sign in the name") << QStringList{"rep%1.pdf"} << "rep%1.pdf"
+                                                  << "rep%1 (1).pdf";
+        QTest::newRow("cleaned like the shown name")
+            << QStringList{} << QString::fromUtf8("con.txt\u202E. ") << "_con.txt";
+        QTest::newRow("numbered long name keeps its extension")
+            << QStringList{QString(251, 'a') + ".pdf"} << QString(300, 'a') + ".pdf" << QString(247, 'a') + " (1).pdf";
+        QTest::newRow("a folder of that name") << QStringList{"fotos.zip/"} << "fotos.zip"
+                                               << "fotos (1).zip";
     }
     void names()
     {
@@ -110,7 +121,8 @@ private Q_SLOTS:
         FileSaverImpl saver(dir.filePath(QStringLiteral("plain/sub")));
         const auto failure = failureOf(saver.save(QStringLiteral("a.txt"), "x"));
         QVERIFY(failure);
-        QVERIFY2(failure->message.startsWith(QStringLiteral("Não foi possível salvar o anexo: ")), qPrintable(failure->message));
+        QVERIFY2(failure->message.startsWith(QStringLiteral("Não foi possível salvar o anexo: ")),
+                 qPrintable(failure->message));
         QVERIFY(!failure->unauthorized);
         QCOMPARE(failure->code, std::nullopt);
     }

@@ -20,8 +20,8 @@ struct FeedLog {
 
 Subscription record(Stream<MailEvent> stream, FeedLog &log)
 {
-    return stream.listen([&log](const MailEvent &e) { log.events.append(e); }, [&log](const Failure &) { ++log.errors; },
-                         [&log] { log.done = true; });
+    return stream.listen([&log](const MailEvent &e) { log.events.append(e); },
+                         [&log](const Failure &) { ++log.errors; }, [&log] { log.done = true; });
 }
 
 MailEvent changed(const char *folder)
@@ -39,7 +39,7 @@ class TestMailEvents : public QObject
 
     std::unique_ptr<FakeService> service;
     std::unique_ptr<EngineHttp> http;
-    std::unique_ptr<ManualScheduler> netClock; // the engine's timeouts and the stream's watchdog
+    std::unique_ptr<ManualScheduler> netClock;  // the engine's timeouts and the stream's watchdog
     std::unique_ptr<ManualScheduler> scheduler; // the feed's reconnections
     QList<std::chrono::milliseconds> ceilings;
     std::unique_ptr<MailRepositoryImpl> repository;
@@ -78,11 +78,12 @@ private Q_SLOTS:
         ceilings.clear();
         drawsSeen = 0;
         // Draws half the ceiling, so that the test sees both the ceiling and that the draw is used.
-        repository = std::make_unique<MailRepositoryImpl>(MailRemoteDataSource(http.get(), QStringLiteral("ana@kestrim.com.br")),
-                                                          *scheduler, [this](std::chrono::milliseconds ceiling) {
-                                                              ceilings.append(ceiling);
-                                                              return ceiling / 2;
-                                                          });
+        repository = std::make_unique<MailRepositoryImpl>(
+            MailRemoteDataSource(http.get(), QStringLiteral("ana@kestrim.com.br")), *scheduler,
+            [this](std::chrono::milliseconds ceiling) {
+                ceilings.append(ceiling);
+                return ceiling / 2;
+            });
         connections.clear();
     }
     void cleanup()
@@ -115,8 +116,9 @@ private Q_SLOTS:
                               "event: mailbox\ndata: {\"folder\":\"Fim\"}\n\n");
         QVERIFY(FakeService::waitUntil([&] { return log.events.size() == 8; }));
         // The first "open" announces nothing.
-        QCOMPARE(log.events, (QList<MailEvent>{changed("Enviados"), changed("INBOX"), changed("INBOX"), changed("INBOX"),
-                                               changed("INBOX"), changed("INBOX"), changed("INBOX"), changed("Fim")}));
+        QCOMPARE(log.events,
+                 (QList<MailEvent>{changed("Enviados"), changed("INBOX"), changed("INBOX"), changed("INBOX"),
+                                   changed("INBOX"), changed("INBOX"), changed("INBOX"), changed("Fim")}));
         QCOMPARE(log.errors, 0);
         QVERIFY(!log.done);
         sub.cancel();
@@ -358,7 +360,8 @@ private Q_SLOTS:
         FeedLog a, b;
         auto subA = record(repository->events(), a);
         auto subB = record(repository->events(), b);
-        QVERIFY(FakeService::waitUntil([&] { return connections.size() == 2 && connections[0]->answered() && connections[1]->answered(); }));
+        QVERIFY(FakeService::waitUntil(
+            [&] { return connections.size() == 2 && connections[0]->answered() && connections[1]->answered(); }));
         // The two connections may reach the service in either order: an event on one reaches exactly one
         // listener, and an event on the other reaches the other.
         connections[0]->write("event: mailbox\ndata: {\"folder\":\"A\"}\n\n");

@@ -25,16 +25,25 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<FolderRole>("role");
         QTest::addColumn<QString>("label");
-        QTest::newRow("inbox") << QByteArray("{\"name\":\"INBOX\",\"role\":\"inbox\"}") << FolderRole::inbox << "Entrada";
-        QTest::newRow("role is case-sensitive") << QByteArray("{\"name\":\"INBOX\",\"role\":\"Inbox\"}") << FolderRole::other << "INBOX";
-        QTest::newRow("junk by role") << QByteArray("{\"name\":\"[Gmail]/Spam\",\"role\":\"junk\"}") << FolderRole::junk << "Spam";
+        QTest::newRow("inbox") << QByteArray("{\"name\":\"INBOX\",\"role\":\"inbox\"}") << FolderRole::inbox
+                               << "Entrada";
+        QTest::newRow("role is case-sensitive")
+            << QByteArray("{\"name\":\"INBOX\",\"role\":\"Inbox\"}") << FolderRole::other << "INBOX";
+        QTest::newRow("junk by role") << QByteArray("{\"name\":\"[Gmail]/Spam\",\"role\":\"junk\"}") << FolderRole::junk
+                                      << "Spam";
         QTest::newRow("other: short name") << QByteArray("{\"name\":\"[Gmail]/Spam\"}") << FolderRole::other << "Spam";
-        QTest::newRow("both prefixes") << QByteArray("{\"name\":\"[Gmail]/INBOX/Faturas\",\"role\":null}") << FolderRole::other << "Faturas";
-        QTest::newRow("dotted inbox child") << QByteArray("{\"name\":\"INBOX.Clientes\",\"role\":\"x\"}") << FolderRole::other << "Clientes";
-        QTest::newRow("INBOXES keeps its name") << QByteArray("{\"name\":\"INBOXES\"}") << FolderRole::other << "INBOXES";
-        QTest::newRow("inbox prefix only after gmail") << QByteArray("{\"name\":\"INBOX/[Gmail]/x\"}") << FolderRole::other << "[Gmail]/x";
-        QTest::newRow("all mail") << QByteArray("{\"name\":\"[Gmail]/Todos\",\"role\":\"all\"}") << FolderRole::all << "Todos os e-mails";
-        QTest::newRow("flagged") << QByteArray("{\"name\":\"Starred\",\"role\":\"flagged\"}") << FolderRole::flagged << "Com estrela";
+        QTest::newRow("both prefixes") << QByteArray("{\"name\":\"[Gmail]/INBOX/Faturas\",\"role\":null}")
+                                       << FolderRole::other << "Faturas";
+        QTest::newRow("dotted inbox child")
+            << QByteArray("{\"name\":\"INBOX.Clientes\",\"role\":\"x\"}") << FolderRole::other << "Clientes";
+        QTest::newRow("INBOXES keeps its name")
+            << QByteArray("{\"name\":\"INBOXES\"}") << FolderRole::other << "INBOXES";
+        QTest::newRow("inbox prefix only after gmail")
+            << QByteArray("{\"name\":\"INBOX/[Gmail]/x\"}") << FolderRole::other << "[Gmail]/x";
+        QTest::newRow("all mail") << QByteArray("{\"name\":\"[Gmail]/Todos\",\"role\":\"all\"}") << FolderRole::all
+                                  << "Todos os e-mails";
+        QTest::newRow("flagged") << QByteArray("{\"name\":\"Starred\",\"role\":\"flagged\"}") << FolderRole::flagged
+                                 << "Com estrela";
     }
     void folderLabels()
     {
@@ -48,7 +57,7 @@ private Q_SLOTS:
 
     void mainRoles()
     {
-        const QList<FolderRole> main{FolderRole::inbox, FolderRole::sent, FolderRole::drafts, FolderRole::junk,
+        const QList<FolderRole> main{FolderRole::inbox, FolderRole::sent,    FolderRole::drafts, FolderRole::junk,
                                      FolderRole::trash, FolderRole::archive, FolderRole::flagged};
         for (const FolderRole role : main)
             QVERIFY(isMainRole(role));
@@ -84,16 +93,19 @@ private Q_SLOTS:
         QCOMPARE(bare, (Attachment{2, QStringLiteral("anexo"), QString(), 0, false, QString()}));
         QVERIFY(!bare.isImage());
 
-        const Attachment photo = MailModels::attachment(
-            parse("{\"index\":0,\"filename\":\"FOTO.JPG\",\"content_type\":\"application/octet-stream\",\"size\":10,\"inline\":true,\"content_id\":\"foto@x\"}"));
+        const Attachment photo = MailModels::attachment(parse(
+            "{\"index\":0,\"filename\":\"FOTO.JPG\",\"content_type\":\"application/octet-stream\",\"size\":10,\"inline\":true,\"content_id\":\"foto@x\"}"));
         QVERIFY(photo.isImage());
         QVERIFY(photo.isInline);
         QCOMPARE(photo.contentId, QStringLiteral("foto@x"));
-        QVERIFY(MailModels::attachment(parse("{\"index\":0,\"filename\":\"x\",\"content_type\":\"IMAGE/PNG\"}")).isImage());
+        QVERIFY(
+            MailModels::attachment(parse("{\"index\":0,\"filename\":\"x\",\"content_type\":\"IMAGE/PNG\"}")).isImage());
         // The name is cleaned once, where it enters: shown and saved the same.
         QCOMPARE(MailModels::attachment(parse("{\"index\":0,\"filename\":\"nota\\u202Etxt.exe. \"}")).filename,
                  QStringLiteral("notatxt.exe"));
-        QVERIFY(!MailModels::attachment(parse("{\"index\":0,\"filename\":\"x.png.pdf\",\"content_type\":\"image/svg+xml\"}")).isImage());
+        QVERIFY(!MailModels::attachment(
+                     parse("{\"index\":0,\"filename\":\"x.png.pdf\",\"content_type\":\"image/svg+xml\"}"))
+                     .isImage());
     }
 
     void dates_data()
@@ -108,7 +120,8 @@ private Q_SLOTS:
         QTest::newRow("hour-only offset") << "2024-03-07T16:30+02" << utc;
         QTest::newRow("fraction") << "2024-03-07T14:30:00.123456Z" << utc.addMSecs(123);
         QTest::newRow("comma fraction") << "2024-03-07T14:30:00,5Z" << utc.addMSecs(500);
-        QTest::newRow("space, no zone: local") << "2024-03-07 14:30:05" << QDateTime(QDate(2024, 3, 7), QTime(14, 30, 5));
+        QTest::newRow("space, no zone: local")
+            << "2024-03-07 14:30:05" << QDateTime(QDate(2024, 3, 7), QTime(14, 30, 5));
         QTest::newRow("date only: local midnight") << "2024-03-07" << QDateTime(QDate(2024, 3, 7), QTime(0, 0));
         QTest::newRow("word") << "ontem" << QDateTime();
         QTest::newRow("empty") << "" << QDateTime();
@@ -159,10 +172,14 @@ private Q_SLOTS:
         QCOMPARE(row.folder, QStringLiteral("INBOX"));
         QCOMPARE(p.messages[1], (MessageSummary{-8, {}, {}, std::nullopt, false, false, std::nullopt}));
         // Key order as the service sent it; non-object entries skipped.
-        QCOMPARE(p.categories, (CategoryCounts{{QStringLiteral("social"), {4, 0}}, {QStringLiteral("primary"), {0, 2}}}));
+        QCOMPARE(p.categories,
+                 (CategoryCounts{{QStringLiteral("social"), {4, 0}}, {QStringLiteral("primary"), {0, 2}}}));
         QCOMPARE(categoryCountOf(p.categories, QStringLiteral("primary")), (CategoryCount{0, 2}));
-        QCOMPARE(p.tabs, (QList<MailCategory>{{QStringLiteral("primary"), QStringLiteral("Principal"), QStringLiteral("label"), std::nullopt, false},
-                                              {QStringLiteral("x"), QString(), QStringLiteral("star"), QStringLiteral("#FF0000"), true}}));
+        QCOMPARE(
+            p.tabs,
+            (QList<MailCategory>{
+                {QStringLiteral("primary"), QStringLiteral("Principal"), QStringLiteral("label"), std::nullopt, false},
+                {QStringLiteral("x"), QString(), QStringLiteral("star"), QStringLiteral("#FF0000"), true}}));
         QVERIFY(!MailModels::page(parse("{\"total\":4,\"page\":2,\"page_size\":2}")).hasMore());
     }
 
@@ -210,35 +227,46 @@ private Q_SLOTS:
         bare.uid = 1;
         QCOMPARE(MailModels::message(parse("{\"uid\":1}")), bare);
         QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::message(parse("{\"folder\":\"INBOX\"}")));
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::message(parse("{\"uid\":1,\"attachments\":[{}]}")));
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::message(parse("{\"uid\":1,\"images_shown\":\"yes\"}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError,
+                                 (void)MailModels::message(parse("{\"uid\":1,\"attachments\":[{}]}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError,
+                                 (void)MailModels::message(parse("{\"uid\":1,\"images_shown\":\"yes\"}")));
     }
 
     void foldersAnswer()
     {
         QVERIFY(MailModels::folders(parse("{}")).isEmpty());
-        const QList<Folder> folders = MailModels::folders(
-            parse("{\"folders\":[{\"name\":\"INBOX\",\"role\":\"inbox\",\"total\":10,\"unseen\":2},{\"name\":\"A/B\"}]}"));
-        QCOMPARE(folders, (QList<Folder>{{QStringLiteral("INBOX"), FolderRole::inbox, 10, 2}, {QStringLiteral("A/B"), FolderRole::other, 0, 0}}));
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::folders(parse("{\"folders\":[{\"role\":\"inbox\"}]}")));
+        const QList<Folder> folders = MailModels::folders(parse(
+            "{\"folders\":[{\"name\":\"INBOX\",\"role\":\"inbox\",\"total\":10,\"unseen\":2},{\"name\":\"A/B\"}]}"));
+        QCOMPARE(folders,
+                 (QList<Folder>{{QStringLiteral("INBOX"), FolderRole::inbox, 10, 2},
+                                {QStringLiteral("A/B"), FolderRole::other, 0, 0}}));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError,
+                                 (void)MailModels::folders(parse("{\"folders\":[{\"role\":\"inbox\"}]}")));
     }
 
     void tabsConfigAndWriting()
     {
-        const TabsConfig config = MailModels::tabsConfig(parse(
-            "{\"tabs\":[{\"id\":\"primary\",\"name\":\"Principal\",\"icon\":\"inbox\"}],"
-            "\"rules\":[{\"sender\":\"a@x.com\",\"category\":\"social\"},\"junk\"]}"));
+        const TabsConfig config = MailModels::tabsConfig(
+            parse("{\"tabs\":[{\"id\":\"primary\",\"name\":\"Principal\",\"icon\":\"inbox\"}],"
+                  "\"rules\":[{\"sender\":\"a@x.com\",\"category\":\"social\"},\"junk\"]}"));
         QCOMPARE(config.tabs.size(), 1);
         QCOMPARE(config.rules, (QList<SenderRule>{{QStringLiteral("a@x.com"), QStringLiteral("social")}}));
         QCOMPARE(MailModels::tabsConfig(parse("{}")), TabsConfig{});
-        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::tabsConfig(parse("{\"rules\":[{\"sender\":\"a@x.com\"}]}")));
+        QVERIFY_THROWS_EXCEPTION(MailModels::FormatError,
+                                 (void)MailModels::tabsConfig(parse("{\"rules\":[{\"sender\":\"a@x.com\"}]}")));
         QVERIFY_THROWS_EXCEPTION(MailModels::FormatError, (void)MailModels::tabsConfig(parse("{\"rules\":{}}")));
 
-        const MailCategory fresh{QStringLiteral("new:3"), QStringLiteral("Viagens"), QStringLiteral("flight"), std::nullopt, false};
-        QCOMPARE(json::dump(MailModels::tabJson(fresh)), QByteArray("{\"name\":\"Viagens\",\"icon\":\"flight\",\"hidden\":false}"));
-        const MailCategory primary{QStringLiteral("primary"), QStringLiteral("Principal"), QStringLiteral("inbox"), QStringLiteral("#112233"), true};
-        QCOMPARE(json::dump(MailModels::tabJson(primary)),
-                 QByteArray("{\"id\":\"primary\",\"name\":\"Principal\",\"icon\":\"inbox\",\"color\":\"#112233\",\"hidden\":true}"));
+        const MailCategory fresh{QStringLiteral("new:3"), QStringLiteral("Viagens"), QStringLiteral("flight"),
+                                 std::nullopt, false};
+        QCOMPARE(json::dump(MailModels::tabJson(fresh)),
+                 QByteArray("{\"name\":\"Viagens\",\"icon\":\"flight\",\"hidden\":false}"));
+        const MailCategory primary{QStringLiteral("primary"), QStringLiteral("Principal"), QStringLiteral("inbox"),
+                                   QStringLiteral("#112233"), true};
+        QCOMPARE(
+            json::dump(MailModels::tabJson(primary)),
+            QByteArray(
+                "{\"id\":\"primary\",\"name\":\"Principal\",\"icon\":\"inbox\",\"color\":\"#112233\",\"hidden\":true}"));
         // An empty colour reads as none, so it is left out when written back.
         const QList<MailCategory> read = MailModels::tabs(parse("[{\"id\":\"a\",\"color\":\"\"}]"));
         QVERIFY(!MailModels::tabJson(read.value(0)).contains("color"));

@@ -71,73 +71,87 @@ private Q_SLOTS:
         QTest::newRow("folders") << Call([](MailRepository &r) { return drop(r.folders()); }) << QByteArray("GET")
                                  << "/v1/folders" << mailboxOnly << QByteArray() << QByteArray("{}");
         QTest::newRow("slash in a folder name")
-            << Call([](MailRepository &r) { return drop(r.messages(QStringLiteral("Clientes/2024"))); }) << QByteArray("GET")
-            << "/v1/folders/Clientes%2F2024/messages" << QueryList{{"page", "1"}, {"page_size", "50"}, {"mailbox", kMailbox}}
-            << QByteArray() << QByteArray("{}");
+            << Call([](MailRepository &r) { return drop(r.messages(QStringLiteral("Clientes/2024"))); })
+            << QByteArray("GET") << "/v1/folders/Clientes%2F2024/messages"
+            << QueryList{{"page", "1"}, {"page_size", "50"}, {"mailbox", kMailbox}} << QByteArray() << QByteArray("{}");
         QTest::newRow("tab page 2, no search")
             << Call([](MailRepository &r) { return drop(r.messages(QStringLiteral("INBOX"), tab("promotions"), 2)); })
             << QByteArray("GET") << "/v1/folders/INBOX/messages"
-            << QueryList{{"page", "2"}, {"page_size", "50"}, {"category", "promotions"}, {"mailbox", kMailbox}} << QByteArray()
-            << QByteArray("{}");
+            << QueryList{{"page", "2"}, {"page_size", "50"}, {"category", "promotions"}, {"mailbox", kMailbox}}
+            << QByteArray() << QByteArray("{}");
         QTest::newRow("search with spaces and accents")
             << Call([](MailRepository &r) {
-                   return drop(r.messages(QStringLiteral("Caixa de saída"), std::nullopt, 1, 20, QStringLiteral("from:ana & b+c")));
+                   return drop(r.messages(QStringLiteral("Caixa de saída"), std::nullopt, 1, 20,
+                                          QStringLiteral("from:ana & b+c")));
                })
             << QByteArray("GET") << "/v1/folders/Caixa%20de%20sa%C3%ADda/messages"
-            << QueryList{{"page", "1"}, {"page_size", "20"}, {"q", "from:ana & b+c"}, {"mailbox", kMailbox}} << QByteArray()
-            << QByteArray("{}");
+            << QueryList{{"page", "1"}, {"page_size", "20"}, {"q", "from:ana & b+c"}, {"mailbox", kMailbox}}
+            << QByteArray() << QByteArray("{}");
         QTest::newRow("message with images")
-            << Call([](MailRepository &r) { return drop(r.message(QStringLiteral("INBOX"), 42, true)); }) << QByteArray("GET")
-            << "/v1/folders/INBOX/messages/42" << QueryList{{"images", "1"}, {"mailbox", kMailbox}} << QByteArray() << uid;
+            << Call([](MailRepository &r) { return drop(r.message(QStringLiteral("INBOX"), 42, true)); })
+            << QByteArray("GET") << "/v1/folders/INBOX/messages/42" << QueryList{{"images", "1"}, {"mailbox", kMailbox}}
+            << QByteArray() << uid;
         QTest::newRow("message without images")
-            << Call([](MailRepository &r) { return drop(r.message(QStringLiteral("INBOX"), 42, false)); }) << QByteArray("GET")
-            << "/v1/folders/INBOX/messages/42" << mailboxOnly << QByteArray() << uid;
-        QTest::newRow("attachment")
-            << Call([](MailRepository &r) { return drop(r.attachment(QStringLiteral("A/B"), 7, 3)); }) << QByteArray("GET")
-            << "/v1/folders/A%2FB/messages/7/attachments/3" << mailboxOnly << QByteArray() << QByteArray("%PDF");
+            << Call([](MailRepository &r) { return drop(r.message(QStringLiteral("INBOX"), 42, false)); })
+            << QByteArray("GET") << "/v1/folders/INBOX/messages/42" << mailboxOnly << QByteArray() << uid;
+        QTest::newRow("attachment") << Call([](MailRepository &r) {
+            return drop(r.attachment(QStringLiteral("A/B"), 7, 3));
+        }) << QByteArray("GET") << "/v1/folders/A%2FB/messages/7/attachments/3"
+                                    << mailboxOnly << QByteArray() << QByteArray("%PDF");
         QTest::newRow("move listed messages")
-            << Call([](MailRepository &r) { return drop(r.apply(QStringLiteral("INBOX"), {1, 2}, MailAction::move, QStringLiteral("Arquivo"))); })
+            << Call([](MailRepository &r) {
+                   return drop(r.apply(QStringLiteral("INBOX"), {1, 2}, MailAction::move, QStringLiteral("Arquivo")));
+               })
             << QByteArray("POST") << "/v1/folders/INBOX/messages/actions" << mailboxOnly
             << QByteArray("{\"action\":\"move\",\"uids\":[1,2],\"to\":\"Arquivo\"}") << QByteArray("{}");
-        QTest::newRow("star one")
-            << Call([](MailRepository &r) { return drop(r.apply(QStringLiteral("INBOX"), {9}, MailAction::flag)); }) << QByteArray("POST")
-            << "/v1/folders/INBOX/messages/actions" << mailboxOnly << QByteArray("{\"action\":\"flag\",\"uids\":[9]}")
-            << QByteArray("{}");
+        QTest::newRow("star one") << Call(
+            [](MailRepository &r) { return drop(r.apply(QStringLiteral("INBOX"), {9}, MailAction::flag)); })
+                                  << QByteArray("POST") << "/v1/folders/INBOX/messages/actions" << mailboxOnly
+                                  << QByteArray("{\"action\":\"flag\",\"uids\":[9]}") << QByteArray("{}");
         QTest::newRow("archive a whole tab")
-            << Call([](MailRepository &r) { return drop(r.applyAll(QStringLiteral("INBOX"), MailAction::archive, tab("promotions"))); })
+            << Call([](MailRepository &r) {
+                   return drop(r.applyAll(QStringLiteral("INBOX"), MailAction::archive, tab("promotions")));
+               })
             << QByteArray("POST") << "/v1/folders/INBOX/messages/actions" << mailboxOnly
-            << QByteArray("{\"action\":\"archive\",\"all\":true,\"category\":\"promotions\"}") << QByteArray("{\"count\":3}");
+            << QByteArray("{\"action\":\"archive\",\"all\":true,\"category\":\"promotions\"}")
+            << QByteArray("{\"count\":3}");
         QTest::newRow("move a whole search")
             << Call([](MailRepository &r) {
-                   return drop(r.applyAll(QStringLiteral("INBOX"), MailAction::move, std::nullopt, QStringLiteral("fatura"),
-                                          QStringLiteral("Contas")));
+                   return drop(r.applyAll(QStringLiteral("INBOX"), MailAction::move, std::nullopt,
+                                          QStringLiteral("fatura"), QStringLiteral("Contas")));
                })
             << QByteArray("POST") << "/v1/folders/INBOX/messages/actions" << mailboxOnly
             << QByteArray("{\"action\":\"move\",\"to\":\"Contas\",\"all\":true,\"q\":\"fatura\"}") << QByteArray("{}");
-        QTest::newRow("tabs") << Call([](MailRepository &r) { return drop(r.tabs()); }) << QByteArray("GET") << "/v1/me/tabs"
-                              << mailboxOnly << QByteArray() << QByteArray("{}");
+        QTest::newRow("tabs") << Call([](MailRepository &r) { return drop(r.tabs()); }) << QByteArray("GET")
+                              << "/v1/me/tabs" << mailboxOnly << QByteArray() << QByteArray("{}");
         QTest::newRow("save tabs in order")
             << Call([](MailRepository &r) {
-                   return drop(r.saveTabs({tab("primary"), MailCategory{QStringLiteral("new:1"), QStringLiteral("Viagens"),
-                                                                        QStringLiteral("flight"), QStringLiteral("#00FF00"), true}}));
+                   return drop(r.saveTabs({tab("primary"),
+                                           MailCategory{QStringLiteral("new:1"), QStringLiteral("Viagens"),
+                                                        QStringLiteral("flight"), QStringLiteral("#00FF00"), true}}));
                })
             << QByteArray("PUT") << "/v1/me/tabs" << mailboxOnly
             << QByteArray("{\"tabs\":[{\"id\":\"primary\",\"name\":\"\",\"icon\":\"label\",\"hidden\":false},"
                           "{\"name\":\"Viagens\",\"icon\":\"flight\",\"color\":\"#00FF00\",\"hidden\":true}]}")
             << QByteArray("{}");
         QTest::newRow("rule: mailbox in the body")
-            << Call([](MailRepository &r) { return r.moveSenderToCategory(QStringLiteral(" Loja@Example.com\t"), tab("promotions")); })
+            << Call([](MailRepository &r) {
+                   return r.moveSenderToCategory(QStringLiteral(" Loja@Example.com\t"), tab("promotions"));
+               })
             << QByteArray("PUT") << "/v1/me/rules" << QueryList{}
-            << QByteArray("{\"sender\":\"loja@example.com\",\"category\":\"promotions\",\"mailbox\":\"ana@kestrim.com.br\"}")
+            << QByteArray(
+                   "{\"sender\":\"loja@example.com\",\"category\":\"promotions\",\"mailbox\":\"ana@kestrim.com.br\"}")
             << QByteArray("{}");
         QTest::newRow("forget sender")
-            << Call([](MailRepository &r) { return r.forgetSender(QStringLiteral("  BIA@X.COM ")); }) << QByteArray("PUT")
-            << "/v1/me/rules" << QueryList{}
-            << QByteArray("{\"sender\":\"bia@x.com\",\"category\":\"\",\"mailbox\":\"ana@kestrim.com.br\"}") << QByteArray();
+            << Call([](MailRepository &r) { return r.forgetSender(QStringLiteral("  BIA@X.COM ")); })
+            << QByteArray("PUT") << "/v1/me/rules" << QueryList{}
+            << QByteArray("{\"sender\":\"bia@x.com\",\"category\":\"\",\"mailbox\":\"ana@kestrim.com.br\"}")
+            << QByteArray();
         QTest::newRow("trust images")
             << Call([](MailRepository &r) { return r.trustImages(QStringLiteral("News@X.com ")); }) << QByteArray("PUT")
             << "/v1/me/images" << QueryList{}
-            << QByteArray("{\"sender\":\"news@x.com\",\"allow\":true,\"mailbox\":\"ana@kestrim.com.br\"}") << QByteArray("{}");
+            << QByteArray("{\"sender\":\"news@x.com\",\"allow\":true,\"mailbox\":\"ana@kestrim.com.br\"}")
+            << QByteArray("{}");
     }
     void requests()
     {
@@ -180,7 +194,8 @@ private Q_SLOTS:
     {
         service->on("GET", QStringLiteral("/v1/folders"),
                     FakeResponse::json(200, "{\"folders\":[{\"name\":\"INBOX\",\"role\":\"inbox\",\"unseen\":4}]}"));
-        service->on("POST", QStringLiteral("/v1/folders/INBOX/messages/actions"), FakeResponse::json(200, "{\"count\":12.0}"));
+        service->on("POST", QStringLiteral("/v1/folders/INBOX/messages/actions"),
+                    FakeResponse::json(200, "{\"count\":12.0}"));
         service->on("POST", QStringLiteral("/v1/folders/Spam/messages/actions"), FakeResponse::json(200, "{}"));
         const QByteArray pdf("%PDF\0\xff", 6);
         service->on("GET", QStringLiteral("/v1/folders/INBOX/messages/1/attachments/0"), FakeResponse::json(200, pdf));
@@ -195,11 +210,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<MovedMessages>("moved");
-        QTest::newRow("moved") << QByteArray("{\"count\":2,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9},{\"uid\":2,\"new_uid\":10}]}")
+        QTest::newRow("moved") << QByteArray(
+            "{\"count\":2,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9},{\"uid\":2,\"new_uid\":10}]}")
                                << MovedMessages{QStringLiteral("Arquivo"), {{1, 9}, {2, 10}}};
         QTest::newRow("nothing moved") << QByteArray("{\"count\":1}") << MovedMessages{};
         // The action is done all the same; it only cannot be taken back.
-        QTest::newRow("malformed") << QByteArray("{\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9},{\"uid\":\"2\"}]}")
+        QTest::newRow("malformed") << QByteArray(
+            "{\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9},{\"uid\":\"2\"}]}")
                                    << MovedMessages{};
         QTest::newRow("no destination") << QByteArray("{\"moved\":[{\"uid\":1,\"new_uid\":9}]}") << MovedMessages{};
     }
@@ -220,17 +237,20 @@ private Q_SLOTS:
         const MovedMessages fromInbox{QStringLiteral("Arquivo"), {{1, 9}, {3, 11}}};
         const MovedMessages fromWork{QStringLiteral("Arquivo"), {{2, 10}}};
         QTest::newRow("moved from two folders")
-            << QByteArray("{\"count\":3,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9,\"from\":\"INBOX\"},"
-                          "{\"uid\":2,\"new_uid\":10,\"from\":\"Obra\"},{\"uid\":3,\"new_uid\":11,\"from\":\"INBOX\"}]}")
+            << QByteArray(
+                   "{\"count\":3,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9,\"from\":\"INBOX\"},"
+                   "{\"uid\":2,\"new_uid\":10,\"from\":\"Obra\"},{\"uid\":3,\"new_uid\":11,\"from\":\"INBOX\"}]}")
             << ListActionResult{3, {{QStringLiteral("INBOX"), fromInbox}, {QStringLiteral("Obra"), fromWork}}, {}};
-        QTest::newRow("flags turned")
-            << QByteArray("{\"count\":4,\"changed\":[{\"uid\":5,\"folder\":\"INBOX\"},{\"uid\":6,\"folder\":\"INBOX\"}]}")
-            << ListActionResult{4, {}, {{QStringLiteral("INBOX"), {5, 6}}}};
+        QTest::newRow("flags turned") << QByteArray(
+            "{\"count\":4,\"changed\":[{\"uid\":5,\"folder\":\"INBOX\"},{\"uid\":6,\"folder\":\"INBOX\"}]}")
+                                      << ListActionResult{4, {}, {{QStringLiteral("INBOX"), {5, 6}}}};
         // The action is done all the same; it only cannot be taken back.
         QTest::newRow("moved without its folder")
-            << QByteArray("{\"count\":1,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9}]}") << ListActionResult{1, {}, {}};
+            << QByteArray("{\"count\":1,\"to\":\"Arquivo\",\"moved\":[{\"uid\":1,\"new_uid\":9}]}")
+            << ListActionResult{1, {}, {}};
         QTest::newRow("changed malformed")
-            << QByteArray("{\"count\":2,\"changed\":[{\"uid\":5,\"folder\":\"INBOX\"},{\"uid\":\"6\"}]}") << ListActionResult{2, {}, {}};
+            << QByteArray("{\"count\":2,\"changed\":[{\"uid\":5,\"folder\":\"INBOX\"},{\"uid\":\"6\"}]}")
+            << ListActionResult{2, {}, {}};
     }
 
     void listActionAnswersAreReadLeniently()
@@ -245,10 +265,13 @@ private Q_SLOTS:
     void failures()
     {
         const Failure badAnswer{QStringLiteral("Resposta inválida do servidor.")};
-        service->on("GET", QStringLiteral("/v1/folders"), FakeResponse::json(200, "{\"folders\":[{\"role\":\"inbox\"}]}"));
-        service->on("GET", QStringLiteral("/v1/folders/INBOX/messages"), FakeResponse::json(200, "{\"messages\":[{\"uid\":\"1\"}]}"));
+        service->on("GET", QStringLiteral("/v1/folders"),
+                    FakeResponse::json(200, "{\"folders\":[{\"role\":\"inbox\"}]}"));
+        service->on("GET", QStringLiteral("/v1/folders/INBOX/messages"),
+                    FakeResponse::json(200, "{\"messages\":[{\"uid\":\"1\"}]}"));
         service->on("GET", QStringLiteral("/v1/me/tabs"), FakeResponse::json(200, "{\"tabs\":[{}]}"));
-        service->on("POST", QStringLiteral("/v1/folders/INBOX/messages/actions"), FakeResponse::json(200, "{\"count\":\"3\"}"));
+        service->on("POST", QStringLiteral("/v1/folders/INBOX/messages/actions"),
+                    FakeResponse::json(200, "{\"count\":\"3\"}"));
         service->on("GET", QStringLiteral("/v1/folders/INBOX/messages/5"),
                     FakeResponse::json(409, "{\"error\":\"A senha da caixa mudou.\",\"code\":\"mailbox_password\"}"));
         auto repo = repository(kMailbox);

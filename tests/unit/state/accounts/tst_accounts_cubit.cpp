@@ -123,14 +123,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mailbox");
 
         const KestrimAccount standard = standardAccount();
-        QTest::newRow("first run opens the signed-in mailbox") << standard << "" << "pessoal" << kAna;
+        QTest::newRow("first run opens the signed-in mailbox") << standard << ""
+                                                               << "pessoal" << kAna;
         QTest::newRow("remembered mailbox in another space") << standard << kLoja << "trabalho" << kLoja;
-        QTest::newRow("remembered mailbox unlinked elsewhere")
-            << standard << "velha@kestrim.com.br" << "pessoal" << kAna;
-        QTest::newRow("remembered mailbox matches by exact text only")
-            << standard << "LOJA@kestrim.com.br" << "pessoal" << kAna;
+        QTest::newRow("remembered mailbox unlinked elsewhere") << standard << "velha@kestrim.com.br"
+                                                               << "pessoal" << kAna;
+        QTest::newRow("remembered mailbox matches by exact text only") << standard << "LOJA@kestrim.com.br"
+                                                                       << "pessoal" << kAna;
         QTest::newRow("signed-in address in no space: first space, signed-in mailbox")
-            << changed([](KestrimAccount &a) { removeMailbox(a, kAna); }) << "" << "pessoal" << kAna;
+            << changed([](KestrimAccount &a) { removeMailbox(a, kAna); }) << ""
+            << "pessoal" << kAna;
         QTest::newRow("account without spaces") << KestrimAccount{kAna, {}} << kLoja << "" << kAna;
     }
 
@@ -261,12 +263,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("spaceId");
         QTest::addColumn<QString>("mailbox"); // empty: none
         QTest::addColumn<QStringList>("writes");
-        QTest::newRow("primary mailbox first even when listed second")
-            << "trabalho" << "trabalho" << kVendas << QStringList{kVendas};
-        QTest::newRow("empty space clears the mailbox and keeps the preference") << "vazio" << "vazio" << ""
-                                                                                << QStringList();
-        QTest::newRow("the open space does nothing") << "pessoal" << "pessoal" << kAna << QStringList();
-        QTest::newRow("unknown space does nothing") << "sumiu" << "pessoal" << kAna << QStringList();
+        QTest::newRow("primary mailbox first even when listed second") << "trabalho"
+                                                                       << "trabalho" << kVendas << QStringList{kVendas};
+        QTest::newRow("empty space clears the mailbox and keeps the preference") << "vazio"
+                                                                                 << "vazio"
+                                                                                 << "" << QStringList();
+        QTest::newRow("the open space does nothing") << "pessoal"
+                                                     << "pessoal" << kAna << QStringList();
+        QTest::newRow("unknown space does nothing") << "sumiu"
+                                                    << "pessoal" << kAna << QStringList();
     }
 
     void selectSpace()
@@ -291,7 +296,7 @@ private Q_SLOTS:
 
     void changeAppliesTheNewAccount_data()
     {
-        QTest::addColumn<QString>("start");  // mailbox selected before the change
+        QTest::addColumn<QString>("start"); // mailbox selected before the change
         QTest::addColumn<QString>("op");
         QTest::addColumn<KestrimAccount>("answer");
         QTest::addColumn<QString>("spaceId");
@@ -318,14 +323,14 @@ private Q_SLOTS:
                })
             << "vazio" << kLoja << QStringList();
         QTest::newRow("deleting the open space with its mailboxes opens the first space")
-            << kLoja << "deleteSpace" << changed([](KestrimAccount &a) { a.spaces.removeAt(1); }) << "pessoal"
-            << kAna << QStringList{kAna};
+            << kLoja << "deleteSpace" << changed([](KestrimAccount &a) { a.spaces.removeAt(1); }) << "pessoal" << kAna
+            << QStringList{kAna};
         QTest::newRow("creating a space keeps the selection")
             << kGmail << "createSpace"
             << changed([](KestrimAccount &a) { a.spaces.append(space(QStringLiteral("novo"), {})); }) << "pessoal"
             << kGmail << QStringList();
-        QTest::newRow("last space gone") << kGmail << "deleteSpace" << KestrimAccount{kAna, {}} << "" << ""
-                                         << QStringList();
+        QTest::newRow("last space gone") << kGmail << "deleteSpace" << KestrimAccount{kAna, {}} << ""
+                                         << "" << QStringList();
     }
 
     void changeAppliesTheNewAccount()
@@ -342,9 +347,9 @@ private Q_SLOTS:
 
         QCoro::Task<std::optional<QString>> task = op == QStringLiteral("unlinkMailbox") ? cubit->unlinkMailbox(start)
             : op == QStringLiteral("moveMailbox") ? cubit->moveMailbox(start, QStringLiteral("trabalho"))
-            : op == QStringLiteral("deleteSpace") ? cubit->deleteSpace(cubit->state().spaceId.value())
-                                                  : cubit->createSpace(QStringLiteral("novo"), QStringLiteral("#336699"),
-                                                                       QStringLiteral("work"));
+            : op == QStringLiteral("deleteSpace")
+            ? cubit->deleteSpace(cubit->state().spaceId.value())
+            : cubit->createSpace(QStringLiteral("novo"), QStringLiteral("#336699"), QStringLiteral("work"));
         QCOMPARE(accounts->log.all().last()->op, op);
         QCOMPARE(runChange(std::move(task), answer), std::nullopt);
 
@@ -363,12 +368,14 @@ private Q_SLOTS:
                                        QStringLiteral("trabalho"), QStringLiteral("gmail"));
         const auto call = accounts->log.waiting(QStringLiteral("linkMailbox"));
         // The repository trims and lower-cases the address itself; the holder hands it on as given.
-        QCOMPARE(call->args, (QStringList{QStringLiteral("  Nova.Caixa@Gmail.COM "), QStringLiteral(" s3nha "),
-                                          QStringLiteral("trabalho"), QStringLiteral("gmail")}));
+        QCOMPARE(call->args,
+                 (QStringList{QStringLiteral("  Nova.Caixa@Gmail.COM "), QStringLiteral(" s3nha "),
+                              QStringLiteral("trabalho"), QStringLiteral("gmail")}));
         const QString linked = QStringLiteral("nova.caixa@gmail.com");
         QCOMPARE(runChange(std::move(task), changed([&](KestrimAccount &a) {
-                     mailboxesOf(a, QStringLiteral("trabalho")).append(LinkedMailbox{linked, false, QStringLiteral("gmail")});
-                 })),
+                               mailboxesOf(a, QStringLiteral("trabalho"))
+                                   .append(LinkedMailbox{linked, false, QStringLiteral("gmail")});
+                           })),
                  std::nullopt);
         QCOMPARE(cubit->state().mailbox, linked);
         QCOMPARE(cubit->state().spaceId, QStringLiteral("trabalho"));
@@ -383,10 +390,11 @@ private Q_SLOTS:
         QTest::newRow("move") << "moveMailbox" << QStringList{kGmail, QStringLiteral("trabalho")};
         QTest::newRow("unlink") << "unlinkMailbox" << QStringList{kGmail};
         QTest::newRow("create") << "createSpace"
-                                << QStringList{QStringLiteral(" Casa "), QStringLiteral("#112233"), QStringLiteral("home")};
+                                << QStringList{QStringLiteral(" Casa "), QStringLiteral("#112233"),
+                                               QStringLiteral("home")};
         QTest::newRow("update") << "updateSpace"
-                                << QStringList{QStringLiteral("trabalho"), QStringLiteral("Loja"), QStringLiteral("#445566"),
-                                               QStringLiteral("store")};
+                                << QStringList{QStringLiteral("trabalho"), QStringLiteral("Loja"),
+                                               QStringLiteral("#445566"), QStringLiteral("store")};
         QTest::newRow("delete") << "deleteSpace" << QStringList{QStringLiteral("vazio")};
         QTest::newRow("notify") << "setNotify" << QStringList{QStringLiteral("trabalho")};
     }
@@ -400,12 +408,12 @@ private Q_SLOTS:
         const auto a = [&](int i) { return args.value(i); };
         QCoro::Task<std::optional<QString>> task = op == QStringLiteral("updateMailboxPassword")
             ? cubit->updateMailboxPassword(a(0), a(1))
-            : op == QStringLiteral("moveMailbox") ? cubit->moveMailbox(a(0), a(1))
+            : op == QStringLiteral("moveMailbox")   ? cubit->moveMailbox(a(0), a(1))
             : op == QStringLiteral("unlinkMailbox") ? cubit->unlinkMailbox(a(0))
-            : op == QStringLiteral("createSpace") ? cubit->createSpace(a(0), a(1), a(2))
-            : op == QStringLiteral("updateSpace") ? cubit->updateSpace(a(0), a(1), a(2), a(3))
-            : op == QStringLiteral("deleteSpace") ? cubit->deleteSpace(a(0))
-                                                  : cubit->setNotify(a(0), settings);
+            : op == QStringLiteral("createSpace")   ? cubit->createSpace(a(0), a(1), a(2))
+            : op == QStringLiteral("updateSpace")   ? cubit->updateSpace(a(0), a(1), a(2), a(3))
+            : op == QStringLiteral("deleteSpace")   ? cubit->deleteSpace(a(0))
+                                                    : cubit->setNotify(a(0), settings);
         QCOMPARE(accounts->log.all().size(), 2);
         const auto call = accounts->log.all().last();
         QCOMPARE(call->op, op);
@@ -448,7 +456,8 @@ private Q_SLOTS:
             a.spaces.append(space(QStringLiteral("um"), {}));
             a.spaces.append(space(QStringLiteral("dois"), {}));
         });
-        const KestrimAccount withOne = changed([](KestrimAccount &a) { a.spaces.append(space(QStringLiteral("um"), {})); });
+        const KestrimAccount withOne = changed(
+            [](KestrimAccount &a) { a.spaces.append(space(QStringLiteral("um"), {})); });
         accounts->log.waiting(QStringLiteral("createSpace"), 1)->answer(withTwo);
         accounts->log.waiting(QStringLiteral("createSpace"), 0)->answer(withOne);
         QVERIFY(first.isReady() && second.isReady());
@@ -473,11 +482,13 @@ private Q_SLOTS:
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
         const auto call = accounts->log.waiting(QStringLiteral("setNotify"));
         QCOMPARE(call->notify,
-                 NotifySettings{}.copyWith({.days = std::set<int>{1, 5}, .end = 450, .mode = NotifyMode::schedule, .start = 1320}));
+                 NotifySettings{}.copyWith(
+                     {.days = std::set<int>{1, 5}, .end = 450, .mode = NotifyMode::schedule, .start = 1320}));
         call->fail(Failure(QStringLiteral("Espaço não encontrado.")));
         QCOMPARE(engine.evaluate(QStringLiteral("got")).toString(), QStringLiteral("Espaço não encontrado."));
 
-        result = engine.evaluate(QStringLiteral("accounts.requestUnlinkMailbox('%1').then(dialog, function (m) { got = m; })").arg(kGmail));
+        result = engine.evaluate(
+            QStringLiteral("accounts.requestUnlinkMailbox('%1').then(dialog, function (m) { got = m; })").arg(kGmail));
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
         accounts->log.waiting(QStringLiteral("unlinkMailbox"))->answer(standardAccount());
         QVERIFY(engine.evaluate(QStringLiteral("got === undefined")).toBool());

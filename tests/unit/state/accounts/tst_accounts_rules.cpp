@@ -80,7 +80,8 @@ private Q_SLOTS:
                                    QStringLiteral("favorite"), QStringLiteral("star"), QStringLiteral("folder")}) {
             const QString icon = spaceIcon(key);
             const QString path = icon.contains(QLatin1Char('/')) ? icon : QStringLiteral("filled/") + icon;
-            QVERIFY2(QFile::exists(QStringLiteral(KESTRIM_ICON_DIR "/") + path + QStringLiteral(".svg")), qPrintable(icon));
+            QVERIFY2(QFile::exists(QStringLiteral(KESTRIM_ICON_DIR "/") + path + QStringLiteral(".svg")),
+                     qPrintable(icon));
         }
     }
 
@@ -112,12 +113,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         const NotifySettings workHours = NotifySettings{}.copyWith({.mode = NotifyMode::schedule});
         QTest::newRow("default schedule") << workHours << QStringLiteral("Seg a sex, 08:00–18:00 · só Principal");
-        QTest::newRow("overnight weekend")
-            << workHours.copyWith({.days = Days{0, 6}, .end = 450, .start = 1320})
-            << QStringLiteral("Fins de semana, 22:00–07:30 · só Principal");
-        QTest::newRow("always, all tabs, silent")
-            << NotifySettings{}.copyWith({.primaryOnly = false, .silent = true})
-            << QStringLiteral("Sempre · todas as abas · sem som");
+        QTest::newRow("overnight weekend") << workHours.copyWith({.days = Days{0, 6}, .end = 450, .start = 1320})
+                                           << QStringLiteral("Fins de semana, 22:00–07:30 · só Principal");
+        QTest::newRow("always, all tabs, silent") << NotifySettings{}.copyWith({.primaryOnly = false, .silent = true})
+                                                  << QStringLiteral("Sempre · todas as abas · sem som");
         QTest::newRow("always") << NotifySettings{} << QStringLiteral("Sempre · só Principal");
         QTest::newRow("off ignores the rest")
             << workHours.copyWith({.mode = NotifyMode::off, .primaryOnly = false, .silent = true})
@@ -140,8 +139,8 @@ private Q_SLOTS:
         QTest::newRow("no day") << schedule.copyWith({.days = Days{}}) << QStringLiteral("Escolha pelo menos um dia.");
         QTest::newRow("no day before equal times")
             << schedule.copyWith({.days = Days{}, .end = 480}) << QStringLiteral("Escolha pelo menos um dia.");
-        QTest::newRow("equal times")
-            << schedule.copyWith({.end = 480}) << QStringLiteral("O início e o fim não podem ser iguais.");
+        QTest::newRow("equal times") << schedule.copyWith({.end = 480})
+                                     << QStringLiteral("O início e o fim não podem ser iguais.");
         QTest::newRow("always ignores the schedule")
             << NotifySettings{}.copyWith({.days = Days{}, .end = 480}) << QString();
         QTest::newRow("off ignores the schedule")
@@ -175,23 +174,20 @@ private Q_SLOTS:
         const QStringList two{QStringLiteral("pessoal"), QStringLiteral("trabalho")};
         const LinkChoice fresh{QString(), false, QStringLiteral("trabalho"), false};
         const QString gmail = QStringLiteral("gmail");
-        QTest::newRow("gmail: provider and public space")
-            << QStringLiteral("  Ana.Souza@GMAIL.com ") << fresh << two
-            << LinkChoice{gmail, false, QStringLiteral("pessoal"), false};
+        QTest::newRow("gmail: provider and public space") << QStringLiteral("  Ana.Souza@GMAIL.com ") << fresh << two
+                                                          << LinkChoice{gmail, false, QStringLiteral("pessoal"), false};
         QTest::newRow("googlemail") << QStringLiteral("ana@googlemail.com") << fresh << two
                                     << LinkChoice{gmail, false, QStringLiteral("pessoal"), false};
         QTest::newRow("company domain: second space")
-            << QStringLiteral("ana@souzaarquitetura.com.br") << LinkChoice{gmail, false, QStringLiteral("pessoal"), false}
-            << two << LinkChoice{QString(), false, QStringLiteral("trabalho"), false};
-        QTest::newRow("own service domain is public")
-            << QStringLiteral("ana@kestrim.com.br") << fresh << two
-            << LinkChoice{QString(), false, QStringLiteral("pessoal"), false};
-        QTest::newRow("brazilian yahoo is public")
-            << QStringLiteral("ana@yahoo.com.br") << fresh << two
-            << LinkChoice{QString(), false, QStringLiteral("pessoal"), false};
-        QTest::newRow("last at sign counts")
-            << QStringLiteral("a@gmail.com@empresa.com") << fresh << two
+            << QStringLiteral("ana@souzaarquitetura.com.br")
+            << LinkChoice{gmail, false, QStringLiteral("pessoal"), false} << two
             << LinkChoice{QString(), false, QStringLiteral("trabalho"), false};
+        QTest::newRow("own service domain is public") << QStringLiteral("ana@kestrim.com.br") << fresh << two
+                                                      << LinkChoice{QString(), false, QStringLiteral("pessoal"), false};
+        QTest::newRow("brazilian yahoo is public") << QStringLiteral("ana@yahoo.com.br") << fresh << two
+                                                   << LinkChoice{QString(), false, QStringLiteral("pessoal"), false};
+        QTest::newRow("last at sign counts") << QStringLiteral("a@gmail.com@empresa.com") << fresh << two
+                                             << LinkChoice{QString(), false, QStringLiteral("trabalho"), false};
         QTest::newRow("subdomain of a public one is not public")
             << QStringLiteral("ana@mail.gmail.com") << fresh << two
             << LinkChoice{QString(), false, QStringLiteral("trabalho"), false};
@@ -207,8 +203,7 @@ private Q_SLOTS:
         QTest::newRow("no at sign: nothing changes")
             << QStringLiteral("ana.gmail.com") << LinkChoice{gmail, false, QStringLiteral("trabalho"), false} << two
             << LinkChoice{gmail, false, QStringLiteral("trabalho"), false};
-        QTest::newRow("nothing after the at sign")
-            << QStringLiteral("ana@ ") << fresh << two << fresh;
+        QTest::newRow("nothing after the at sign") << QStringLiteral("ana@ ") << fresh << two << fresh;
     }
     void suggestLink()
     {
@@ -226,12 +221,12 @@ private Q_SLOTS:
     void publicDomainsNumberEighteen()
     {
         const QStringList publicDomains{
-            QStringLiteral("kestrim.com.br"), QStringLiteral("gmail.com"),    QStringLiteral("googlemail.com"),
-            QStringLiteral("icloud.com"),     QStringLiteral("me.com"),       QStringLiteral("mac.com"),
-            QStringLiteral("outlook.com"),    QStringLiteral("hotmail.com"),  QStringLiteral("live.com"),
-            QStringLiteral("msn.com"),        QStringLiteral("yahoo.com"),    QStringLiteral("ymail.com"),
-            QStringLiteral("yahoo.com.br"),   QStringLiteral("uol.com.br"),   QStringLiteral("bol.com.br"),
-            QStringLiteral("terra.com.br"),   QStringLiteral("proton.me"),    QStringLiteral("protonmail.com")};
+            QStringLiteral("kestrim.com.br"), QStringLiteral("gmail.com"),   QStringLiteral("googlemail.com"),
+            QStringLiteral("icloud.com"),     QStringLiteral("me.com"),      QStringLiteral("mac.com"),
+            QStringLiteral("outlook.com"),    QStringLiteral("hotmail.com"), QStringLiteral("live.com"),
+            QStringLiteral("msn.com"),        QStringLiteral("yahoo.com"),   QStringLiteral("ymail.com"),
+            QStringLiteral("yahoo.com.br"),   QStringLiteral("uol.com.br"),  QStringLiteral("bol.com.br"),
+            QStringLiteral("terra.com.br"),   QStringLiteral("proton.me"),   QStringLiteral("protonmail.com")};
         for (const QString &d : publicDomains)
             QVERIFY2(isPublicMailDomain(d), qPrintable(d));
         QVERIFY(!isPublicMailDomain(QStringLiteral("souzaarquitetura.com.br")));
@@ -246,7 +241,8 @@ private Q_SLOTS:
         QTest::newRow("gmail groups") << QStringLiteral("abcd efgh ijkl mnop") << QStringLiteral("gmail")
                                       << QStringLiteral("abcdefghijklmnop");
         QTest::newRow("gmail pasted with a no-break space")
-            << QStringLiteral(" abcd\u00a0efgh\tijkl mnop ") << QStringLiteral("gmail") << QStringLiteral("abcdefghijklmnop");
+            << QStringLiteral(" abcd\u00a0efgh\tijkl mnop ") << QStringLiteral("gmail")
+            << QStringLiteral("abcdefghijklmnop");
         QTest::newRow("own mailbox keeps its blanks")
             << QStringLiteral(" minha senha ") << QString() << QStringLiteral(" minha senha ");
     }
@@ -268,7 +264,8 @@ private Q_SLOTS:
         QTest::newRow("complete") << QStringLiteral("ana@gmail.com") << QStringLiteral("x") << space << false;
         QTest::newRow("no at sign") << QStringLiteral("ana.gmail.com") << QStringLiteral("x") << space << true;
         QTest::newRow("no password") << QStringLiteral("ana@gmail.com") << QString() << space << true;
-        QTest::newRow("no space") << QStringLiteral("ana@gmail.com") << QStringLiteral("x") << std::optional<QString>() << true;
+        QTest::newRow("no space") << QStringLiteral("ana@gmail.com") << QStringLiteral("x") << std::optional<QString>()
+                                  << true;
     }
     void linkMissing()
     {

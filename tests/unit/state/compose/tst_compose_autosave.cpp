@@ -31,8 +31,9 @@ class TestComposeAutosave : public QObject
 
     std::unique_ptr<ComposeCubit> session(Draft draft = Draft::empty(), const std::optional<StoredDraft> &resumed = {})
     {
-        auto cubit = std::make_unique<ComposeCubit>(compose, std::make_shared<FakeContacts>(), std::make_shared<FakePicker>(),
-                                                    std::move(draft), QStringList{kBox});
+        auto cubit = std::make_unique<ComposeCubit>(compose, std::make_shared<FakeContacts>(),
+                                                    std::make_shared<FakePicker>(), std::move(draft),
+                                                    QStringList{kBox});
         drafts->attach(cubit.get(), resumed, kBox);
         return cubit;
     }

@@ -86,11 +86,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bcc");
         QTest::addColumn<bool>("canChangeFrom");
         QTest::addColumn<bool>("showCcBcc");
-        QTest::newRow("new message, two mailboxes") << ComposeMode::newMessage << 2 << "" << "" << true << false;
-        QTest::newRow("new message, one mailbox") << ComposeMode::newMessage << 1 << "" << "" << false << false;
-        QTest::newRow("reply, two mailboxes") << ComposeMode::reply << 2 << "" << "" << false << false;
-        QTest::newRow("reply all with copies") << ComposeMode::replyAll << 2 << "c@x.com" << "" << false << true;
-        QTest::newRow("blind copies") << ComposeMode::newMessage << 0 << "" << "b@x.com" << false << true;
+        QTest::newRow("new message, two mailboxes") << ComposeMode::newMessage << 2 << ""
+                                                    << "" << true << false;
+        QTest::newRow("new message, one mailbox") << ComposeMode::newMessage << 1 << ""
+                                                  << "" << false << false;
+        QTest::newRow("reply, two mailboxes") << ComposeMode::reply << 2 << ""
+                                              << "" << false << false;
+        QTest::newRow("reply all with copies") << ComposeMode::replyAll << 2 << "c@x.com"
+                                               << "" << false << true;
+        QTest::newRow("blind copies") << ComposeMode::newMessage << 0 << ""
+                                      << "b@x.com" << false << true;
     }
     void opening()
     {
@@ -121,12 +126,14 @@ private Q_SLOTS:
 
     void defaultSender_data()
     {
-        QTest::addColumn<QString>("from");   // empty: none
+        QTest::addColumn<QString>("from");    // empty: none
         QTest::addColumn<QString>("mailbox"); // empty: no mailbox open
         QTest::addColumn<QString>("expected");
         QTest::newRow("no sender takes the open mailbox") << "" << kBia << kBia;
         QTest::newRow("a chosen sender stays") << kAna << kBia << kAna;
-        QTest::newRow("nothing to take") << "" << "" << "";
+        QTest::newRow("nothing to take") << ""
+                                         << ""
+                                         << "";
     }
     void defaultSender()
     {
@@ -136,7 +143,8 @@ private Q_SLOTS:
         Draft draft = Draft::empty();
         if (!from.isEmpty())
             draft.from = from;
-        const Draft opening = ComposeCubit::withDefaultSender(draft, mailbox.isEmpty() ? std::nullopt : std::optional(mailbox));
+        const Draft opening = ComposeCubit::withDefaultSender(
+            draft, mailbox.isEmpty() ? std::nullopt : std::optional(mailbox));
         QCOMPARE(opening.from.value_or(QString()), expected);
         QCOMPARE(opening.from.has_value(), !expected.isEmpty());
     }
@@ -148,14 +156,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("pending");
-        QTest::newRow("invalid piece stays, valid one added") << "" << "ana, bia@x.com" << false << "bia@x.com" << "ana";
-        QTest::newRow("only separators and spaces") << "" << " ,; ,  ;" << true << "" << "";
-        QTest::newRow("three pasted at once") << "" << "a@x.com;B <b@x.com>;  c@x.com" << true << "a@x.com|B:b@x.com|c@x.com" << "";
-        QTest::newRow("invalid pieces joined") << "" << "x; y ,z@x.com ;" << false << "z@x.com" << "x, y";
+        QTest::newRow("invalid piece stays, valid one added") << ""
+                                                              << "ana, bia@x.com" << false << "bia@x.com"
+                                                              << "ana";
+        QTest::newRow("only separators and spaces") << ""
+                                                    << " ,; ,  ;" << true << ""
+                                                    << "";
+        QTest::newRow("three pasted at once") << ""
+                                              << "a@x.com;B <b@x.com>;  c@x.com" << true << "a@x.com|B:b@x.com|c@x.com"
+                                              << "";
+        QTest::newRow("invalid pieces joined") << ""
+                                               << "x; y ,z@x.com ;" << false << "z@x.com"
+                                               << "x, y";
         QTest::newRow("separator inside a quoted name splits")
-            << "" << "\"Souza, Ana\" <ana@x.com>" << false << "Ana:ana@x.com" << "\"Souza";
-        QTest::newRow("known address in other case not repeated") << "Ana:ana@x.com" << "ANA@X.COM, bia@x.com" << true
-                                                                  << "Ana:ana@x.com|bia@x.com" << "";
+            << ""
+            << "\"Souza, Ana\" <ana@x.com>" << false << "Ana:ana@x.com"
+            << "\"Souza";
+        QTest::newRow("known address in other case not repeated")
+            << "Ana:ana@x.com"
+            << "ANA@X.COM, bia@x.com" << true << "Ana:ana@x.com|bia@x.com"
+            << "";
     }
     void commitPending()
     {
@@ -255,10 +275,14 @@ private Q_SLOTS:
         draft.to = addrs(QStringLiteral("ANA@kestrim.com.br"));
         draft.bcc = addrs(QStringLiteral("Dora:dora@x.com"));
         open(draft);
-        contacts->answer = {Contact{QStringLiteral("1"), QStringLiteral("Ana"), {kAna, QStringLiteral("ana@casa.com")}, QString()},
-                            Contact{QStringLiteral("2"), QString(), {QStringLiteral("Dora@X.com"), QStringLiteral("caio@x.com")}, QString()},
-                            Contact{QStringLiteral("3"), QStringLiteral("Caio"), {QStringLiteral("caio@x.com")}, QString()},
-                            Contact{QStringLiteral("4"), QStringLiteral("Sem e-mail"), {}, QString()}};
+        contacts->answer = {
+            Contact{QStringLiteral("1"), QStringLiteral("Ana"), {kAna, QStringLiteral("ana@casa.com")}, QString()},
+            Contact{QStringLiteral("2"),
+                    QString(),
+                    {QStringLiteral("Dora@X.com"), QStringLiteral("caio@x.com")},
+                    QString()},
+            Contact{QStringLiteral("3"), QStringLiteral("Caio"), {QStringLiteral("caio@x.com")}, QString()},
+            Contact{QStringLiteral("4"), QStringLiteral("Sem e-mail"), {}, QString()}};
         const QList<Address> found = awaitTask(cubit->suggestions(QStringLiteral("  an ")));
         QCOMPARE(joined(found), QStringLiteral("Ana:ana@casa.com|caio@x.com|Caio:caio@x.com"));
         QCOMPARE(contacts->calls.size(), 1);
@@ -300,8 +324,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<qsizetype>>("picked");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("exactly 25 MB at once") << QList<qsizetype>{} << QList<qsizetype>{26'214'400} << true;
-        QTest::newRow("25 MB with what is there") << QList<qsizetype>{10'000'000} << QList<qsizetype>{16'214'399, 1} << true;
-        QTest::newRow("one byte more rejects the batch") << QList<qsizetype>{10'000'000} << QList<qsizetype>{1, 16'214'400} << false;
+        QTest::newRow("25 MB with what is there")
+            << QList<qsizetype>{10'000'000} << QList<qsizetype>{16'214'399, 1} << true;
+        QTest::newRow("one byte more rejects the batch")
+            << QList<qsizetype>{10'000'000} << QList<qsizetype>{1, 16'214'400} << false;
         QTest::newRow("over the limit alone") << QList<qsizetype>{} << QList<qsizetype>{26'214'401} << false;
     }
     void attachmentLimit()
@@ -372,17 +398,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("recipients"); // after the checks, to|cc|bcc
         QTest::addColumn<QString>("pendingCc");
         QTest::addColumn<QString>("pendingBcc");
-        QTest::newRow("To committed, stops at Cc, Cco untouched")
-            << "ana@x.com" << "bia@x.com; nada" << "também nada" << "Endereço inválido: nada" << "ana@x.com|bia@x.com|"
-            << "nada" << "também nada";
-        QTest::newRow("invalid To stops before Cc") << "ana@x.com, x, y" << "bia@x.com" << "" << "Endereço inválido: x, y"
-                                                    << "ana@x.com||" << "bia@x.com" << "<missing>";
-        QTest::newRow("no recipient") << "" << "" << "" << "Informe pelo menos um destinatário." << "||" << "<missing>"
+        QTest::newRow("To committed, stops at Cc, Cco untouched") << "ana@x.com"
+                                                                  << "bia@x.com; nada"
+                                                                  << "também nada"
+                                                                  << "Endereço inválido: nada"
+                                                                  << "ana@x.com|bia@x.com|"
+                                                                  << "nada"
+                                                                  << "também nada";
+        QTest::newRow("invalid To stops before Cc") << "ana@x.com, x, y"
+                                                    << "bia@x.com"
+                                                    << ""
+                                                    << "Endereço inválido: x, y"
+                                                    << "ana@x.com||"
+                                                    << "bia@x.com"
+                                                    << "<missing>";
+        QTest::newRow("no recipient") << ""
+                                      << ""
+                                      << ""
+                                      << "Informe pelo menos um destinatário."
+                                      << "||"
+                                      << "<missing>"
                                       << "<missing>";
-        QTest::newRow("only separators") << " ;, " << "" << "" << "Informe pelo menos um destinatário." << "||" << "<missing>"
+        QTest::newRow("only separators") << " ;, "
+                                         << ""
+                                         << ""
+                                         << "Informe pelo menos um destinatário."
+                                         << "||"
+                                         << "<missing>"
                                          << "<missing>";
-        QTest::newRow("typed address is sent") << "ana@x.com" << "" << "" << "" << "ana@x.com||" << "<missing>" << "<missing>";
-        QTest::newRow("blind copy alone is enough") << "" << "" << "bia@x.com" << "" << "||bia@x.com" << "<missing>" << "";
+        QTest::newRow("typed address is sent") << "ana@x.com"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "ana@x.com||"
+                                               << "<missing>"
+                                               << "<missing>";
+        QTest::newRow("blind copy alone is enough") << ""
+                                                    << ""
+                                                    << "bia@x.com"
+                                                    << ""
+                                                    << "||bia@x.com"
+                                                    << "<missing>"
+                                                    << "";
     }
     void sendChecks()
     {
@@ -499,10 +556,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("confirm");
-        QTest::newRow("untouched reply") << ComposeMode::reply << "Re: Oi" << "\n\n> Oi" << false;
-        QTest::newRow("reply with one more character") << ComposeMode::reply << "Re: Oi" << "x\n\n> Oi" << true;
-        QTest::newRow("new message with a blank subject") << ComposeMode::newMessage << "   " << "" << false;
-        QTest::newRow("new message with a subject") << ComposeMode::newMessage << "Oi" << "" << true;
+        QTest::newRow("untouched reply") << ComposeMode::reply << "Re: Oi"
+                                         << "\n\n> Oi" << false;
+        QTest::newRow("reply with one more character") << ComposeMode::reply << "Re: Oi"
+                                                       << "x\n\n> Oi" << true;
+        QTest::newRow("new message with a blank subject") << ComposeMode::newMessage << "   "
+                                                          << "" << false;
+        QTest::newRow("new message with a subject") << ComposeMode::newMessage << "Oi"
+                                                    << "" << true;
     }
     void discardNeedsConfirmation()
     {
@@ -534,7 +595,8 @@ private Q_SLOTS:
         QTest::newRow("success with a text body") << 200 << QByteArray("ok") << "";
         QTest::newRow("success with a JSON array") << 200 << QByteArray("[1,2]") << "";
         QTest::newRow("created, no body") << 201 << QByteArray() << "";
-        QTest::newRow("refused") << 422 << QByteArray(R"({"error":"Destinatário recusado."})") << "Destinatário recusado.";
+        QTest::newRow("refused") << 422 << QByteArray(R"({"error":"Destinatário recusado."})")
+                                 << "Destinatário recusado.";
     }
     void sendThroughTheService()
     {

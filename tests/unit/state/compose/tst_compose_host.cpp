@@ -113,12 +113,14 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("wanted");
         QTest::addColumn<QRectF>("box");
         QTest::newRow("room enough") << QSizeF(1200, 800) << QSizeF(560, 640) << QRectF(616, 160, 560, 640);
-        QTest::newRow("narrow view: the minimum wins over W - 48") << QSizeF(420, 800) << QSizeF(560, 640)
-                                                                   << QRectF(-4, 160, 400, 640);
-        QTest::newRow("low view: the form keeps 320 - 48") << QSizeF(1200, 300) << QSizeF(560, 640)
-                                                           << QRectF(616, -20, 560, 320);
-        QTest::newRow("wanted larger than the view") << QSizeF(1000, 700) << QSizeF(2000, 2000) << QRectF(24, 24, 952, 676);
-        QTest::newRow("wanted smaller than the minimum") << QSizeF(1000, 700) << QSizeF(10, 10) << QRectF(576, 380, 400, 320);
+        QTest::newRow("narrow view: the minimum wins over W - 48")
+            << QSizeF(420, 800) << QSizeF(560, 640) << QRectF(-4, 160, 400, 640);
+        QTest::newRow("low view: the form keeps 320 - 48")
+            << QSizeF(1200, 300) << QSizeF(560, 640) << QRectF(616, -20, 560, 320);
+        QTest::newRow("wanted larger than the view")
+            << QSizeF(1000, 700) << QSizeF(2000, 2000) << QRectF(24, 24, 952, 676);
+        QTest::newRow("wanted smaller than the minimum")
+            << QSizeF(1000, 700) << QSizeF(10, 10) << QRectF(576, 380, 400, 320);
     }
     void docked()
     {

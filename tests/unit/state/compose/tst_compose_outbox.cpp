@@ -36,7 +36,8 @@ class TestComposeOutbox : public QObject
     std::unique_ptr<ComposeCubit> written(const QString &text = QStringLiteral("Segue a planta."),
                                           const std::optional<StoredDraft> &resumed = {})
     {
-        auto c = std::make_unique<ComposeCubit>(compose, std::make_shared<FakeContacts>(), std::make_shared<FakePicker>(),
+        auto c = std::make_unique<ComposeCubit>(compose, std::make_shared<FakeContacts>(),
+                                                std::make_shared<FakePicker>(),
                                                 resumed ? resumed->draft : Draft::empty(), QStringList{kAna});
         drafts->attach(c.get(), resumed, kAna);
         c->holdSendsIn(outbox.get());

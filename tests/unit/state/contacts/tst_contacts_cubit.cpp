@@ -191,11 +191,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("everything") << "ana Souza" << QStringList{"ana@x.com", "ana@casa.com"} << "Kestrim" << "A"
+        QTest::newRow("everything") << "ana Souza" << QStringList{"ana@x.com", "ana@casa.com"} << "Kestrim"
+                                    << "A"
                                     << "ana@x.com · ana@casa.com · Kestrim";
-        QTest::newRow("no name, e-mail only") << "" << QStringList{"bia@x.com"} << "" << "?" << "bia@x.com";
-        QTest::newRow("no e-mail, company only") << "Édson" << QStringList{} << "Kestrim" << "É" << "Kestrim";
-        QTest::newRow("nothing") << "" << QStringList{} << "" << "?" << "";
+        QTest::newRow("no name, e-mail only") << "" << QStringList{"bia@x.com"} << ""
+                                              << "?"
+                                              << "bia@x.com";
+        QTest::newRow("no e-mail, company only") << "Édson" << QStringList{} << "Kestrim"
+                                                 << "É"
+                                                 << "Kestrim";
+        QTest::newRow("nothing") << "" << QStringList{} << ""
+                                 << "?"
+                                 << "";
     }
     void rows()
     {

@@ -48,7 +48,8 @@ public:
     }
     QCoro::Task<Message> message(QString, qint64, bool) override { return unused<Message>(); }
     QCoro::Task<QByteArray> attachment(QString, qint64, int) override { return unused<QByteArray>(); }
-    QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to) override
+    QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action,
+                                     std::optional<QString> to) override
     {
         auto call = add(QStringLiteral("apply"));
         call->folder = folder;
@@ -58,7 +59,7 @@ public:
         return PendingCall::waitOrDefault<MovedMessages>(call);
     }
     QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory> category,
-                                 std::optional<QString> query, std::optional<QString> to) override
+                                           std::optional<QString> query, std::optional<QString> to) override
     {
         auto call = add(QStringLiteral("applyAll"));
         call->folder = folder;

@@ -108,7 +108,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<OptText>("text");
         QTest::addColumn<OptColor>("color");
-        QTest::newRow("sign and six digits") << OptText(QStringLiteral("#1E88E5")) << OptColor(QColor(0x1E, 0x88, 0xE5));
+        QTest::newRow("sign and six digits")
+            << OptText(QStringLiteral("#1E88E5")) << OptColor(QColor(0x1E, 0x88, 0xE5));
         QTest::newRow("first character not examined")
             << OptText(QStringLiteral("x00ff00")) << OptColor(QColor(0, 0xFF, 0));
         QTest::newRow("six digits without sign") << OptText(QStringLiteral("1E88E5")) << OptColor();
@@ -166,10 +167,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<MessageSummary>>("checked");
         QTest::addColumn<Actions>("actions");
-        QTest::newRow("one unread of two")
-            << QList<MessageSummary>{row(true, true), row(false, true)} << Actions{MailAction::read, MailAction::unflag};
-        QTest::newRow("all read, one unstarred")
-            << QList<MessageSummary>{row(true, true), row(true, false)} << Actions{MailAction::unread, MailAction::flag};
+        QTest::newRow("one unread of two") << QList<MessageSummary>{row(true, true), row(false, true)}
+                                           << Actions{MailAction::read, MailAction::unflag};
+        QTest::newRow("all read, one unstarred") << QList<MessageSummary>{row(true, true), row(true, false)}
+                                                 << Actions{MailAction::unread, MailAction::flag};
         QTest::newRow("none checked") << QList<MessageSummary>{} << Actions{MailAction::unread, MailAction::unflag};
     }
     void toggleActions()
@@ -184,16 +185,17 @@ private Q_SLOTS:
         QTest::addColumn<OptText>("open");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("from the inbox") << OptText(QStringLiteral("INBOX"))
-                                        << QStringList{QStringLiteral("[Gmail]/Spam"), QStringLiteral("[Gmail]/Lixeira"),
-                                                       QStringLiteral("Arquivo"), QStringLiteral("Faturas")};
+                                        << QStringList{QStringLiteral("[Gmail]/Spam"),
+                                                       QStringLiteral("[Gmail]/Lixeira"), QStringLiteral("Arquivo"),
+                                                       QStringLiteral("Faturas")};
         QTest::newRow("from a folder of the user")
             << OptText(QStringLiteral("Faturas"))
             << QStringList{QStringLiteral("INBOX"), QStringLiteral("[Gmail]/Spam"), QStringLiteral("[Gmail]/Lixeira"),
                            QStringLiteral("Arquivo")};
-        QTest::newRow("no open folder")
-            << OptText()
-            << QStringList{QStringLiteral("INBOX"), QStringLiteral("[Gmail]/Spam"), QStringLiteral("[Gmail]/Lixeira"),
-                           QStringLiteral("Arquivo"), QStringLiteral("Faturas")};
+        QTest::newRow("no open folder") << OptText()
+                                        << QStringList{QStringLiteral("INBOX"), QStringLiteral("[Gmail]/Spam"),
+                                                       QStringLiteral("[Gmail]/Lixeira"), QStringLiteral("Arquivo"),
+                                                       QStringLiteral("Faturas")};
         QTest::newRow("name compared exactly")
             << OptText(QStringLiteral("inbox"))
             << QStringList{QStringLiteral("INBOX"), QStringLiteral("[Gmail]/Spam"), QStringLiteral("[Gmail]/Lixeira"),
@@ -215,12 +217,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("count");
         QTest::addColumn<OptText>("target");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one read") << MailAction::read << qint64(1) << OptText() << QStringLiteral("Mensagem marcada como lida");
+        QTest::newRow("one read") << MailAction::read << qint64(1) << OptText()
+                                  << QStringLiteral("Mensagem marcada como lida");
         QTest::newRow("two read") << MailAction::read << qint64(2) << OptText()
                                   << QStringLiteral("2 mensagens marcadas como lidas");
         QTest::newRow("zero read") << MailAction::read << qint64(0) << OptText()
                                    << QStringLiteral("0 mensagens marcadas como lidas");
-        QTest::newRow("one starred") << MailAction::flag << qint64(1) << OptText() << QStringLiteral("Mensagem com estrela");
+        QTest::newRow("one starred") << MailAction::flag << qint64(1) << OptText()
+                                     << QStringLiteral("Mensagem com estrela");
         QTest::newRow("many archived, no grouping")
             << MailAction::archive << qint64(1234) << OptText() << QStringLiteral("1234 mensagens arquivadas");
         QTest::newRow("spam") << MailAction::spam << qint64(3) << OptText()
@@ -229,8 +233,8 @@ private Q_SLOTS:
                                   << QStringLiteral("2 mensagens movidas para Arquivo");
         QTest::newRow("move one") << MailAction::move << qint64(1) << OptText(QStringLiteral("Arquivo"))
                                   << QStringLiteral("Mensagem movida para Arquivo");
-        QTest::newRow("move without target") << MailAction::move << qint64(1) << OptText()
-                                             << QStringLiteral("Mensagem movida");
+        QTest::newRow("move without target")
+            << MailAction::move << qint64(1) << OptText() << QStringLiteral("Mensagem movida");
         QTest::newRow("target only for move") << MailAction::trash << qint64(1) << OptText(QStringLiteral("Arquivo"))
                                               << QStringLiteral("Mensagem excluída");
     }
@@ -266,8 +270,10 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("loaded");
         QTest::addColumn<QString>("text");
         QTest::newRow("first page") << 1 << qint64(50) << qint64(120) << qint64(50) << QStringLiteral("1–50 de 120");
-        QTest::newRow("second page") << 2 << qint64(50) << qint64(120) << qint64(100) << QStringLiteral("51–100 de 120");
-        QTest::newRow("last, short page") << 3 << qint64(20) << qint64(120) << qint64(120) << QStringLiteral("101–120 de 120");
+        QTest::newRow("second page") << 2 << qint64(50) << qint64(120) << qint64(100)
+                                     << QStringLiteral("51–100 de 120");
+        QTest::newRow("last, short page")
+            << 3 << qint64(20) << qint64(120) << qint64(120) << QStringLiteral("101–120 de 120");
         QTest::newRow("more loaded than the total")
             << 1 << qint64(12) << qint64(10) << qint64(12) << QStringLiteral("1–12 de 12");
         QTest::newRow("total grouped") << 21 << qint64(50) << qint64(12345) << qint64(1050)

@@ -166,9 +166,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Folder>>("folders");
         QTest::addColumn<QString>("opened"); // empty: none
-        QTest::newRow("no inbox: the first folder") << QList<Folder>{folder(QStringLiteral("Projetos"), FolderRole::other),
-                                                                     folder(QStringLiteral("Enviados"), FolderRole::sent)}
-                                                    << "Projetos";
+        QTest::newRow("no inbox: the first folder")
+            << QList<Folder>{folder(QStringLiteral("Projetos"), FolderRole::other),
+                             folder(QStringLiteral("Enviados"), FolderRole::sent)}
+            << "Projetos";
         QTest::newRow("no folders at all") << QList<Folder>{} << "";
     }
 
@@ -214,7 +215,8 @@ private Q_SLOTS:
         QCOMPARE(early->category, std::optional(primaryTab()));
         QCOMPARE(early->page, 1);
         const auto folders = repo->next(QStringLiteral("folders"));
-        const QList<Folder> list{folder(inboxName, FolderRole::inbox, 120, 10), folder(QStringLiteral("Arquivo"), FolderRole::archive)};
+        const QList<Folder> list{folder(inboxName, FolderRole::inbox, 120, 10),
+                                 folder(QStringLiteral("Arquivo"), FolderRole::archive)};
         if (pageFirst)
             early->answer(pageOf(mails(1000, 120), 1, tabCounts()));
         folders->answer(list);
@@ -592,7 +594,8 @@ private Q_SLOTS:
         renamed[1].name = QStringLiteral("Ofertas");
         QTest::newRow("the open tab hidden: Principal") << hidden << primaryTab();
         QTest::newRow("the open tab renamed stays open") << renamed << renamed.at(1);
-        QTest::newRow("the open tab removed: Principal") << QList<MailCategory>{primaryTab(), builtinTabs().at(2)} << primaryTab();
+        QTest::newRow("the open tab removed: Principal")
+            << QList<MailCategory>{primaryTab(), builtinTabs().at(2)} << primaryTab();
     }
 
     void applyingEditedTabs()
@@ -648,9 +651,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("query"); // sent and kept; empty: none
         QTest::addColumn<bool>("request");
-        QTest::newRow("trimmed text") << false << " \tfatura  " << "fatura" << true;
-        QTest::newRow("spaces only leave the search") << true << "   " << "" << true;
-        QTest::newRow("spaces only without a search do nothing") << false << "  " << "" << false;
+        QTest::newRow("trimmed text") << false << " \tfatura  "
+                                      << "fatura" << true;
+        QTest::newRow("spaces only leave the search") << true << "   "
+                                                      << "" << true;
+        QTest::newRow("spaces only without a search do nothing") << false << "  "
+                                                                 << "" << false;
     }
 
     void search()
@@ -732,7 +738,7 @@ private Q_SLOTS:
         cubit->select(state().messages.first());
         QVERIFY(state().messages.at(0).seen);
         QVERIFY2(!state().messages.at(1).seen, "same uid in another folder is another message");
-        QCOMPARE(state().folders.at(2).unseen, 2); // Arquivo
+        QCOMPARE(state().folders.at(2).unseen, 2);  // Arquivo
         QCOMPARE(state().folders.at(1).unseen, 10); // INBOX
         QCOMPARE(state().selectedFolder(), QStringLiteral("Arquivo"));
     }
@@ -801,9 +807,10 @@ private Q_SLOTS:
         QFETCH(qint64, folderUnseen);
         QFETCH(qint64, tabTotal);
         QFETCH(qint64, tabUnseen);
-        MailboxState s = MailboxState().freshList(folderNamed(kInbox), searching ? std::nullopt : std::optional(primaryTab()),
-                                                  {{QStringLiteral("primary"), CategoryCount{20, 10}}},
-                                                  searching ? std::optional<QString>(QStringLiteral("nota")) : std::nullopt);
+        MailboxState s = MailboxState().freshList(
+            folderNamed(kInbox), searching ? std::nullopt : std::optional(primaryTab()),
+            {{QStringLiteral("primary"), CategoryCount{20, 10}}},
+            searching ? std::optional<QString>(QStringLiteral("nota")) : std::nullopt);
         s.folders = standardFolders(20, 10);
         s.messages = {mail(5, false), mail(4, false), mail(3), mail(2), mail(1)};
         s.total = 20;
@@ -823,9 +830,10 @@ private Q_SLOTS:
         for (const MessageSummary &m : next.messages) {
             const bool target = targets.contains(m.uid);
             const MessageSummary &was = s.messages.at(5 - m.uid);
-            QCOMPARE(m.seen, target && action == MailAction::read ? true
-                                 : target && action == MailAction::unread ? false
-                                                                          : was.seen);
+            QCOMPARE(m.seen,
+                     target && action == MailAction::read         ? true
+                         : target && action == MailAction::unread ? false
+                                                                  : was.seen);
             QCOMPARE(m.flagged, target && action == MailAction::flag ? true : was.flagged);
         }
     }
@@ -837,7 +845,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("viewPage");
         QTest::addColumn<int>("viewPageAfter");
         QTest::addColumn<qint64>("selectedAfter"); // -1: none
-        QTest::newRow("the only row of view page 3 of 101 removed") << MailAction::archive << qint64(1) << 3 << 2 << qint64(50);
+        QTest::newRow("the only row of view page 3 of 101 removed")
+            << MailAction::archive << qint64(1) << 3 << 2 << qint64(50);
         QTest::newRow("archiving the message being read") << MailAction::archive << qint64(50) << 1 << 1 << qint64(-1);
         QTest::newRow("starring the message being read") << MailAction::flag << qint64(50) << 1 << 1 << qint64(50);
         QTest::newRow("a page that stays") << MailAction::trash << qint64(60) << 2 << 2 << qint64(50);
@@ -864,7 +873,8 @@ private Q_SLOTS:
     {
         QVERIFY(openInbox(mails(1000, 120)));
         const QList<MessageSummary> found{mail(5, false, QStringLiteral("Arquivo")), mail(9, true, kInbox),
-                                          mail(3, true, QStringLiteral("Arquivo")), mail(4, false, QStringLiteral("Projetos"))};
+                                          mail(3, true, QStringLiteral("Arquivo")),
+                                          mail(4, false, QStringLiteral("Projetos"))};
         searchWith(QStringLiteral("nota"), found);
         cubit->setChecked({5, 9, 3});
 
@@ -900,8 +910,9 @@ private Q_SLOTS:
     void failedSecondFolderPutsTheListBack()
     {
         QVERIFY(openInbox(mails(1000, 120)));
-        searchWith(QStringLiteral("nota"), {mail(5, false, QStringLiteral("Arquivo")), mail(9, false, kInbox),
-                                            mail(4, false, QStringLiteral("Projetos"))});
+        searchWith(QStringLiteral("nota"),
+                   {mail(5, false, QStringLiteral("Arquivo")), mail(9, false, kInbox),
+                    mail(4, false, QStringLiteral("Projetos"))});
         cubit->select(state().messages.at(1));
         cubit->setChecked({5, 9, 4});
         const MailboxState before = state();
@@ -914,7 +925,7 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(std::move(task)), QStringLiteral("Não foi possível mover."));
 
         QCOMPARE(state(), before.copyWith({.checked = QSet<qint64>()}));
-        QCOMPARE(requests(QStringLiteral("apply")), 2); // the third folder is not sent
+        QCOMPARE(requests(QStringLiteral("apply")), 2);                // the third folder is not sent
         QCOMPARE(requests(QStringLiteral("folders")), folderRequests); // no follow-up
     }
 
@@ -959,7 +970,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasMore");
         QTest::newRow("read: the counts only") << MailAction::read << 120 << 2 << 3 << 0 << 100 << true;
         QTest::newRow("archive: the loaded pages again") << MailAction::archive << 120 << 2 << 3 << 2 << 100 << true;
-        QTest::newRow("archive: stops at the end of the list") << MailAction::archive << 70 << 2 << 30 << 1 << 40 << false;
+        QTest::newRow("archive: stops at the end of the list")
+            << MailAction::archive << 70 << 2 << 30 << 1 << 40 << false;
     }
 
     void followUpReloadsWhatWasLoaded()
@@ -1120,13 +1132,22 @@ private Q_SLOTS:
         // In the inbox 1000 and 998 are unread, 999 read; none has a star.
         const QList<qint64> two{1000, 998};
         const QList<qint64> moved{5000, 5001};
-        QTest::newRow("archive") << "archive" << two << "Arquivo" << moved << "move" << "INBOX";
-        QTest::newRow("trash") << "trash" << two << "Lixeira" << moved << "move" << "INBOX";
-        QTest::newRow("spam") << "spam" << two << "Spam" << moved << "move" << "INBOX";
-        QTest::newRow("move") << "move" << two << "Projetos" << moved << "move" << "INBOX";
-        QTest::newRow("read: only what was unread") << "read" << QList<qint64>{1000, 999} << "INBOX" << QList<qint64>{1000} << "unread" << "";
-        QTest::newRow("unread: only what was read") << "unread" << QList<qint64>{1000, 999} << "INBOX" << QList<qint64>{999} << "read" << "";
-        QTest::newRow("star") << "flag" << QList<qint64>{999} << "INBOX" << QList<qint64>{999} << "unflag" << "";
+        QTest::newRow("archive") << "archive" << two << "Arquivo" << moved << "move"
+                                 << "INBOX";
+        QTest::newRow("trash") << "trash" << two << "Lixeira" << moved << "move"
+                               << "INBOX";
+        QTest::newRow("spam") << "spam" << two << "Spam" << moved << "move"
+                              << "INBOX";
+        QTest::newRow("move") << "move" << two << "Projetos" << moved << "move"
+                              << "INBOX";
+        QTest::newRow("read: only what was unread")
+            << "read" << QList<qint64>{1000, 999} << "INBOX" << QList<qint64>{1000} << "unread"
+            << "";
+        QTest::newRow("unread: only what was read")
+            << "unread" << QList<qint64>{1000, 999} << "INBOX" << QList<qint64>{999} << "read"
+            << "";
+        QTest::newRow("star") << "flag" << QList<qint64>{999} << "INBOX" << QList<qint64>{999} << "unflag"
+                              << "";
     }
 
     void undoPutsEveryMessageBackAsItWas()
@@ -1181,9 +1202,11 @@ private Q_SLOTS:
         QTest::newRow("archive") << "archive" << ListActionResult{2, {{kInbox, archived}}, {}} << "Arquivo"
                                  << QList<qint64>{5000, 5001} << "move" << kInbox;
         QTest::newRow("read") << "read" << ListActionResult{2, {}, {{kInbox, {1000, 998}}}} << kInbox
-                              << QList<qint64>{1000, 998} << "unread" << "";
+                              << QList<qint64>{1000, 998} << "unread"
+                              << "";
         // Nothing the service says it changed: nothing to take back.
-        QTest::newRow("nothing changed") << "unflag" << ListActionResult{3, {}, {}} << "" << QList<qint64>{} << "" << "";
+        QTest::newRow("nothing changed") << "unflag" << ListActionResult{3, {}, {}} << "" << QList<qint64>{} << ""
+                                         << "";
     }
 
     void undoOfAnActionOnTheWholeList()
@@ -1229,7 +1252,8 @@ private Q_SLOTS:
         const QList<MessageSummary> all = mails(1000, 120);
         QVERIFY(openInbox(all, 1));
         auto task = cubit->apply(MailAction::archive, std::nullopt, QList<qint64>{1000, 999});
-        repo->next(QStringLiteral("apply"))->answer(MovedMessages{QStringLiteral("Arquivo"), {{1000, 7000}, {999, 7001}}});
+        repo->next(QStringLiteral("apply"))
+            ->answer(MovedMessages{QStringLiteral("Arquivo"), {{1000, 7000}, {999, 7001}}});
         QCOMPARE(awaitTask(std::move(task)), std::nullopt);
         const QList<MessageSummary> now = mails(1001, 1) + without(all, {1000, 999});
         settle(now);
@@ -1241,7 +1265,8 @@ private Q_SLOTS:
         QCOMPARE(uidsOf(state().messages.mid(0, 4)), (QList<qint64>{1001, 1000, 999, 998}));
         // A refused undo says so and shows the list as the service has it.
         repo->next(QStringLiteral("apply"))->fail(Failure(QStringLiteral("Não foi possível mover as mensagens.")));
-        QCOMPARE(awaitTask(std::move(undone)), std::optional<QString>(QStringLiteral("Não foi possível mover as mensagens.")));
+        QCOMPARE(awaitTask(std::move(undone)),
+                 std::optional<QString>(QStringLiteral("Não foi possível mover as mensagens.")));
         QCOMPARE(state().messages.first().uid, 1001);
         QVERIFY(!uidsOf(state().messages).contains(1000));
         QVERIFY(repo->log.waiting(QStringLiteral("folders")));
@@ -1540,7 +1565,9 @@ private Q_SLOTS:
         QCOMPARE(cubit->folders().at(1).toMap().value(QStringLiteral("role")).toString(), QStringLiteral("inbox"));
         QCOMPARE(cubit->current().value(QStringLiteral("label")).toString(), QStringLiteral("Entrada"));
         QCOMPARE(cubit->category().value(QStringLiteral("id")).toString(), QStringLiteral("primary"));
-        QCOMPARE(cubit->categoryCounts().value(QStringLiteral("primary")).toMap().value(QStringLiteral("unseen")).toInt(), 10);
+        QCOMPARE(
+            cubit->categoryCounts().value(QStringLiteral("primary")).toMap().value(QStringLiteral("unseen")).toInt(),
+            10);
 
         cubit->startSelectCategory(QStringLiteral("promotions"));
         QCOMPARE(repo->next(QStringLiteral("messages"))->category, promotionsTab());
@@ -1576,12 +1603,14 @@ private Q_SLOTS:
             const QJSValue result = engine.evaluate(script);
             QVERIFY2(!result.isError(), qPrintable(result.toString()));
         };
-        run(QStringLiteral("var got = 'waiting'; mailbox.requestApply('archive', null, [1000]).then(screen, function (m) { got = m; })"));
+        run(QStringLiteral(
+            "var got = 'waiting'; mailbox.requestApply('archive', null, [1000]).then(screen, function (m) { got = m; })"));
         QCOMPARE(state().messages.size(), 49);
         repo->next(QStringLiteral("apply"))->fail(Failure(QStringLiteral("Não foi possível arquivar.")));
         QCOMPARE(engine.evaluate(QStringLiteral("got")).toString(), QStringLiteral("Não foi possível arquivar."));
 
-        run(QStringLiteral("mailbox.setCheckedUids([999, 998]); mailbox.requestApply('move', 'Projetos').then(screen, function (m) { got = m; })"));
+        run(QStringLiteral(
+            "mailbox.setCheckedUids([999, 998]); mailbox.requestApply('move', 'Projetos').then(screen, function (m) { got = m; })"));
         const auto call = repo->next(QStringLiteral("apply"));
         QCOMPARE(call->uids, (QList<qint64>{999, 998}));
         QCOMPARE(call->to, QStringLiteral("Projetos"));

@@ -30,10 +30,12 @@ public:
     QStringList ops;
     explicit SignalLog(QAbstractItemModel *model)
     {
-        connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex &, int first, int last) { ops.append(QStringLiteral("+%1-%2").arg(first).arg(last)); });
-        connect(model, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex &, int first, int last) { ops.append(QStringLiteral("-%1-%2").arg(first).arg(last)); });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+            ops.append(QStringLiteral("+%1-%2").arg(first).arg(last));
+        });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+            ops.append(QStringLiteral("-%1-%2").arg(first).arg(last));
+        });
         connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
             ops.append(QStringLiteral("~%1-%2").arg(from.row()).arg(to.row()));
         });
@@ -67,26 +69,27 @@ private Q_SLOTS:
                                        << QStringList{"+3-4"} << true;
         QTest::newRow("row marked read") << QStringList{"5", "4*", "3"} << QStringList{"5", "4", "3"}
                                          << QStringList{"~1-1"} << true;
-        QTest::newRow("scattered rows archived") << QStringList{"9", "8", "7", "6", "5", "4"} << QStringList{"9", "7", "6", "4"}
-                                                 << QStringList{"-4-4", "-1-1"} << true;
-        QTest::newRow("neighbouring rows archived") << QStringList{"9", "8", "7", "6"} << QStringList{"9", "6"}
-                                                    << QStringList{"-1-2"} << true;
+        QTest::newRow("scattered rows archived")
+            << QStringList{"9", "8", "7", "6", "5", "4"} << QStringList{"9", "7", "6", "4"}
+            << QStringList{"-4-4", "-1-1"} << true;
+        QTest::newRow("neighbouring rows archived")
+            << QStringList{"9", "8", "7", "6"} << QStringList{"9", "6"} << QStringList{"-1-2"} << true;
         QTest::newRow("new mail on top") << QStringList{"5", "4", "3"} << QStringList{"7*", "6*", "5", "4", "3"}
                                          << QStringList{"+0-1"} << true;
         QTest::newRow("merge: new on top, one gone, one read")
-            << QStringList{"5", "4", "3*", "2"} << QStringList{"7*", "5", "3", "2"} << QStringList{"-1-1", "+0-0", "~2-2"}
-            << true;
+            << QStringList{"5", "4", "3*", "2"} << QStringList{"7*", "5", "3", "2"}
+            << QStringList{"-1-1", "+0-0", "~2-2"} << true;
         QTest::newRow("another folder") << QStringList{"5", "4"} << QStringList{"9", "8"} << QStringList{"-0-1", "+0-1"}
                                         << true;
         QTest::newRow("emptied") << QStringList{"5", "4"} << QStringList{} << QStringList{"-0-1"} << true;
         QTest::newRow("filled") << QStringList{} << QStringList{"5", "4"} << QStringList{"+0-1"} << true;
         QTest::newRow("nothing changed") << QStringList{"5", "4"} << QStringList{"5", "4"} << QStringList{} << true;
-        QTest::newRow("reordered: the fewest rows move") << QStringList{"1", "2", "3"} << QStringList{"3", "1", "2"}
-                                                         << QStringList{"-2-2", "+0-0"} << false;
-        QTest::newRow("a row listed twice loses its copy") << QStringList{"5", "5", "4"} << QStringList{"5", "4"}
-                                                           << QStringList{"-1-1"} << true;
-        QTest::newRow("same uid in two folders") << QStringList{"7@Arquivo", "7@INBOX", "7"} << QStringList{"7@INBOX", "7"}
-                                                 << QStringList{"-0-0"} << true;
+        QTest::newRow("reordered: the fewest rows move")
+            << QStringList{"1", "2", "3"} << QStringList{"3", "1", "2"} << QStringList{"-2-2", "+0-0"} << false;
+        QTest::newRow("a row listed twice loses its copy")
+            << QStringList{"5", "5", "4"} << QStringList{"5", "4"} << QStringList{"-1-1"} << true;
+        QTest::newRow("same uid in two folders")
+            << QStringList{"7@Arquivo", "7@INBOX", "7"} << QStringList{"7@INBOX", "7"} << QStringList{"-0-0"} << true;
     }
 
     void diff()
@@ -178,7 +181,9 @@ private Q_SLOTS:
         model.setMessages({bare, named}, std::nullopt, {}, false);
 
         const QHash<int, QByteArray> names = model.roleNames();
-        const auto value = [&](int row, const QByteArray &name) { return model.data(model.index(row), names.key(name)); };
+        const auto value = [&](int row, const QByteArray &name) {
+            return model.data(model.index(row), names.key(name));
+        };
         QCOMPARE(value(0, "key").toString(), QStringLiteral("msg-null-5"));
         QCOMPARE(value(1, "key").toString(), QStringLiteral("msg-Arquivo-7"));
         QCOMPARE(value(0, "senderText").toString(), QStringLiteral("(sem remetente)"));

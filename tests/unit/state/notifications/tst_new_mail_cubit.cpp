@@ -86,7 +86,10 @@ class TestNewMailCubit : public QObject
     std::unique_ptr<NewMailCubit> cubit;
 
     FakeMailRepository &repo(const QString &address) { return *repos.at(address); }
-    std::shared_ptr<FakeCall> inboxRead(const QString &address) { return repo(address).last(QStringLiteral("messages")); }
+    std::shared_ptr<FakeCall> inboxRead(const QString &address)
+    {
+        return repo(address).last(QStringLiteral("messages"));
+    }
     void inboxChanged(const QString &address, const QString &folder = QStringLiteral("INBOX"))
     {
         repo(address).feeds.last().add(FolderChanged{folder});
@@ -131,7 +134,8 @@ private Q_SLOTS:
         QVERIFY(notifier->shown.isEmpty()); // unread mail that was already there is not news
 
         inboxChanged(ana);
-        inboxRead(ana)->succeed(page({row(13, false, QStringLiteral("Carlos"), QStringLiteral("Reunião")), row(12), row(11)}));
+        inboxRead(ana)->succeed(
+            page({row(13, false, QStringLiteral("Carlos"), QStringLiteral("Reunião")), row(12), row(11)}));
         QCOMPARE(notifier->shown, (QList<QStringList>{{"Carlos", "Reunião", ana}}));
     }
 
@@ -144,20 +148,26 @@ private Q_SLOTS:
         const QList<MessageSummary> ten{row(10)};
         QTest::newRow("one new unread") << ten << QList<MessageSummary>{row(11, false, "Carlos", "Boleto"), row(10)}
                                         << QStringList{"Carlos", "Boleto"};
-        QTest::newRow("new but already read elsewhere") << ten << QList<MessageSummary>{row(11, true), row(10)} << QStringList();
-        QTest::newRow("not above the greatest uid seen") << QList<MessageSummary>{row(10), row(7)}
-                                                         << QList<MessageSummary>{row(10), row(9), row(8)} << QStringList();
+        QTest::newRow("new but already read elsewhere")
+            << ten << QList<MessageSummary>{row(11, true), row(10)} << QStringList();
+        QTest::newRow("not above the greatest uid seen")
+            << QList<MessageSummary>{row(10), row(7)} << QList<MessageSummary>{row(10), row(9), row(8)}
+            << QStringList();
         QTest::newRow("three new: count, first sender and subject")
-            << ten << QList<MessageSummary>{row(13, false, "Carlos", "Boleto"), row(12, false, "Dora"), row(11, false, "Eva"), row(10)}
+            << ten
+            << QList<MessageSummary>{row(13, false, "Carlos", "Boleto"), row(12, false, "Dora"), row(11, false, "Eva"),
+                                     row(10)}
             << QStringList{"3 e-mails novos", "Carlos: Boleto"};
-        QTest::newRow("read ones do not count") << ten << QList<MessageSummary>{row(12, true), row(11, false, "Eva", "Foto"), row(10)}
-                                                << QStringList{"Eva", "Foto"};
-        QTest::newRow("empty inbox is a baseline of 0") << QList<MessageSummary>{} << QList<MessageSummary>{row(1, false, "Ana", "Bem-vinda")}
-                                                        << QStringList{"Ana", "Bem-vinda"};
+        QTest::newRow("read ones do not count")
+            << ten << QList<MessageSummary>{row(12, true), row(11, false, "Eva", "Foto"), row(10)}
+            << QStringList{"Eva", "Foto"};
+        QTest::newRow("empty inbox is a baseline of 0")
+            << QList<MessageSummary>{} << QList<MessageSummary>{row(1, false, "Ana", "Bem-vinda")}
+            << QStringList{"Ana", "Bem-vinda"};
         QTest::newRow("no sender, no subject") << ten << QList<MessageSummary>{row(11, false, QString(), QString())}
                                                << QStringList{"(sem remetente)", "(sem assunto)"};
-        QTest::newRow("a sender named by its address") << ten << QList<MessageSummary>{row(11, false, "", "Oi")}
-                                                       << QStringList{"bia@exemplo.com", "Oi"};
+        QTest::newRow("a sender named by its address")
+            << ten << QList<MessageSummary>{row(11, false, "", "Oi")} << QStringList{"bia@exemplo.com", "Oi"};
     }
 
     void whatIsAnnounced()
@@ -229,14 +239,17 @@ private Q_SLOTS:
         QTest::newRow("friday night") << schedule << friday << 1320 << 420 << at(8, 23, 0) << true;
         QTest::newRow("saturday 06:30, friday's window") << schedule << friday << 1320 << 420 << at(9, 6, 30) << true;
         QTest::newRow("saturday 07:00, window over") << schedule << friday << 1320 << 420 << at(9, 7, 0) << false;
-        QTest::newRow("saturday 22:30, not a listed day") << schedule << friday << 1320 << 420 << at(9, 22, 30) << false;
-        QTest::newRow("friday 06:30, thursday not listed") << schedule << friday << 1320 << 420 << at(8, 6, 30) << false;
+        QTest::newRow("saturday 22:30, not a listed day")
+            << schedule << friday << 1320 << 420 << at(9, 22, 30) << false;
+        QTest::newRow("friday 06:30, thursday not listed")
+            << schedule << friday << 1320 << 420 << at(8, 6, 30) << false;
         QTest::newRow("friday 21:59, before the window") << schedule << friday << 1320 << 420 << at(8, 21, 59) << false;
         const QList<int> weekdays{1, 2, 3, 4, 5};
         QTest::newRow("office hours, 08:00 is inside") << schedule << weekdays << 480 << 1080 << at(4, 8, 0) << true;
         QTest::newRow("office hours, 18:00 is outside") << schedule << weekdays << 480 << 1080 << at(4, 18, 0) << false;
         QTest::newRow("office hours on a sunday") << schedule << weekdays << 480 << 1080 << at(10, 12, 0) << false;
-        QTest::newRow("always, sunday 03:00") << static_cast<int>(NotifyMode::always) << QList<int>{} << 480 << 1080 << at(10, 3, 0) << true;
+        QTest::newRow("always, sunday 03:00")
+            << static_cast<int>(NotifyMode::always) << QList<int>{} << 480 << 1080 << at(10, 3, 0) << true;
     }
 
     void theScheduleDecides()

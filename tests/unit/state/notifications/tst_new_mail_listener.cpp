@@ -17,7 +17,10 @@ class TapNotifier final : public Notifier
 {
 public:
     QCoro::Task<> init() override { co_return; }
-    void show(const QString &title, const QString &, const QString &payload) override { shown.append({title, payload}); }
+    void show(const QString &title, const QString &, const QString &payload) override
+    {
+        shown.append({title, payload});
+    }
     Stream<QString> taps() override { return controller.stream(); }
     void tap(const QString &payload) { controller.add(payload); }
 

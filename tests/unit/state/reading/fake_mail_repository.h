@@ -158,16 +158,18 @@ public:
     QCoro::Task<PagedMessages> messages(QString folder, std::optional<MailCategory> category, int page, int pageSize,
                                         std::optional<QString> query) override
     {
-        auto call = record(QStringLiteral("messages"), {folder, fake_detail::tabArg(category), QString::number(page),
-                                                        QString::number(pageSize), query.value_or(QStringLiteral("-"))});
+        auto call = record(QStringLiteral("messages"),
+                           {folder, fake_detail::tabArg(category), QString::number(page), QString::number(pageSize),
+                            query.value_or(QStringLiteral("-"))});
         co_await FakeCall::Awaiter{*call};
         co_return call->take<PagedMessages>();
     }
 
     QCoro::Task<Message> message(QString folder, qint64 uid, bool images) override
     {
-        auto call = record(QStringLiteral("message"),
-                           {folder, QString::number(uid), images ? QStringLiteral("images") : QStringLiteral("blocked")});
+        auto call = record(
+            QStringLiteral("message"),
+            {folder, QString::number(uid), images ? QStringLiteral("images") : QStringLiteral("blocked")});
         co_await FakeCall::Awaiter{*call};
         co_return call->take<Message>();
     }
@@ -187,8 +189,8 @@ public:
         co_return MovedMessages{};
     }
 
-    QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory>, std::optional<QString>,
-                                           std::optional<QString>) override
+    QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory>,
+                                           std::optional<QString>, std::optional<QString>) override
     {
         auto call = record(QStringLiteral("applyAll"), {folder, mailActionId(action)});
         co_await FakeCall::Awaiter{*call};

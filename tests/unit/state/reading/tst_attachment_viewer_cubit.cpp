@@ -16,7 +16,8 @@ const QString folder = QStringLiteral("INBOX");
 QList<Attachment> threeImages()
 {
     QList<Attachment> images;
-    const QList<std::pair<int, QString>> parts{{2, QStringLiteral("praia.jpg")}, {5, QStringLiteral("bolo.png")}, {9, QStringLiteral("mapa.gif")}};
+    const QList<std::pair<int, QString>> parts{
+        {2, QStringLiteral("praia.jpg")}, {5, QStringLiteral("bolo.png")}, {9, QStringLiteral("mapa.gif")}};
     for (const auto &[index, name] : parts) {
         Attachment a;
         a.index = index;
@@ -218,8 +219,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("a real picture") << kPraia << true << false << "";
         QTest::newRow("at the pixel limit") << pngDeclaring(8000, 5000) << true << false << "";
-        QTest::newRow("decompression bomb") << pngDeclaring(100000, 100000) << false << false << "Não foi possível abrir a imagem.";
-        QTest::newRow("just past the limit") << pngDeclaring(8001, 5000) << false << false << "Não foi possível abrir a imagem.";
+        QTest::newRow("decompression bomb")
+            << pngDeclaring(100000, 100000) << false << false << "Não foi possível abrir a imagem.";
+        QTest::newRow("just past the limit")
+            << pngDeclaring(8001, 5000) << false << false << "Não foi possível abrir a imagem.";
         QTest::newRow("no pixels") << pngDeclaring(0, 10) << false << false << "Não foi possível abrir a imagem.";
         QTest::newRow("a program named like a picture") << QByteArray("MZ\x90\0\x03\0\0\0", 8) << false << true << "";
         QTest::newRow("a web page named like a picture") << QByteArray("<html><script>") << false << true << "";

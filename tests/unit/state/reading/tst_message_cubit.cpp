@@ -94,7 +94,8 @@ private Q_SLOTS:
         cubit->load();
         QVERIFY(cubit->loading());
         repo->last(QStringLiteral("message"))->fail(QStringLiteral("Sem conexão com o servidor."));
-        QCOMPARE(cubit->state(), (MessageState{std::nullopt, QStringLiteral("Sem conexão com o servidor."), std::nullopt}));
+        QCOMPARE(cubit->state(),
+                 (MessageState{std::nullopt, QStringLiteral("Sem conexão com o servidor."), std::nullopt}));
         QVERIFY(cubit->failed());
     }
 
@@ -121,7 +122,8 @@ private Q_SLOTS:
     {
         showSample();
         cubit->trustSender(QStringLiteral("contato@lojaazul.com.br"));
-        QCOMPARE(repo->last(QStringLiteral("trustImages"))->args, QStringList{QStringLiteral("contato@lojaazul.com.br")});
+        QCOMPARE(repo->last(QStringLiteral("trustImages"))->args,
+                 QStringList{QStringLiteral("contato@lojaazul.com.br")});
         QCOMPARE(repo->count(QStringLiteral("message")), 1);
         repo->last(QStringLiteral("trustImages"))->succeed();
         QCOMPARE(repo->count(QStringLiteral("message")), 2);
@@ -134,7 +136,8 @@ private Q_SLOTS:
         repo->last(QStringLiteral("trustImages"))->fail(QStringLiteral("Sem conexão com o servidor."));
         QCOMPARE(repo->count(QStringLiteral("message")), 2); // no reload
         QCOMPARE(cubit->state(),
-                 (MessageState{sample(true), std::nullopt, Notice{1, QStringLiteral("Sem conexão com o servidor."), std::nullopt}}));
+                 (MessageState{sample(true), std::nullopt,
+                               Notice{1, QStringLiteral("Sem conexão com o servidor."), std::nullopt}}));
     }
 
     void downloadTellsHowItEnded_data()
@@ -147,17 +150,33 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asks");
 
         const QString failure = QStringLiteral("Não foi possível salvar o anexo: disco cheio");
-        QTest::newRow("saved") << "" << "/home/ana/Downloads/fatura (1).pdf" << ""
-                               << "Salvo em /home/ana/Downloads/fatura (1).pdf" << "/home/ana/Downloads/fatura (1).pdf" << false;
-        QTest::newRow("saved program asks before opening")
-            << "" << "/home/ana/Downloads/fatura.pdf (1).EXE" << "" << "Salvo em /home/ana/Downloads/fatura.pdf (1).EXE"
-            << "/home/ana/Downloads/fatura.pdf (1).EXE" << true;
-        QTest::newRow("judged by the file, not its folder")
-            << "" << "/home/ana/setup.exe/fatura.pdf" << "" << "Salvo em /home/ana/setup.exe/fatura.pdf"
-            << "/home/ana/setup.exe/fatura.pdf" << false;
-        QTest::newRow("saved without a path") << "" << "" << "" << "Baixando fatura.pdf" << "" << false;
-        QTest::newRow("fetch fails") << "Erro 404" << "" << "" << "Erro 404" << "" << false;
-        QTest::newRow("save fails") << "" << "" << failure << failure << "" << false;
+        QTest::newRow("saved") << ""
+                               << "/home/ana/Downloads/fatura (1).pdf"
+                               << ""
+                               << "Salvo em /home/ana/Downloads/fatura (1).pdf"
+                               << "/home/ana/Downloads/fatura (1).pdf" << false;
+        QTest::newRow("saved program asks before opening") << ""
+                                                           << "/home/ana/Downloads/fatura.pdf (1).EXE"
+                                                           << ""
+                                                           << "Salvo em /home/ana/Downloads/fatura.pdf (1).EXE"
+                                                           << "/home/ana/Downloads/fatura.pdf (1).EXE" << true;
+        QTest::newRow("judged by the file, not its folder") << ""
+                                                            << "/home/ana/setup.exe/fatura.pdf"
+                                                            << ""
+                                                            << "Salvo em /home/ana/setup.exe/fatura.pdf"
+                                                            << "/home/ana/setup.exe/fatura.pdf" << false;
+        QTest::newRow("saved without a path") << ""
+                                              << ""
+                                              << ""
+                                              << "Baixando fatura.pdf"
+                                              << "" << false;
+        QTest::newRow("fetch fails") << "Erro 404"
+                                     << ""
+                                     << ""
+                                     << "Erro 404"
+                                     << "" << false;
+        QTest::newRow("save fails") << ""
+                                    << "" << failure << failure << "" << false;
     }
 
     void downloadTellsHowItEnded()
@@ -230,7 +249,8 @@ private Q_SLOTS:
         repo->last(QStringLiteral("attachment"))->fail(QStringLiteral("Erro 404"));
         // Still the failed view with its retry button, not an endless loading indicator.
         QCOMPARE(cubit->state(),
-                 (MessageState{std::nullopt, QStringLiteral("Erro 500"), Notice{1, QStringLiteral("Erro 404"), std::nullopt}}));
+                 (MessageState{std::nullopt, QStringLiteral("Erro 500"),
+                               Notice{1, QStringLiteral("Erro 404"), std::nullopt}}));
         QVERIFY(!cubit->loading());
     }
 
@@ -271,7 +291,8 @@ private Q_SLOTS:
         QCOMPARE(viewer->state().images, images);
         QCOMPARE(viewer->state().current, 1);
         viewer->start();
-        QCOMPARE(repo->last(QStringLiteral("attachment"))->args, (QStringList{folder, QStringLiteral("7"), QStringLiteral("3")}));
+        QCOMPARE(repo->last(QStringLiteral("attachment"))->args,
+                 (QStringList{folder, QStringLiteral("7"), QStringLiteral("3")}));
         repo->last(QStringLiteral("attachment"))->succeed(QByteArray("png"));
 
         // A message that does not name its folder is read from the folder it was opened in.
@@ -294,10 +315,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QStringList>("to");
 
-        QTest::newRow("reply") << QStringLiteral("reply") << int(ComposeMode::reply) << QStringLiteral("Re: Fatura de março")
+        QTest::newRow("reply") << QStringLiteral("reply") << int(ComposeMode::reply)
+                               << QStringLiteral("Re: Fatura de março")
                                << QStringList{QStringLiteral("contato@lojaazul.com.br")};
         QTest::newRow("reply all") << QStringLiteral("replyAll") << int(ComposeMode::replyAll)
-                                   << QStringLiteral("Re: Fatura de março") << QStringList{QStringLiteral("contato@lojaazul.com.br")};
+                                   << QStringLiteral("Re: Fatura de março")
+                                   << QStringList{QStringLiteral("contato@lojaazul.com.br")};
         QTest::newRow("forward") << QStringLiteral("forward") << int(ComposeMode::forward)
                                  << QStringLiteral("Enc: Fatura de março") << QStringList{};
     }
@@ -362,24 +385,28 @@ private Q_SLOTS:
 
         QObject context;
         QList<QByteArray> got;
-        cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &context, [&](const QByteArray &bytes) { got.append(bytes); });
+        cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &context,
+                                     [&](const QByteArray &bytes) { got.append(bytes); });
         const auto fetch = repo->last(QStringLiteral("attachment"));
         QCOMPARE(fetch->args, (QStringList{folder, QString::number(uid), QStringLiteral("1")}));
         fetch->succeed(QByteArray("PNG"));
         QCOMPARE(got, QList<QByteArray>{QByteArray("PNG")});
 
         // An unknown part answers empty, later; a failed fetch too; nothing reaches a context that is gone.
-        cubit->inlineImages()->fetch(QStringLiteral("nada"), &context, [&](const QByteArray &bytes) { got.append(bytes); });
+        cubit->inlineImages()->fetch(QStringLiteral("nada"), &context,
+                                     [&](const QByteArray &bytes) { got.append(bytes); });
         QCOMPARE(got.size(), 1);
         QTRY_COMPARE(got.size(), 2);
         QVERIFY(got.last().isEmpty());
-        cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &context, [&](const QByteArray &bytes) { got.append(bytes); });
+        cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &context,
+                                     [&](const QByteArray &bytes) { got.append(bytes); });
         repo->last(QStringLiteral("attachment"))->fail(QStringLiteral("Erro"));
         QCOMPARE(got.size(), 3);
         QVERIFY(got.last().isEmpty());
         {
             QObject gone;
-            cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &gone, [&](const QByteArray &bytes) { got.append(bytes); });
+            cubit->inlineImages()->fetch(QStringLiteral("logo@loja"), &gone,
+                                         [&](const QByteArray &bytes) { got.append(bytes); });
         }
         repo->last(QStringLiteral("attachment"))->succeed(QByteArray("PNG"));
         QCOMPARE(got.size(), 3);

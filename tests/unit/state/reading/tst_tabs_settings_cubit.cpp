@@ -97,7 +97,8 @@ private Q_SLOTS:
         QCOMPARE(said(second), QStringLiteral("(none)"));
 
         // Later operations keep the configuration on screen, and a failure leaves it there.
-        Outcome failed = keep(cubit->addSender(QStringLiteral("@x.com"), tab(QStringLiteral("c1"), QStringLiteral("Clientes"))));
+        Outcome failed = keep(
+            cubit->addSender(QStringLiteral("@x.com"), tab(QStringLiteral("c1"), QStringLiteral("Clientes"))));
         QCOMPARE(cubit->state(), (TabsSettingsState{loaded(), false, std::nullopt}));
         repo->last(QStringLiteral("moveSenderToCategory"))->fail(QStringLiteral("Sem conexão com o servidor."));
         QCOMPARE(cubit->state(), (TabsSettingsState{loaded(), false, QStringLiteral("Sem conexão com o servidor.")}));
@@ -113,21 +114,30 @@ private Q_SLOTS:
     void newTabsGetTemporaryIdsFromTheCounter()
     {
         // Before anything was loaded the built-in tabs stand for the list.
-        MailCategory first{QString(), QStringLiteral("Clientes"), QStringLiteral("work"), QStringLiteral("#DC2626"), true};
+        MailCategory first{QString(), QStringLiteral("Clientes"), QStringLiteral("work"), QStringLiteral("#DC2626"),
+                           true};
         MailCategory second{QString(), QStringLiteral("Escola"), QStringLiteral("school"), std::nullopt, false};
         keep(cubit->saveTab(first));
         keep(cubit->saveTab(second));
         QCOMPARE(repo->savedTabs.size(), 2);
         QList<MailCategory> expectFirst = builtinTabs();
-        expectFirst.append(MailCategory{QStringLiteral("new:0"), QStringLiteral("Clientes"), QStringLiteral("work"), QStringLiteral("#DC2626"), false});
+        expectFirst.append(MailCategory{QStringLiteral("new:0"), QStringLiteral("Clientes"), QStringLiteral("work"),
+                                        QStringLiteral("#DC2626"), false});
         QList<MailCategory> expectSecond = builtinTabs();
-        expectSecond.append(MailCategory{QStringLiteral("new:1"), QStringLiteral("Escola"), QStringLiteral("school"), std::nullopt, false});
+        expectSecond.append(MailCategory{QStringLiteral("new:1"), QStringLiteral("Escola"), QStringLiteral("school"),
+                                         std::nullopt, false});
         QCOMPARE(repo->savedTabs.at(0), expectFirst);
         QCOMPARE(repo->savedTabs.at(1), expectSecond);
 
         // Each answer replaces the state as it comes: the last one wins.
-        repo->calls(QStringLiteral("saveTabs")).at(1)->succeed(TabsConfig{QList<MailCategory>(builtinTabs()) << tab(QStringLiteral("e9"), QStringLiteral("Escola")), {}});
-        repo->calls(QStringLiteral("saveTabs")).at(0)->succeed(TabsConfig{QList<MailCategory>(builtinTabs()) << tab(QStringLiteral("c7"), QStringLiteral("Clientes")), {}});
+        repo->calls(QStringLiteral("saveTabs"))
+            .at(1)
+            ->succeed(TabsConfig{
+                QList<MailCategory>(builtinTabs()) << tab(QStringLiteral("e9"), QStringLiteral("Escola")), {}});
+        repo->calls(QStringLiteral("saveTabs"))
+            .at(0)
+            ->succeed(TabsConfig{
+                QList<MailCategory>(builtinTabs()) << tab(QStringLiteral("c7"), QStringLiteral("Clientes")), {}});
         QCOMPARE(cubit->state().config->tabs.last().id, QStringLiteral("c7"));
         QVERIFY(!cubit->state().loading);
     }
@@ -137,13 +147,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QStringList>("sent");
-        const QStringList builtins{"primary:Principal", "promotions:Promoções", "social:Social", "updates:Atualizações"};
-        QTest::newRow("rename keeps the place") << "rename" << "c1" << (builtins + QStringList{"c1:Clientes VIP", "c2:Contas"});
-        QTest::newRow("rename of an unknown tab changes nothing") << "rename" << "zz" << (builtins + QStringList{"c1:Clientes", "c2:Contas"});
-        QTest::newRow("delete keeps the order") << "delete" << "c1" << (builtins + QStringList{"c2:Contas"});
-        QTest::newRow("delete a built-in tab") << "delete" << "social" << QStringList{"primary:Principal", "promotions:Promoções", "updates:Atualizações", "c1:Clientes", "c2:Contas"};
-        QTest::newRow("hide primary") << "hide" << "primary" << QStringList{"primary:Principal:hidden", "promotions:Promoções", "social:Social", "updates:Atualizações", "c1:Clientes", "c2:Contas"};
-        QTest::newRow("hide a custom tab") << "hide" << "c2" << (builtins + QStringList{"c1:Clientes", "c2:Contas:hidden"});
+        const QStringList builtins{"primary:Principal", "promotions:Promoções", "social:Social",
+                                   "updates:Atualizações"};
+        QTest::newRow("rename keeps the place") << "rename"
+                                                << "c1" << (builtins + QStringList{"c1:Clientes VIP", "c2:Contas"});
+        QTest::newRow("rename of an unknown tab changes nothing")
+            << "rename"
+            << "zz" << (builtins + QStringList{"c1:Clientes", "c2:Contas"});
+        QTest::newRow("delete keeps the order") << "delete"
+                                                << "c1" << (builtins + QStringList{"c2:Contas"});
+        QTest::newRow("delete a built-in tab") << "delete"
+                                               << "social"
+                                               << QStringList{"primary:Principal", "promotions:Promoções",
+                                                              "updates:Atualizações", "c1:Clientes", "c2:Contas"};
+        QTest::newRow("hide primary") << "hide"
+                                      << "primary"
+                                      << QStringList{
+                                             "primary:Principal:hidden", "promotions:Promoções", "social:Social",
+                                             "updates:Atualizações",     "c1:Clientes",          "c2:Contas"};
+        QTest::newRow("hide a custom tab") << "hide"
+                                           << "c2" << (builtins + QStringList{"c1:Clientes", "c2:Contas:hidden"});
     }
 
     void changesToTheTabList()
@@ -180,7 +203,8 @@ private Q_SLOTS:
         TabsConfig withRule = loaded();
         withRule.rules.append(SenderRule{QStringLiteral("@escola.edu"), QStringLiteral("c2")});
 
-        Outcome added = keep(cubit->addSender(QStringLiteral("@escola.edu"), tab(QStringLiteral("c2"), QStringLiteral("Contas"))));
+        Outcome added = keep(
+            cubit->addSender(QStringLiteral("@escola.edu"), tab(QStringLiteral("c2"), QStringLiteral("Contas"))));
         QCOMPARE(repo->last(QStringLiteral("moveSenderToCategory"))->args, (QStringList{"@escola.edu", "c2"}));
         QCOMPARE(repo->count(QStringLiteral("tabs")), 1);
         repo->last(QStringLiteral("moveSenderToCategory"))->succeed();

@@ -17,7 +17,8 @@ public:
 
     QCoro::Task<Json> me() const;
     /** @brief Body "email", "password", "space_id", "provider". */
-    QCoro::Task<Json> link(const QString &email, const QString &password, const QString &spaceId, const QString &provider) const;
+    QCoro::Task<Json> link(const QString &email, const QString &password, const QString &spaceId,
+                           const QString &provider) const;
     QCoro::Task<Json> updateMailbox(const QString &email, const Json &changes) const;
     QCoro::Task<Json> unlink(const QString &email) const;
     QCoro::Task<Json> createSpace(const Json &body) const;

@@ -18,7 +18,8 @@ int dayOf(const Json &value)
 {
     if (value.is_number_integer() && !value.is_number_unsigned()) {
         const auto v = value.get<std::int64_t>();
-        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     if (value.is_number_unsigned())
         return static_cast<int>(std::min<std::uint64_t>(value.get<std::uint64_t>(), std::numeric_limits<int>::max()));

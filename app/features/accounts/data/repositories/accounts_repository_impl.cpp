@@ -104,7 +104,8 @@ QCoro::Task<KestrimAccount> AccountsRepositoryImpl::me()
     return readAccount(m_source.me());
 }
 
-QCoro::Task<KestrimAccount> AccountsRepositoryImpl::linkMailbox(QString email, QString password, QString spaceId, QString provider)
+QCoro::Task<KestrimAccount> AccountsRepositoryImpl::linkMailbox(QString email, QString password, QString spaceId,
+                                                                QString provider)
 {
     return readAccount(m_source.link(email.trimmed().toLower(), password, spaceId, provider));
 }

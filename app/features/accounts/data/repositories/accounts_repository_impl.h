@@ -22,7 +22,8 @@ public:
     QCoro::Task<KestrimAccount> me() override;
     QCoro::Task<std::optional<KestrimAccount>> lastKnown(QString email) override;
     void forgetKnown() override;
-    QCoro::Task<KestrimAccount> linkMailbox(QString email, QString password, QString spaceId, QString provider) override;
+    QCoro::Task<KestrimAccount> linkMailbox(QString email, QString password, QString spaceId,
+                                            QString provider) override;
     QCoro::Task<KestrimAccount> updateMailboxPassword(QString email, QString password) override;
     QCoro::Task<KestrimAccount> moveMailbox(QString email, QString spaceId) override;
     QCoro::Task<KestrimAccount> unlinkMailbox(QString email) override;

@@ -27,7 +27,8 @@ public:
     /** @brief Forgets every account document kept on this computer (the user signed out). */
     virtual void forgetKnown() = 0;
     /** @brief Links an outside mailbox; the address is trimmed and lower-cased before it is sent. */
-    virtual QCoro::Task<KestrimAccount> linkMailbox(QString email, QString password, QString spaceId, QString provider) = 0;
+    virtual QCoro::Task<KestrimAccount> linkMailbox(QString email, QString password, QString spaceId,
+                                                    QString provider) = 0;
     virtual QCoro::Task<KestrimAccount> updateMailboxPassword(QString email, QString password) = 0;
     virtual QCoro::Task<KestrimAccount> moveMailbox(QString email, QString spaceId) = 0;
     virtual QCoro::Task<KestrimAccount> unlinkMailbox(QString email) = 0;

@@ -134,7 +134,8 @@ void AccountsCubit::applyAccount(const KestrimAccount &account, const std::optio
     emitState(state().copyWith({.account = account, .spaceId = spaceId, .mailbox = mailbox}));
 }
 
-QCoro::Task<std::optional<QString>> AccountsCubit::change(QCoro::Task<KestrimAccount> request, std::optional<QString> open)
+QCoro::Task<std::optional<QString>> AccountsCubit::change(QCoro::Task<KestrimAccount> request,
+                                                          std::optional<QString> open)
 {
     AliveGuard alive(this);
     std::optional<Failure> failed;

@@ -63,13 +63,13 @@ public:
     // For views. The request* tasks resolve to nothing (undefined in JS) on success, else to the failure's message.
     Q_INVOKABLE void startLoad() { load(); }
     Q_INVOKABLE Reply requestLinkMailbox(const QString &email, const QString &password, const QString &spaceId,
-                                                  const QString &provider);
+                                         const QString &provider);
     Q_INVOKABLE Reply requestUpdateMailboxPassword(const QString &email, const QString &password);
     Q_INVOKABLE Reply requestMoveMailbox(const QString &email, const QString &spaceId);
     Q_INVOKABLE Reply requestUnlinkMailbox(const QString &email);
     Q_INVOKABLE Reply requestCreateSpace(const QString &name, const QString &color, const QString &icon);
     Q_INVOKABLE Reply requestUpdateSpace(const QString &id, const QString &name, const QString &color,
-                                                  const QString &icon);
+                                         const QString &icon);
     Q_INVOKABLE Reply requestDeleteSpace(const QString &id);
     /** @brief `settings`: mode ("always", "schedule", "off"), days, start, end, primaryOnly, silent. */
     Q_INVOKABLE Reply requestSetNotify(const QString &spaceId, const QVariantMap &settings);

@@ -44,7 +44,7 @@ QString notifySummary(const NotifySettings &settings)
         return QStringLiteral("Desligadas");
     case NotifyMode::schedule:
         text = daysText(settings.days) + QStringLiteral(", ") + notifyTimeText(settings.start) + QStringLiteral("–")
-             + notifyTimeText(settings.end);
+            + notifyTimeText(settings.end);
         break;
     case NotifyMode::always:
         text = QStringLiteral("Sempre");

@@ -81,5 +81,6 @@ QCoro::Task<QString> ComposeRepositoryImpl::send(Draft draft)
     Query query;
     if (draft.from)
         query.append({QStringLiteral("mailbox"), *draft.from});
-    return readMessageId(m_http->send("POST", endpoints::send, std::move(query), body(draft), EngineHttp::transferTimeout));
+    return readMessageId(
+        m_http->send("POST", endpoints::send, std::move(query), body(draft), EngineHttp::transferTimeout));
 }

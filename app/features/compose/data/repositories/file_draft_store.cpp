@@ -41,7 +41,8 @@ QString filesFolderName(const QString &id)
 
 std::optional<ComposeMode> modeFromName(const QString &name)
 {
-    for (ComposeMode mode : {ComposeMode::newMessage, ComposeMode::reply, ComposeMode::replyAll, ComposeMode::forward}) {
+    for (ComposeMode mode :
+         {ComposeMode::newMessage, ComposeMode::reply, ComposeMode::replyAll, ComposeMode::forward}) {
         if (composeModeName(mode) == name)
             return mode;
     }
@@ -164,7 +165,8 @@ bool FileDraftStore::save(const StoredDraft &stored)
             const QString path = filesFolder + QLatin1Char('/') + name;
             if (!QFileInfo::exists(path) || QFileInfo(path).size() != a.bytes.size()) {
                 if (!ensureFolder(filesFolder) || !writeFile(path, a.bytes)) {
-                    qCWarning(lcDrafts).noquote() << "draft" << stored.id << "not saved: an attachment could not be written";
+                    qCWarning(lcDrafts).noquote()
+                        << "draft" << stored.id << "not saved: an attachment could not be written";
                     return false;
                 }
             }
@@ -192,11 +194,13 @@ bool FileDraftStore::save(const StoredDraft &stored)
                      {QStringLiteral("attachments"), attachments},
                      {QStringLiteral("forwardedAttachments"), QJsonArray::fromStringList(d.forwardedAttachments)}};
     if (d.ref)
-        json.insert(QStringLiteral("ref"), QJsonObject{{QStringLiteral("folder"), d.ref->folder},
-                                                       {QStringLiteral("uid"), double(d.ref->uid)}});
+        json.insert(
+            QStringLiteral("ref"),
+            QJsonObject{{QStringLiteral("folder"), d.ref->folder}, {QStringLiteral("uid"), double(d.ref->uid)}});
     if (d.from)
         json.insert(QStringLiteral("from"), *d.from);
-    if (!writeFile(folder + QLatin1Char('/') + stored.id + kSuffix, QJsonDocument(json).toJson(QJsonDocument::Compact))) {
+    if (!writeFile(folder + QLatin1Char('/') + stored.id + kSuffix,
+                   QJsonDocument(json).toJson(QJsonDocument::Compact))) {
         qCWarning(lcDrafts).noquote() << "draft" << stored.id << "not saved: its file could not be written";
         return false;
     }
@@ -265,7 +269,8 @@ QList<StoredDraft> FileDraftStore::list(const QString &account)
         const int version = o.value(QStringLiteral("version")).toInt(0);
         if (version > formatVersion) {
             // Left in place: the newer client that wrote it can still read it.
-            qCWarning(lcDrafts).noquote() << "draft file" << fileName << "skipped: written by a newer version" << version;
+            qCWarning(lcDrafts).noquote()
+                << "draft file" << fileName << "skipped: written by a newer version" << version;
             ids.insert(id);
             continue;
         }
@@ -296,19 +301,22 @@ QList<StoredDraft> FileDraftStore::list(const QString &account)
             d.subject = stringAt(o, "subject");
             d.text = stringAt(o, "text");
             stored.cursor = o.value(QStringLiteral("cursor")).toInt(-1);
-            for (const QJsonValue &v : require(o.value(QStringLiteral("forwardedAttachments")), QJsonValue::Array,
-                                               "forwardedAttachments").toArray())
+            for (const QJsonValue &v :
+                 require(o.value(QStringLiteral("forwardedAttachments")), QJsonValue::Array, "forwardedAttachments")
+                     .toArray())
                 d.forwardedAttachments.append(require(v, QJsonValue::String, "forwardedAttachments").toString());
             if (o.contains(QStringLiteral("ref"))) {
                 const QJsonObject ref = require(o.value(QStringLiteral("ref")), QJsonValue::Object, "ref").toObject();
-                d.ref = MessageRef{stringAt(ref, "folder"),
-                                   qint64(require(ref.value(QStringLiteral("uid")), QJsonValue::Double, "uid").toDouble())};
+                d.ref = MessageRef{
+                    stringAt(ref, "folder"),
+                    qint64(require(ref.value(QStringLiteral("uid")), QJsonValue::Double, "uid").toDouble())};
             }
             if (o.contains(QStringLiteral("from")))
                 d.from = stringAt(o, "from");
             const QString filesFolder = folder + QLatin1Char('/') + filesFolderName(id);
             QList<QPair<QByteArray, QString>> written;
-            for (const QJsonValue &v : require(o.value(QStringLiteral("attachments")), QJsonValue::Array, "attachments").toArray()) {
+            for (const QJsonValue &v :
+                 require(o.value(QStringLiteral("attachments")), QJsonValue::Array, "attachments").toArray()) {
                 const QJsonObject a = require(v, QJsonValue::Object, "attachments").toObject();
                 const QString name = stringAt(a, "file");
                 QFile bytesFile(filesFolder + QLatin1Char('/') + name);
@@ -317,8 +325,8 @@ QList<StoredDraft> FileDraftStore::list(const QString &account)
                     bytes = bytesFile.readAll();
                 if (!bytesFile.isOpen() || sha256Hex(bytes) != name) {
                     // The text matters most: the draft comes back without the file that was lost.
-                    qCWarning(lcDrafts).noquote() << "draft" << id << "lost an attachment's bytes;" << stringAt(a, "filename")
-                                                  << "left out";
+                    qCWarning(lcDrafts).noquote()
+                        << "draft" << id << "lost an attachment's bytes;" << stringAt(a, "filename") << "left out";
                     continue;
                 }
                 d.attachments.append(OutgoingAttachment{stringAt(a, "filename"), stringAt(a, "contentType"), bytes});

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr auto kBlockOptions = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+constexpr auto kBlockOptions = QRegularExpression::CaseInsensitiveOption
+    | QRegularExpression::DotMatchesEverythingOption;
 
 // Built once: compiling these on every quote would cost more than running them.
 const QRegularExpression &styleAndScript()
@@ -23,7 +24,8 @@ const QRegularExpression &styleAndScript()
 const QRegularExpression &lineEnd()
 {
     static const QRegularExpression re(QStringLiteral(R"re(<br\s*/?>|</(?:p|div|li|tr|h[1-6]|blockquote)>)re"),
-                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 

@@ -57,8 +57,9 @@ QString quote(const Message &message)
 {
     const QString author = message.from.isEmpty() ? QStringLiteral("alguém") : who(message.from.first());
     const QString date = formatLongDate(message.date);
-    const QString header = date.isEmpty() ? author + QLatin1String(" escreveu:")
-                                          : QLatin1String("Em ") + date + QLatin1String(", ") + author + QLatin1String(" escreveu:");
+    const QString header = date.isEmpty()
+        ? author + QLatin1String(" escreveu:")
+        : QLatin1String("Em ") + date + QLatin1String(", ") + author + QLatin1String(" escreveu:");
     QStringList lines = trimmedEnd(bodyAsText(message)).split(QLatin1Char('\n'));
     for (QString &line : lines)
         line = line.isEmpty() ? QStringLiteral(">") : QLatin1String("> ") + line;

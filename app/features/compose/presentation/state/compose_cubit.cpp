@@ -55,7 +55,8 @@ std::optional<RecipientKind> recipientKindFromName(const QString &name)
 }
 
 ComposeCubit::ComposeCubit(std::shared_ptr<ComposeRepository> compose, std::shared_ptr<ContactsRepository> contacts,
-                           std::shared_ptr<AttachmentPicker> picker, Draft draft, QStringList mailboxes, QObject *parent)
+                           std::shared_ptr<AttachmentPicker> picker, Draft draft, QStringList mailboxes,
+                           QObject *parent)
     : Cubit<ComposeState>(ComposeState::initial(draft), parent)
     , m_compose(std::move(compose))
     , m_contacts(std::move(contacts))
@@ -322,8 +323,8 @@ QCoro::Task<> ComposeCubit::addAttachments()
         emitState(state().copyWith({.error = tooLargeText}));
         co_return;
     }
-    emitState(state().copyWith({.draft = state().draft.copyWith({.attachments = state().draft.attachments + picked}),
-                                .clearError = true}));
+    emitState(state().copyWith(
+        {.draft = state().draft.copyWith({.attachments = state().draft.attachments + picked}), .clearError = true}));
 }
 
 QCoro::Task<> ComposeCubit::send()

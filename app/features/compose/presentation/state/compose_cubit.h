@@ -87,7 +87,8 @@ public:
 
     /** @brief `draft` is the opening draft (its `from` already filled by the session); `mailboxes` may send. */
     ComposeCubit(std::shared_ptr<ComposeRepository> compose, std::shared_ptr<ContactsRepository> contacts,
-                 std::shared_ptr<AttachmentPicker> picker, Draft draft, QStringList mailboxes, QObject *parent = nullptr);
+                 std::shared_ptr<AttachmentPicker> picker, Draft draft, QStringList mailboxes,
+                 QObject *parent = nullptr);
     /** Saves a kept draft that was never closed (its owner went first). */
     ~ComposeCubit() override;
 

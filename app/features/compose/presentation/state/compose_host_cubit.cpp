@@ -37,7 +37,10 @@ bool ComposeHostCubit::resume(StoredDraft stored)
 
 void ComposeHostCubit::dismiss()
 {
-    emitState(state().copyWith({.draft = std::optional<Draft>(), .stored = std::optional<StoredDraft>(), .minimized = false, .maximized = false}));
+    emitState(state().copyWith({.draft = std::optional<Draft>(),
+                                .stored = std::optional<StoredDraft>(),
+                                .minimized = false,
+                                .maximized = false}));
 }
 
 void ComposeHostCubit::toggleMinimized()
@@ -81,8 +84,8 @@ void ComposeHostCubit::dragGrip(int grip, qreal dx, qreal dy, qreal viewWidth, q
     if (grip < 0 || grip > static_cast<int>(ComposeGrip::corner))
         return;
     const ComposeBox shown = dockedComposeBox(viewWidth, viewHeight, state().width, state().height);
-    const QSizeF size = dragResized(static_cast<ComposeGrip>(grip), QSizeF(shown.width, shown.height), dx, dy, viewWidth,
-                                    viewHeight);
+    const QSizeF size = dragResized(static_cast<ComposeGrip>(grip), QSizeF(shown.width, shown.height), dx, dy,
+                                    viewWidth, viewHeight);
     resize(size.width(), size.height());
 }
 

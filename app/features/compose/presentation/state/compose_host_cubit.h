@@ -55,7 +55,10 @@ public:
     Q_INVOKABLE QRectF dockedBox(qreal viewWidth, qreal viewHeight, qreal wantedWidth, qreal wantedHeight) const;
     Q_INVOKABLE QRectF maximizedBox(qreal viewWidth, qreal viewHeight) const;
     /** @brief The form's height in a window of this height. */
-    Q_INVOKABLE qreal formHeight(qreal windowHeight) const { return windowHeight - ComposeWindowLimits::titleAllowance; }
+    Q_INVOKABLE qreal formHeight(qreal windowHeight) const
+    {
+        return windowHeight - ComposeWindowLimits::titleAllowance;
+    }
     /** @brief One drag step of a grip (0 top, 1 left, 2 corner): resizes from the size shown now. */
     Q_INVOKABLE void dragGrip(int grip, qreal dx, qreal dy, qreal viewWidth, qreal viewHeight);
 

@@ -121,7 +121,8 @@ QCoro::Task<> OutboxCubit::dispatch(int id)
         store->remove(stored.account, stored.id);
     if (!self)
         co_return;
-    m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [id](const Held &h) { return h.id == id; }), m_held.end());
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [id](const Held &h) { return h.id == id; }),
+                 m_held.end());
     publishPending();
     if (failure) {
         m_failed.append({id, stored});

@@ -31,6 +31,6 @@ QCoro::Task<QList<Contact>> ContactsRepositoryImpl::search(QString query, int li
     if (!m_http)
         throw Failure{failure_text::offline};
     // The query goes as typed, even empty: the service decides what it matches.
-    return readContacts(m_http->getJson(endpoints::contacts, {{QStringLiteral("q"), query},
-                                                             {QStringLiteral("limit"), QString::number(limit)}}));
+    return readContacts(m_http->getJson(
+        endpoints::contacts, {{QStringLiteral("q"), query}, {QStringLiteral("limit"), QString::number(limit)}}));
 }

@@ -32,7 +32,11 @@ QVariant ContactListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ContactListModel::roleNames() const
 {
-    return {{NameRole, "name"}, {EmailsRole, "emails"}, {CompanyRole, "company"}, {BadgeRole, "badge"}, {DetailRole, "detail"}};
+    return {{NameRole, "name"},
+            {EmailsRole, "emails"},
+            {CompanyRole, "company"},
+            {BadgeRole, "badge"},
+            {DetailRole, "detail"}};
 }
 
 void ContactListModel::setContacts(const QList<Contact> &contacts)

@@ -28,8 +28,8 @@ class ContactsCubit : public Cubit<ContactsState>
 public:
     static constexpr std::chrono::milliseconds typingPause{300};
 
-    explicit ContactsCubit(std::shared_ptr<ContactsRepository> repository, Scheduler &scheduler = RealScheduler::instance(),
-                           QObject *parent = nullptr);
+    explicit ContactsCubit(std::shared_ptr<ContactsRepository> repository,
+                           Scheduler &scheduler = RealScheduler::instance(), QObject *parent = nullptr);
     ~ContactsCubit() override;
 
     /** @brief Runs one search now. */

@@ -54,8 +54,9 @@ QCoro::Task<QByteArray> MailRemoteDataSource::attachment(const QString &folder, 
     return http().getBytes(endpoints::attachment(folder, uid, index), withMailbox());
 }
 
-QCoro::Task<Json> MailRemoteDataSource::action(const QString &folder, const QList<qint64> &uids, const QString &actionId,
-                                               const std::optional<QString> &to, const MailActionScope &scope) const
+QCoro::Task<Json> MailRemoteDataSource::action(const QString &folder, const QList<qint64> &uids,
+                                               const QString &actionId, const std::optional<QString> &to,
+                                               const MailActionScope &scope) const
 {
     Json body = Json::object();
     body["action"] = json::str(actionId);

@@ -129,9 +129,8 @@ std::optional<QDateTime> MailModels::date(QStringView text)
     if (!time.isValid())
         return std::nullopt;
 
-    QDateTime result = offsetSeconds
-        ? QDateTime(date, time, Qt::OffsetFromUTC, *offsetSeconds).toLocalTime()
-        : QDateTime(date, time);
+    QDateTime result = offsetSeconds ? QDateTime(date, time, Qt::OffsetFromUTC, *offsetSeconds).toLocalTime()
+                                     : QDateTime(date, time);
     if (!result.isValid())
         return std::nullopt;
     return result;
@@ -229,9 +228,9 @@ Message MailModels::message(const Json &json)
 FolderRole MailModels::role(QStringView text)
 {
     static const std::pair<const char16_t *, FolderRole> roles[] = {
-        {u"inbox", FolderRole::inbox},     {u"sent", FolderRole::sent},       {u"drafts", FolderRole::drafts},
-        {u"junk", FolderRole::junk},       {u"trash", FolderRole::trash},     {u"archive", FolderRole::archive},
-        {u"flagged", FolderRole::flagged}, {u"all", FolderRole::all},         {u"important", FolderRole::important},
+        {u"inbox", FolderRole::inbox},     {u"sent", FolderRole::sent},   {u"drafts", FolderRole::drafts},
+        {u"junk", FolderRole::junk},       {u"trash", FolderRole::trash}, {u"archive", FolderRole::archive},
+        {u"flagged", FolderRole::flagged}, {u"all", FolderRole::all},     {u"important", FolderRole::important},
     };
     for (const auto &[name, role] : roles) {
         if (text == QStringView(name))
@@ -272,7 +271,8 @@ CategoryCounts MailModels::categories(const Json &json)
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (!it->is_object())
             continue;
-        out.append({json::qstr(it.key()), CategoryCount{integer<qint64>(*it, "total", 0), integer<qint64>(*it, "unseen", 0)}});
+        out.append(
+            {json::qstr(it.key()), CategoryCount{integer<qint64>(*it, "total", 0), integer<qint64>(*it, "unseen", 0)}});
     }
     return out;
 }

@@ -39,7 +39,8 @@ QString targetFolder(const std::optional<QString> &configured)
 void markFromInternet(const QString &path)
 {
     const std::wstring stream = QDir::toNativeSeparators(path).toStdWString() + L":Zone.Identifier";
-    HANDLE handle = CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return;
     static const char mark[] = "[ZoneTransfer]\r\nZoneId=3\r\n";

@@ -83,7 +83,8 @@ ListActionResult readListAction(const Json &answer)
                 result.movedFrom.clear();
                 break;
             }
-            auto group = std::find_if(result.movedFrom.begin(), result.movedFrom.end(), [&](const auto &g) { return g.first == *from; });
+            auto group = std::find_if(result.movedFrom.begin(), result.movedFrom.end(),
+                                      [&](const auto &g) { return g.first == *from; });
             if (group == result.movedFrom.end())
                 group = result.movedFrom.insert(result.movedFrom.end(), {*from, MovedMessages{moved.to, {}}});
             group->second.uids.insert(*uid, moved.uids.value(*uid));
@@ -97,7 +98,8 @@ ListActionResult readListAction(const Json &answer)
                 result.changed.clear();
                 break;
             }
-            auto group = std::find_if(result.changed.begin(), result.changed.end(), [&](const auto &g) { return g.first == *folder; });
+            auto group = std::find_if(result.changed.begin(), result.changed.end(),
+                                      [&](const auto &g) { return g.first == *folder; });
             if (group == result.changed.end())
                 group = result.changed.insert(result.changed.end(), {*folder, {}});
             group->second.append(*uid);
@@ -113,14 +115,17 @@ qint64 readCount(const Json &answer)
     if (it == answer.end() || it->is_null())
         return 0;
     if (it->is_number_unsigned())
-        return static_cast<qint64>(std::min<std::uint64_t>(it->get<std::uint64_t>(), std::numeric_limits<qint64>::max()));
+        return static_cast<qint64>(
+            std::min<std::uint64_t>(it->get<std::uint64_t>(), std::numeric_limits<qint64>::max()));
     if (it->is_number_integer())
         return it->get<qint64>();
     if (it->is_number_float()) {
         const double v = std::trunc(it->get<double>());
         if (std::isnan(v))
             return 0;
-        return v >= 9.2e18 ? std::numeric_limits<qint64>::max() : v <= -9.2e18 ? std::numeric_limits<qint64>::min() : static_cast<qint64>(v);
+        return v >= 9.2e18 ? std::numeric_limits<qint64>::max()
+            : v <= -9.2e18 ? std::numeric_limits<qint64>::min()
+                           : static_cast<qint64>(v);
     }
     throw MailModels::FormatError{QStringLiteral("\"count\": not a number")};
 }
@@ -268,7 +273,8 @@ private:
         m_timer.cancel();
         m_healthy.cancel();
         m_waiting = true;
-        const std::chrono::milliseconds delay = std::clamp(m_jitter(m_ceiling), std::chrono::milliseconds(0), m_ceiling);
+        const std::chrono::milliseconds delay = std::clamp(m_jitter(m_ceiling), std::chrono::milliseconds(0),
+                                                           m_ceiling);
         m_timer = m_scheduler.schedule(delay, [weak]() {
             if (auto self = weak.lock())
                 self->connect();
@@ -358,14 +364,16 @@ QCoro::Task<QByteArray> MailRepositoryImpl::attachment(QString folder, qint64 ui
     co_return co_await m_source.attachment(folder, uid, index);
 }
 
-QCoro::Task<MovedMessages> MailRepositoryImpl::apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to)
+QCoro::Task<MovedMessages> MailRepositoryImpl::apply(QString folder, QList<qint64> uids, MailAction action,
+                                                     std::optional<QString> to)
 {
     const Json answer = co_await m_source.action(folder, uids, mailActionId(action), to);
     co_return readMoved(answer);
 }
 
-QCoro::Task<ListActionResult> MailRepositoryImpl::applyAll(QString folder, MailAction action, std::optional<MailCategory> category,
-                                                 std::optional<QString> query, std::optional<QString> to)
+QCoro::Task<ListActionResult> MailRepositoryImpl::applyAll(QString folder, MailAction action,
+                                                           std::optional<MailCategory> category,
+                                                           std::optional<QString> query, std::optional<QString> to)
 {
     MailActionScope scope{true, std::nullopt, std::move(query)};
     if (category)

@@ -35,13 +35,17 @@ public:
     [[nodiscard]] const MailRemoteDataSource &source() const { return m_source; }
 
     QCoro::Task<QList<Folder>> folders() override;
-    QCoro::Task<PagedMessages> messages(QString folder, std::optional<MailCategory> category = std::nullopt, int page = 1,
-                                        int pageSize = 50, std::optional<QString> query = std::nullopt) override;
+    QCoro::Task<PagedMessages> messages(QString folder, std::optional<MailCategory> category = std::nullopt,
+                                        int page = 1, int pageSize = 50,
+                                        std::optional<QString> query = std::nullopt) override;
     QCoro::Task<Message> message(QString folder, qint64 uid, bool images = false) override;
     QCoro::Task<QByteArray> attachment(QString folder, qint64 uid, int index) override;
-    QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action, std::optional<QString> to = std::nullopt) override;
-    QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,
-                                 std::optional<QString> query = std::nullopt, std::optional<QString> to = std::nullopt) override;
+    QCoro::Task<MovedMessages> apply(QString folder, QList<qint64> uids, MailAction action,
+                                     std::optional<QString> to = std::nullopt) override;
+    QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action,
+                                           std::optional<MailCategory> category = std::nullopt,
+                                           std::optional<QString> query = std::nullopt,
+                                           std::optional<QString> to = std::nullopt) override;
     QCoro::Task<TabsConfig> tabs() override;
     QCoro::Task<TabsConfig> saveTabs(QList<MailCategory> tabs) override;
     QCoro::Task<> moveSenderToCategory(QString sender, MailCategory category) override;

@@ -7,9 +7,10 @@
 
 bool Attachment::isImage() const
 {
-    static const QStringList types{QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/jpg"),
-                                   QStringLiteral("image/gif"), QStringLiteral("image/webp"), QStringLiteral("image/bmp")};
-    static const QStringList extensions{QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+    static const QStringList types{QStringLiteral("image/png"),  QStringLiteral("image/jpeg"),
+                                   QStringLiteral("image/jpg"),  QStringLiteral("image/gif"),
+                                   QStringLiteral("image/webp"), QStringLiteral("image/bmp")};
+    static const QStringList extensions{QStringLiteral(".png"), QStringLiteral(".jpg"),  QStringLiteral(".jpeg"),
                                         QStringLiteral(".gif"), QStringLiteral(".webp"), QStringLiteral(".bmp")};
     if (types.contains(contentType.toLower()))
         return true;
@@ -46,7 +47,8 @@ std::optional<QString> imageFormatOf(const QByteArray &bytes)
             | static_cast<quint32>(static_cast<quint8>(bytes.at(15))) << 8
             | static_cast<quint32>(static_cast<quint8>(bytes.at(16))) << 16
             | static_cast<quint32>(static_cast<quint8>(bytes.at(17))) << 24;
-        if (header == 12 || header == 40 || header == 52 || header == 56 || header == 64 || header == 108 || header == 124)
+        if (header == 12 || header == 40 || header == 52 || header == 56 || header == 64 || header == 108
+            || header == 124)
             return QStringLiteral("bmp");
     }
     return std::nullopt;

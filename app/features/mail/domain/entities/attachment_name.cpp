@@ -93,8 +93,9 @@ QString withoutLeadingSpaces(const QString &name)
 bool deviceName(const QString &name)
 {
     static const QSet<QString> devices = [] {
-        QSet<QString> set{QStringLiteral("con"), QStringLiteral("prn"), QStringLiteral("aux"), QStringLiteral("nul"),
-                          QStringLiteral("conin$"), QStringLiteral("conout$"), QStringLiteral("clock$")};
+        QSet<QString> set{QStringLiteral("con"),   QStringLiteral("prn"),    QStringLiteral("aux"),
+                          QStringLiteral("nul"),   QStringLiteral("conin$"), QStringLiteral("conout$"),
+                          QStringLiteral("clock$")};
         for (const QString &port : {QStringLiteral("com"), QStringLiteral("lpt")}) {
             for (const QChar digit : QStringLiteral("123456789\u00b9\u00b2\u00b3"))
                 set.insert(port + digit);
@@ -203,14 +204,14 @@ bool mayRunPrograms(const QString &cleanName, DesktopSystem system)
         QStringLiteral("potm"), QStringLiteral("ppam"), QStringLiteral("sldm"), QStringLiteral("xlam"),
         QStringLiteral("ppsm")};
     static const QSet<QString> freedesktopOnly{
-        QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("run"), QStringLiteral("desktop"),
-        QStringLiteral("appimage"), QStringLiteral("py"), QStringLiteral("pl"), QStringLiteral("rb"),
-        QStringLiteral("deb"), QStringLiteral("rpm")};
-    static const QSet<QString> macosOnly{
-        QStringLiteral("app"), QStringLiteral("command"), QStringLiteral("tool"), QStringLiteral("pkg"),
-        QStringLiteral("mpkg"), QStringLiteral("dmg"), QStringLiteral("scpt"), QStringLiteral("terminal"),
-        QStringLiteral("workflow"), QStringLiteral("sh"), QStringLiteral("py"), QStringLiteral("pl"),
-        QStringLiteral("rb")};
+        QStringLiteral("sh"),       QStringLiteral("bash"), QStringLiteral("run"), QStringLiteral("desktop"),
+        QStringLiteral("appimage"), QStringLiteral("py"),   QStringLiteral("pl"),  QStringLiteral("rb"),
+        QStringLiteral("deb"),      QStringLiteral("rpm")};
+    static const QSet<QString> macosOnly{QStringLiteral("app"),  QStringLiteral("command"),  QStringLiteral("tool"),
+                                         QStringLiteral("pkg"),  QStringLiteral("mpkg"),     QStringLiteral("dmg"),
+                                         QStringLiteral("scpt"), QStringLiteral("terminal"), QStringLiteral("workflow"),
+                                         QStringLiteral("sh"),   QStringLiteral("py"),       QStringLiteral("pl"),
+                                         QStringLiteral("rb")};
     const qsizetype dot = cleanName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return false;

@@ -3,8 +3,9 @@
 
 const QList<MailAction> &allMailActions()
 {
-    static const QList<MailAction> actions{MailAction::read, MailAction::unread, MailAction::flag,  MailAction::unflag,
-                                           MailAction::archive, MailAction::trash, MailAction::spam, MailAction::move};
+    static const QList<MailAction> actions{MailAction::read,   MailAction::unread,  MailAction::flag,
+                                           MailAction::unflag, MailAction::archive, MailAction::trash,
+                                           MailAction::spam,   MailAction::move};
     return actions;
 }
 

@@ -49,9 +49,10 @@ public:
                                              std::optional<QString> to = std::nullopt) = 0;
 
     /** @brief Applies an action to every message of a list (a tab, a search): how many it matched, and what takes it back. */
-    virtual QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action, std::optional<MailCategory> category = std::nullopt,
-                                         std::optional<QString> query = std::nullopt,
-                                         std::optional<QString> to = std::nullopt) = 0;
+    virtual QCoro::Task<ListActionResult> applyAll(QString folder, MailAction action,
+                                                   std::optional<MailCategory> category = std::nullopt,
+                                                   std::optional<QString> query = std::nullopt,
+                                                   std::optional<QString> to = std::nullopt) = 0;
 
     virtual QCoro::Task<TabsConfig> tabs() = 0;
     /** @brief Saves the tabs in this order; gives them as the service stored them. */

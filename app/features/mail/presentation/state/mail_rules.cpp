@@ -15,7 +15,8 @@ bool isHexDigits(QStringView text)
 {
     // ASCII only: QChar::isDigit also takes the digits of other scripts, which the number reader refuses.
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
     });
 }
 
@@ -118,9 +119,10 @@ QString mailActionTooltip(MailAction action, const std::optional<Folder> &folder
 
 QList<MailAction> toggleActionsFor(const QList<MessageSummary> &checked)
 {
-    const bool anyUnread = std::any_of(checked.cbegin(), checked.cend(), [](const MessageSummary &m) { return !m.seen; });
-    const bool anyUnflagged =
-        std::any_of(checked.cbegin(), checked.cend(), [](const MessageSummary &m) { return !m.flagged; });
+    const bool anyUnread = std::any_of(checked.cbegin(), checked.cend(),
+                                       [](const MessageSummary &m) { return !m.seen; });
+    const bool anyUnflagged = std::any_of(checked.cbegin(), checked.cend(),
+                                          [](const MessageSummary &m) { return !m.flagged; });
     return toggleActionsFor(anyUnread, anyUnflagged);
 }
 
@@ -179,7 +181,7 @@ QString pageRangeText(int viewPage, qint64 rowsOnPage, qint64 total, qint64 load
 {
     const qint64 before = qint64(viewPage - 1) * kMailPageSize;
     return QString::number(before + 1) + QStringLiteral("–") + QString::number(before + rowsOnPage)
-         + QStringLiteral(" de ") + formatCount(std::max(total, loaded));
+        + QStringLiteral(" de ") + formatCount(std::max(total, loaded));
 }
 
 QString resultsText(qint64 total)
@@ -197,8 +199,7 @@ bool isLightColor(const QColor &fill)
     // Relative luminance of the sRGB colour, compared as (L + 0.05)² against a threshold of 0.15.
     const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     const QColor rgb = fill.toRgb();
-    const double luminance =
-        0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    const double luminance = 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
     return (luminance + 0.05) * (luminance + 0.05) > 0.15;
 }
 

@@ -39,22 +39,16 @@ QString folderRoleName(FolderRole role)
 
 QVariantMap folderMap(const Folder &f)
 {
-    return {{QStringLiteral("name"), f.name},
-            {QStringLiteral("role"), folderRoleName(f.role)},
-            {QStringLiteral("label"), f.label()},
-            {QStringLiteral("total"), f.total},
-            {QStringLiteral("unseen"), f.unseen},
-            {QStringLiteral("main"), f.isMain()}};
+    return {{QStringLiteral("name"), f.name},     {QStringLiteral("role"), folderRoleName(f.role)},
+            {QStringLiteral("label"), f.label()}, {QStringLiteral("total"), f.total},
+            {QStringLiteral("unseen"), f.unseen}, {QStringLiteral("main"), f.isMain()}};
 }
 
 QVariantMap categoryMap(const MailCategory &c)
 {
-    return {{QStringLiteral("id"), c.id},
-            {QStringLiteral("name"), c.name},
-            {QStringLiteral("icon"), c.icon},
-            {QStringLiteral("color"), c.color.value_or(QString())},
-            {QStringLiteral("hidden"), c.hidden},
-            {QStringLiteral("builtin"), c.builtin()}};
+    return {{QStringLiteral("id"), c.id},         {QStringLiteral("name"), c.name},
+            {QStringLiteral("icon"), c.icon},     {QStringLiteral("color"), c.color.value_or(QString())},
+            {QStringLiteral("hidden"), c.hidden}, {QStringLiteral("builtin"), c.builtin()}};
 }
 
 QVariantList categoryList(const QList<MailCategory> &tabs)
@@ -157,8 +151,10 @@ QCoro::Task<> MailboxCubit::start()
     // Started now, so that on a far service the two answers take one round trip, not two.
     std::optional<EarlyPage> early;
     if (m_askInboxEarly) {
-        const std::optional<MailCategory> category = m_tabsEnabled ? std::optional(builtinTabs().first()) : std::nullopt;
-        early.emplace(EarlyPage{category, m_repository->messages(kInboxName, category, 1, kMailPageSize, std::nullopt)});
+        const std::optional<MailCategory> category = m_tabsEnabled ? std::optional(builtinTabs().first())
+                                                                   : std::nullopt;
+        early.emplace(
+            EarlyPage{category, m_repository->messages(kInboxName, category, 1, kMailPageSize, std::nullopt)});
     }
 
     std::optional<Failure> failed;
@@ -535,7 +531,8 @@ QCoro::Task<std::optional<QString>> MailboxCubit::apply(MailAction action, std::
 }
 
 std::optional<MailboxCubit::PendingUndo> MailboxCubit::undoFor(MailAction action, const MailboxState &noted,
-                                                               const QSet<qint64> &wanted, const QList<QString> &folders,
+                                                               const QSet<qint64> &wanted,
+                                                               const QList<QString> &folders,
                                                                const QList<QList<qint64>> &uids,
                                                                const QList<MovedMessages> &moved)
 {
@@ -692,7 +689,8 @@ QCoro::Task<std::optional<QString>> MailboxCubit::undo(int id)
         for (const MessageSummary &m : messages)
             listed.insert(m.uid);
         // A row the list already has under its new uid (read again meanwhile) is not listed twice.
-        messages.removeIf([&](const MessageSummary &m) { return renamed.contains(m.uid) && listed.contains(renamed.value(m.uid)); });
+        messages.removeIf(
+            [&](const MessageSummary &m) { return renamed.contains(m.uid) && listed.contains(renamed.value(m.uid)); });
         for (MessageSummary &m : messages)
             m.uid = renamed.value(m.uid, m.uid);
         emitState(state().copyWith({.messages = std::move(messages)}));
@@ -867,8 +865,8 @@ QCoro::Task<> MailboxCubit::sync(QString folder)
         if (current && current->name == folder && !state().query) {
             const quint64 generation = m_generation;
             const quint64 changes = m_localChanges;
-            const PagedMessages answer =
-                co_await m_repository->messages(current->name, state().category, 1, kMailPageSize, std::nullopt);
+            const PagedMessages answer = co_await m_repository->messages(current->name, state().category, 1,
+                                                                         kMailPageSize, std::nullopt);
             if (!alive || generation != m_generation)
                 co_return;
             // A page read while messages were being changed here may still show them as they were

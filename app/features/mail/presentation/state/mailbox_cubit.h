@@ -155,7 +155,7 @@ public:
      * the failure's message.
      */
     Q_INVOKABLE Reply requestApply(const QString &action, const QVariant &to = QVariant(),
-                                            const QVariant &uids = QVariant());
+                                   const QVariant &uids = QVariant());
     /** @brief undo() for QML: resolves like requestApply. An id that is no longer the last does nothing. */
     Q_INVOKABLE Reply requestUndo(int id);
     /** @brief Resolves to nothing (undefined in JS) on success, else to the failure's message. */
@@ -232,7 +232,8 @@ private:
     };
     [[nodiscard]] static std::optional<PendingUndo> undoFor(MailAction action, const MailboxState &noted,
                                                             const QSet<qint64> &wanted, const QList<QString> &folders,
-                                                            const QList<QList<qint64>> &uids, const QList<MovedMessages> &moved);
+                                                            const QList<QList<qint64>> &uids,
+                                                            const QList<MovedMessages> &moved);
     /** @brief What takes back an action on a whole list, from the service's answer; the list is read again after. */
     [[nodiscard]] static std::optional<PendingUndo> undoForList(MailAction action, const ListActionResult &done);
     void setUndo(std::optional<PendingUndo> undo);

@@ -39,8 +39,7 @@ QCoro::Task<> MessageCubit::load(bool images)
     if (message) {
         m_inlineImages.setMessage(message->folder.isEmpty() ? m_folder : message->folder, m_uid, message->attachments);
         emitState(MessageState{std::move(message), std::nullopt, std::nullopt});
-    }
-    else
+    } else
         emitState(MessageState{std::nullopt, std::move(error), std::nullopt});
 }
 

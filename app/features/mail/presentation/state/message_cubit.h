@@ -69,8 +69,8 @@ public:
     static inline const QString savedPrefix = QStringLiteral("Salvo em ");
     static inline const QString downloadingPrefix = QStringLiteral("Baixando ");
 
-    MessageCubit(std::shared_ptr<MailRepository> repository, std::shared_ptr<FileSaver> saver, QString folder, qint64 uid,
-                 QObject *parent = nullptr);
+    MessageCubit(std::shared_ptr<MailRepository> repository, std::shared_ptr<FileSaver> saver, QString folder,
+                 qint64 uid, QObject *parent = nullptr);
 
     /** @brief With `images`, the shown message stays on screen while it is fetched again. */
     QCoro::Task<> load(bool images = false);

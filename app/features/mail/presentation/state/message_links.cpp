@@ -94,7 +94,9 @@ Draft mailtoDraft(const QString &url)
     }
     draft.cc = cc;
     // A subject is one line; the body's line breaks become plain line feeds, as drafts keep them.
-    subject.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    subject.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
     draft.subject = subject.trimmed();
     body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     draft.text = body;

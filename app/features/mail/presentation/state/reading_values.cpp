@@ -79,12 +79,9 @@ QVariantMap messageToVariant(const Message &message)
 QVariantMap categoryToVariant(const MailCategory &category)
 {
     return {
-        {QStringLiteral("id"), category.id},
-        {QStringLiteral("name"), category.name},
-        {QStringLiteral("icon"), category.icon},
-        {QStringLiteral("color"), category.color.value_or(QString())},
-        {QStringLiteral("hidden"), category.hidden},
-        {QStringLiteral("builtin"), category.builtin()},
+        {QStringLiteral("id"), category.id},         {QStringLiteral("name"), category.name},
+        {QStringLiteral("icon"), category.icon},     {QStringLiteral("color"), category.color.value_or(QString())},
+        {QStringLiteral("hidden"), category.hidden}, {QStringLiteral("builtin"), category.builtin()},
     };
 }
 

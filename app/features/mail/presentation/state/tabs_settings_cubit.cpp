@@ -4,7 +4,6 @@
 #include "core/network/failure.h"
 #include "features/mail/presentation/state/reading_values.h"
 
-
 QList<MailCategory> TabsSettingsState::tabs() const
 {
     return config ? config->tabs : builtinTabs();
@@ -24,7 +23,8 @@ QList<SenderRule> TabsSettingsState::rulesOf(const QString &tabId) const
 
 namespace {
 
-QCoro::Task<TabsConfig> moveSenderThenReload(std::shared_ptr<MailRepository> repository, QString sender, MailCategory tab)
+QCoro::Task<TabsConfig> moveSenderThenReload(std::shared_ptr<MailRepository> repository, QString sender,
+                                             MailCategory tab)
 {
     co_await repository->moveSenderToCategory(std::move(sender), std::move(tab));
     TabsConfig config = co_await repository->tabs();
@@ -118,7 +118,9 @@ QCoro::Task<std::optional<QString>> TabsSettingsCubit::addSender(QString sender,
 
 QCoro::Task<std::optional<QString>> TabsSettingsCubit::removeSender(QString sender)
 {
-    return run([repository = m_repository, sender = std::move(sender)]() { return forgetSenderThenReload(repository, sender); });
+    return run([repository = m_repository, sender = std::move(sender)]() {
+        return forgetSenderThenReload(repository, sender);
+    });
 }
 
 Reply TabsSettingsCubit::requestLoad()

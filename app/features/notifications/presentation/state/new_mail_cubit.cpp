@@ -108,7 +108,8 @@ void NewMailCubit::Watch::take(const PagedMessages &page)
         owner->found(*this, fresh);
 }
 
-NewMailCubit::NewMailCubit(std::shared_ptr<Notifier> notifier, RepositoryFor repositoryFor, Clock clock, QObject *parent)
+NewMailCubit::NewMailCubit(std::shared_ptr<Notifier> notifier, RepositoryFor repositoryFor, Clock clock,
+                           QObject *parent)
     : Cubit<NewMailState>(NewMailState{}, parent)
     , m_notifier(std::move(notifier))
     , m_repositoryFor(std::move(repositoryFor))
@@ -130,7 +131,8 @@ void NewMailCubit::watch(const KestrimAccount &account)
         if (space.notify.mode == NotifyMode::off)
             continue;
         for (const LinkedMailbox &mailbox : space.mailboxes) {
-            auto known = std::find_if(wanted.begin(), wanted.end(), [&](const auto &entry) { return entry.first == mailbox.email; });
+            auto known = std::find_if(wanted.begin(), wanted.end(),
+                                      [&](const auto &entry) { return entry.first == mailbox.email; });
             if (known != wanted.end())
                 known->second = space;
             else
@@ -199,7 +201,8 @@ void NewMailCubit::found(const Watch &watch, const QList<MessageSummary> &messag
     if (messages.size() == 1)
         m_notifier->show(sender, subject, watch.address);
     else
-        m_notifier->show(QString::number(messages.size()) + manyNewSuffix, sender + QStringLiteral(": ") + subject, watch.address);
+        m_notifier->show(QString::number(messages.size()) + manyNewSuffix, sender + QStringLiteral(": ") + subject,
+                         watch.address);
 }
 
 void NewMailCubit::setActive(const QString &mailbox, bool active)

@@ -47,7 +47,8 @@ public:
     static constexpr int pageSize = 20;
 
     /** @brief Without a clock the system's local time is used. */
-    NewMailCubit(std::shared_ptr<Notifier> notifier, RepositoryFor repositoryFor, Clock clock = {}, QObject *parent = nullptr);
+    NewMailCubit(std::shared_ptr<Notifier> notifier, RepositoryFor repositoryFor, Clock clock = {},
+                 QObject *parent = nullptr);
     ~NewMailCubit() override;
 
     /** @brief Follows the account: starts, keeps or stops watches so that they match its spaces. */

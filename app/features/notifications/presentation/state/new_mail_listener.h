@@ -28,8 +28,9 @@ class NewMailListener : public QObject
 public:
     using ShowWindow = std::function<QCoro::Task<>()>;
 
-    NewMailListener(AccountsCubit *accounts, std::shared_ptr<Notifier> notifier, NewMailCubit::RepositoryFor repositoryFor,
-                    ShowWindow showWindow, NewMailCubit::Clock clock = {}, QObject *parent = nullptr);
+    NewMailListener(AccountsCubit *accounts, std::shared_ptr<Notifier> notifier,
+                    NewMailCubit::RepositoryFor repositoryFor, ShowWindow showWindow, NewMailCubit::Clock clock = {},
+                    QObject *parent = nullptr);
     ~NewMailListener() override;
 
     [[nodiscard]] NewMailCubit *watcher() const { return m_watcher; }

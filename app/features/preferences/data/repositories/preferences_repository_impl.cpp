@@ -18,7 +18,8 @@ std::unique_ptr<QSettings> PreferencesRepositoryImpl::open() const
 {
     std::unique_ptr<QSettings> settings;
     try {
-        settings = m_factory ? m_factory() : std::make_unique<QSettings>(QStringLiteral("Kestrim"), QStringLiteral("Kestrim Mail"));
+        settings = m_factory ? m_factory()
+                             : std::make_unique<QSettings>(QStringLiteral("Kestrim"), QStringLiteral("Kestrim Mail"));
     } catch (...) {
         return nullptr;
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/preferences/presentation/state/view_preferences.h"
 
-BoolPreferenceCubit::BoolPreferenceCubit(std::shared_ptr<PreferencesRepository> repository, bool initial, QObject *parent)
+BoolPreferenceCubit::BoolPreferenceCubit(std::shared_ptr<PreferencesRepository> repository, bool initial,
+                                         QObject *parent)
     : Cubit<bool>(initial, parent)
     , m_repository(std::move(repository))
 {

@@ -320,6 +320,72 @@ private Q_SLOTS:
                           QStringLiteral("the three rows in the inbox after a restart")));
         QVERIFY(h.scriptFaults().isEmpty());
     }
+
+    // Ctrl+K reaches what the menus and keys do: a folder by a part of its name, an action on the
+    // checked row; "?" lists the keys.
+    void theCommandPaletteGoesAndActs()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        QVERIFY(waitForInbox(h));
+        const auto typeInPalette = [&](const QString &text) {
+            h.key(Qt::Key_K, Qt::ControlModifier);
+            const bool ready = h.waitFor(
+                [&] {
+                    for (QQuickItem *it = h.window()->activeFocusItem(); it; it = it->parentItem()) {
+                        if (it->objectName() == QLatin1String("command-palette-field"))
+                            return true;
+                    }
+                    return false;
+                },
+                QStringLiteral("the keyboard in the palette's field"));
+            if (!ready)
+                return false;
+            h.type(text);
+            return true;
+        };
+
+        QVERIFY(typeInPalette(QStringLiteral("lixe")));
+        QVERIFY(h.waitFor([&] { return h.item(QStringLiteral("command-folder-Lixeira")) != nullptr; },
+                          QStringLiteral("the trash among the results")));
+        h.key(Qt::Key_Return);
+        QVERIFY(h.waitFor(
+            [&] { return holder(h, "current").toMap().value(QStringLiteral("role")) == QStringLiteral("trash"); },
+            QStringLiteral("the trash open")));
+        QVERIFY(h.waitForGone(QStringLiteral("command-palette-field")));
+
+        // Nothing found says so; Escape closes and the keyboard is back in the mailbox.
+        QVERIFY(typeInPalette(QStringLiteral("zzzz")));
+        QVERIFY(h.waitForItem(QStringLiteral("command-palette-empty")));
+        QCOMPARE(h.text(QStringLiteral("command-palette-empty")), QStringLiteral("Nenhum comando"));
+        h.key(Qt::Key_Escape);
+        QVERIFY(h.waitForGone(QStringLiteral("command-palette-field")));
+
+        QVERIFY(typeInPalette(QStringLiteral("ir entrada")));
+        h.key(Qt::Key_Return);
+        QVERIFY(waitForInbox(h));
+        const QString top = firstSubject(h);
+        const QString uid = rows(h).at(0)->property("uid").toString();
+        QVERIFY(h.click(QStringLiteral("check-") + uid));
+        QVERIFY(typeInPalette(QStringLiteral("arquivar")));
+        QVERIFY(h.waitFor([&] { return h.item(QStringLiteral("command-archive")) != nullptr; },
+                          QStringLiteral("\"Arquivar\" among the results")));
+        h.key(Qt::Key_Return);
+        QVERIFY(waitForSnack(h, QStringLiteral("Mensagem arquivada")));
+        QVERIFY(h.waitFor([&] { return !subjects(h).contains(top); }, QStringLiteral("the checked row archived")));
+
+        // The keys of the screen, grouped (once the palette has gone: a closing pop-up still holds the keys).
+        QVERIFY(h.waitForGone(QStringLiteral("command-palette-field")));
+        h.key(Qt::Key_F1);
+        QVERIFY(h.waitForItem(QStringLiteral("shortcuts-close")));
+        QVERIFY(!h.findItems([](QQuickItem *i) {
+                      return i->property("text").toString() == QStringLiteral("Arquivar");
+                  }).isEmpty());
+        QVERIFY(h.click(QStringLiteral("shortcuts-close")));
+        QVERIFY(h.waitForGone(QStringLiteral("shortcuts-close")));
+        QVERIFY(h.scriptFaults().isEmpty());
+    }
 };
 
 KESTRIM_E2E_MAIN(TestE2EList)

@@ -479,8 +479,21 @@ def journey(run):
     nodes = run.wait_for("the mailbox again", lambda: tree_with(lambda n: n["name"] == "Contas e espaços")
                          if not any(n["name"] == "Buscar por nome ou e-mail" for n in tree()) else None, 15)
 
+    # The command palette from the title bar: its field and results named; a result found by typing
+    # runs through its action (here it opens the accounts screen).
+    press(one(nodes, "the command palette button", lambda n: n["name"] == "Comandos" and n["role"] == "push button"))
+    nodes = run.wait_for("the command palette", lambda: tree_with(
+        lambda n: n["name"] == "Buscar comando" and n["role"] in ("text", "entry")), 15)
+    one(nodes, "the palette's field", lambda n: n["name"] == "Buscar comando" and n["role"] in ("text", "entry"))[
+        "acc"].queryEditableText().setTextContents("contas")
+    nodes = run.wait_for("the palette's result", lambda: tree_with(
+        lambda n: n["role"] == "list item" and n["name"] == "Contas e espaços"), 15)
+    dump("palette", nodes)
+    check_names(nodes, "command palette")
+    one(nodes, "the palette's list named", lambda n: n["role"] == "list" and n["name"] == "Comandos")
+
     # The accounts and spaces screen, and a dialog on it: named by its title, every control named.
-    press(one(nodes, "the accounts entry", lambda n: n["name"] == "Contas e espaços"))
+    press(one(nodes, "the palette's accounts command", lambda n: n["role"] == "list item" and n["name"] == "Contas e espaços"))
     nodes = run.wait_for("the accounts screen", lambda: tree_with(
         lambda n: n["role"] == "push button" and n["name"] == "Novo espaço"), 15)
     dump("accounts", nodes)

@@ -71,6 +71,19 @@ QtObject {
         return row ? _run(row.flagged ? "unflag" : "flag") : false;
     }
 
+    // Whether the open folder offers this action ("archive" is not offered in the archive, say).
+    function offers(actionId) {
+        return actionId !== "archive" || _offers(actionId);
+    }
+
+    // Runs an action ("star" gives or takes the star) as its key does: on the checked messages, else
+    // on the current row. False when there is nothing to act on.
+    function act(actionId) {
+        if (!keys.mailbox || !keys.list || !offers(actionId))
+            return false;
+        return actionId === "star" ? _star() : _run(actionId);
+    }
+
     // Handles one key press; gives whether it was used. `focusItem` is the window's focused item.
     function handle(event, focusItem) {
         if (!keys.mailbox || !keys.list || _typing(focusItem))

@@ -38,6 +38,14 @@ FocusScope {
         messageList.view.forceActiveFocus();
     }
 
+    // An action of the list's keys, from elsewhere (the command palette).
+    function act(actionId) {
+        return listKeys.act(actionId);
+    }
+    function offers(actionId) {
+        return listKeys.offers(actionId);
+    }
+
     objectName: "list-pane"
     Accessible.role: Accessible.Pane
     Accessible.name: "Lista de mensagens"

@@ -26,6 +26,7 @@ Rectangle {
 
     signal menuClicked()
     signal readingPaneClicked()
+    signal commandsClicked()
     signal manageAccounts()
 
     implicitHeight: 64
@@ -106,6 +107,13 @@ Rectangle {
             Layout.leftMargin: 16
             Layout.rightMargin: 8
             Layout.preferredHeight: 40
+        }
+        IconButton {
+            objectName: "command-palette-button"
+            icon.name: "filled/keyboard"
+            tooltip: "Comandos (Ctrl+K)"
+            Accessible.name: "Comandos"
+            onClicked: bar.commandsClicked()
         }
         IconButton {
             objectName: "reading-pane"

@@ -153,6 +153,12 @@ Item {
         onActivated: searchField.input.forceActiveFocus()
     }
 
+    MailboxCommands {
+        id: mailboxCommands
+        objectName: "mailbox-commands"
+        view: view
+    }
+
     // Ctrl+Z takes back the action a snack bar reports, while it shows.
     Shortcut {
         sequences: [StandardKey.Undo]
@@ -177,6 +183,7 @@ Item {
             accounts: view.accounts
             onMenuClicked: view.narrow ? drawer.open() : view.services.menu.toggle()
             onReadingPaneClicked: view.services.readingPane.toggle()
+            onCommandsClicked: mailboxCommands.openPalette()
             onManageAccounts: view.nav.openAccounts()
         }
 

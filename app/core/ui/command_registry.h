@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+/**
+ * @brief Every command the window offers now, for the command palette and the shortcuts sheet: the
+ * screens fill it with `Command` objects (Kestrim.Ui), which join when made and leave when destroyed.
+ * A command object has `commandId`, `text`, `group`, `shortcut`, `enabled` and a `triggered()` signal.
+ */
+class CommandRegistry : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Commands)
+    QML_SINGLETON
+    Q_PROPERTY(QList<QObject *> commands READ commands NOTIFY commandsChanged)
+    /** Ids of the commands run from the palette, most recent first. */
+    Q_PROPERTY(QStringList recent READ recent NOTIFY recentChanged)
+
+public:
+    static constexpr int recentLimit = 8;
+
+    using QObject::QObject;
+
+    Q_INVOKABLE void add(QObject *command);
+    Q_INVOKABLE void remove(QObject *command);
+    /** @brief Runs a command (when it is enabled) and notes it as the most recent. */
+    Q_INVOKABLE void run(QObject *command);
+
+    [[nodiscard]] QList<QObject *> commands() const;
+    [[nodiscard]] const QStringList &recent() const { return m_recent; }
+
+Q_SIGNALS:
+    void commandsChanged();
+    void recentChanged();
+
+private:
+    QList<QPointer<QObject>> m_commands;
+    QStringList m_recent;
+};
+
+/**
+ * @brief The palette's list: the registry's enabled commands matching `query`, best first (see
+ * rankCommands). Read again when the query changes or `refresh()` is called (the palette opening).
+ */
+class CommandPaletteModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(CommandRegistry *registry READ registry WRITE setRegistry NOTIFY registryChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role { TextRole = Qt::UserRole + 1, GroupRole, ShortcutRole, CommandIdRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    [[nodiscard]] CommandRegistry *registry() const { return m_registry; }
+    void setRegistry(CommandRegistry *registry);
+    [[nodiscard]] const QString &query() const { return m_query; }
+    void setQuery(const QString &query);
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE void refresh();
+    /** @brief Runs the command on this row; false when there is none. */
+    Q_INVOKABLE bool trigger(int row);
+
+Q_SIGNALS:
+    void registryChanged();
+    void queryChanged();
+    void countChanged();
+
+private:
+    QPointer<CommandRegistry> m_registry;
+    QString m_query;
+    QList<QPointer<QObject>> m_rows;
+};

@@ -5,6 +5,8 @@
 
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const QObject *command, const char *name)
@@ -41,7 +43,29 @@ QList<QObject *> CommandRegistry::commands() const
         if (c)
             out.append(c);
     }
+    // Screens make their commands in no set order: the list is put in one a reader can follow.
+    const auto groupRank = [this](const QObject *c) {
+        const qsizetype at = m_groupOrder.indexOf(text(c, "group"));
+        return at < 0 ? m_groupOrder.size() : at;
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const QObject *a, const QObject *b) {
+        const qsizetype ra = groupRank(a);
+        const qsizetype rb = groupRank(b);
+        if (ra != rb)
+            return ra < rb;
+        if (ra == m_groupOrder.size() && text(a, "group") != text(b, "group"))
+            return text(a, "group") < text(b, "group");
+        return foldedForSearch(text(a, "text")).localeAwareCompare(foldedForSearch(text(b, "text"))) < 0;
+    });
     return out;
+}
+
+void CommandRegistry::setGroupOrder(const QStringList &order)
+{
+    if (m_groupOrder == order)
+        return;
+    m_groupOrder = order;
+    Q_EMIT commandsChanged();
 }
 
 void CommandRegistry::run(QObject *command)

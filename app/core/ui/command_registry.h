@@ -22,6 +22,8 @@ class CommandRegistry : public QObject
     Q_PROPERTY(QList<QObject *> commands READ commands NOTIFY commandsChanged)
     /** Ids of the commands run from the palette, most recent first. */
     Q_PROPERTY(QStringList recent READ recent NOTIFY recentChanged)
+    /** The order of the groups when nothing is typed and in the shortcuts sheet; other groups come last. */
+    Q_PROPERTY(QStringList groupOrder READ groupOrder WRITE setGroupOrder NOTIFY commandsChanged)
 
 public:
     static constexpr int recentLimit = 8;
@@ -33,7 +35,10 @@ public:
     /** @brief Runs a command (when it is enabled) and notes it as the most recent. */
     Q_INVOKABLE void run(QObject *command);
 
+    /** @brief Every command, by group (see groupOrder), then by text. */
     [[nodiscard]] QList<QObject *> commands() const;
+    [[nodiscard]] const QStringList &groupOrder() const { return m_groupOrder; }
+    void setGroupOrder(const QStringList &order);
     [[nodiscard]] const QStringList &recent() const { return m_recent; }
 
 Q_SIGNALS:
@@ -43,6 +48,7 @@ Q_SIGNALS:
 private:
     QList<QPointer<QObject>> m_commands;
     QStringList m_recent;
+    QStringList m_groupOrder;
 };
 
 /**

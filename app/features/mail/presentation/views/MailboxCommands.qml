@@ -19,6 +19,8 @@ Item {
     readonly property alias commandPalette: commandPalette
     readonly property alias sheet: sheet
 
+    Component.onCompleted: Commands.groupOrder = ["Mensagens", "Pastas", "Ir para", "Espaços", "Caixas", "Lista", "Janela", "Conta"]
+
     function openPalette() {
         if (!commandPalette.opened)
             commandPalette.open()

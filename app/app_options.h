@@ -20,6 +20,8 @@ inline const QString kDefaultServiceUrl = QStringLiteral("https://api.kestrimmai
 
 /** The settings key an installed copy reads its service address from. */
 inline const QString kServiceSettingKey = QStringLiteral("service/url");
+/** The theme chosen in the window ("light", "dark" or "system"); `--theme` wins over it. */
+inline const QString kThemeSettingKey = QStringLiteral("theme");
 
 /**
  * @brief Reads the command line (see parseCommandLine) and chooses the service address: `--service`,

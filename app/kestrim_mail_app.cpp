@@ -4,6 +4,7 @@
 #include "core/diagnostics/startup_probe.h"
 #include "core/html/html_document.h"
 
+#include "app_options.h"
 #include "core/network/engine_http.h"
 #include "features/accounts/data/datasources/accounts_remote_data_source.h"
 #include "features/accounts/data/repositories/accounts_repository_impl.h"
@@ -32,6 +33,7 @@
 #include <QWindow>
 #include <QGuiApplication>
 #include <QSet>
+#include <QSettings>
 #include <QTimer>
 
 #include <utility>
@@ -227,6 +229,14 @@ void KestrimMailApp::setSendDelay(int seconds)
 {
     outbox()->setDelaySeconds(seconds);
     preferencesRepository()->setSendDelaySeconds(outbox()->delaySeconds());
+}
+
+void KestrimMailApp::rememberTheme(const QString &theme)
+{
+    if (theme != QLatin1String("light") && theme != QLatin1String("dark") && theme != QLatin1String("system"))
+        return;
+    QSettings settings;
+    settings.setValue(kThemeSettingKey, theme);
 }
 
 void KestrimMailApp::afterHeldSends(std::function<void()> then)

@@ -82,6 +82,8 @@ public:
     OutboxCubit *outbox();
     /** @brief The undo delay of "Enviar" in seconds (0 turns it off), kept for the next runs. */
     Q_INVOKABLE void setSendDelay(int seconds);
+    /** @brief The theme for the next starts: "light", "dark" or "system"; anything else is not kept. */
+    Q_INVOKABLE void rememberTheme(const QString &theme);
 
     /** @brief Asks before the main window closes over an unsent draft (see `draftQuestion`). */
     void watchWindow(QWindow *window);

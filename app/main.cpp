@@ -98,7 +98,11 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
     // The toolkit's own built-in labels use one locale; every text of ours is Portuguese already.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     kestrimRegisterQmlModules(engine);
-    kestrimApplyThemeOption(engine, options->theme);
+    const QString storedTheme = QSettings().value(kThemeSettingKey).toString();
+    kestrimApplyThemeOption(engine,
+                            options->theme              ? options->theme
+                                : storedTheme.isEmpty() ? std::nullopt
+                                                        : std::optional<QString>(storedTheme));
     qmlRegisterSingletonInstance("Kestrim.Root", 1, 0, "App", root);
 
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kestrim/App/Main.qml")));

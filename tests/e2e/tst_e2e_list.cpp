@@ -4,6 +4,8 @@
 // the list driven from the keyboard.
 #include "window_harness.h"
 
+#include <QColor>
+
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -330,6 +332,9 @@ private Q_SLOTS:
         QVERIFY(h.signIn());
         QVERIFY(waitForInbox(h));
         const auto typeInPalette = [&](const QString &text) {
+            // A palette still closing holds the keys as long as it shows.
+            if (!h.waitForGone(QStringLiteral("command-palette-field")))
+                return false;
             h.key(Qt::Key_K, Qt::ControlModifier);
             const bool ready = h.waitFor(
                 [&] {
@@ -384,6 +389,21 @@ private Q_SLOTS:
                   }).isEmpty());
         QVERIFY(h.click(QStringLiteral("shortcuts-close")));
         QVERIFY(h.waitForGone(QStringLiteral("shortcuts-close")));
+
+        // The theme changes at once and stays for the next start.
+        const auto dark = [&] {
+            return h.property(QStringLiteral("mailbox-page"), "color").value<QColor>().lightness() < 100;
+        };
+        QVERIFY(!dark());
+        QVERIFY(typeInPalette(QStringLiteral("tema escuro")));
+        QVERIFY(h.waitFor([&] { return h.item(QStringLiteral("command-theme-dark")) != nullptr; },
+                          QStringLiteral("\"Tema escuro\" among the results")));
+        h.key(Qt::Key_Return);
+        QVERIFY(h.waitFor(dark, QStringLiteral("the window dark")));
+        QVERIFY(h.restart());
+        QVERIFY(h.waitSignedIn());
+        QVERIFY(waitForInbox(h));
+        QVERIFY(dark());
         QVERIFY(h.scriptFaults().isEmpty());
     }
 };

@@ -21,6 +21,12 @@ Item {
 
     Component.onCompleted: Commands.groupOrder = ["Mensagens", "Pastas", "Ir para", "Espaços", "Caixas", "Lista", "Janela", "Conta"]
 
+    // Applied to the window at once and kept for the next starts.
+    function setTheme(name, brightness) {
+        Appearance.forcedBrightness = brightness
+        commands.view.services.rememberTheme(name)
+    }
+
     function openPalette() {
         if (!commandPalette.opened)
             commandPalette.open()
@@ -182,6 +188,27 @@ Item {
         group: "Janela"
         enabled: !!commands.view && !!commands.view.services && !!commands.view.services.readingPane
         onTriggered: commands.view.services.readingPane.toggle()
+    }
+    Command {
+        commandId: "theme-light"
+        text: "Tema claro"
+        group: "Janela"
+        enabled: !!commands.view && !!commands.view.services && Appearance.forcedBrightness !== Theme.Light
+        onTriggered: commands.setTheme("light", Theme.Light)
+    }
+    Command {
+        commandId: "theme-dark"
+        text: "Tema escuro"
+        group: "Janela"
+        enabled: !!commands.view && !!commands.view.services && Appearance.forcedBrightness !== Theme.Dark
+        onTriggered: commands.setTheme("dark", Theme.Dark)
+    }
+    Command {
+        commandId: "theme-system"
+        text: "Tema do sistema"
+        group: "Janela"
+        enabled: !!commands.view && !!commands.view.services && Appearance.forcedBrightness !== -1
+        onTriggered: commands.setTheme("system", -1)
     }
     Command {
         commandId: "sign-out"

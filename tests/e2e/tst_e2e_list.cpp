@@ -370,9 +370,20 @@ private Q_SLOTS:
         QVERIFY(typeInPalette(QStringLiteral("ir entrada")));
         h.key(Qt::Key_Return);
         QVERIFY(waitForInbox(h));
-        const QString top = firstSubject(h);
-        const QString uid = rows(h).at(0)->property("uid").toString();
-        QVERIFY(h.click(QStringLiteral("check-") + uid));
+        // The inbox may still be filling in after the folder change: the row is checked once it holds.
+        QString top;
+        QVERIFY(h.waitFor(
+            [&] {
+                if (holder(h, "checkedCount").toInt() == 1)
+                    return true;
+                const QList<QQuickItem *> shown = rows(h);
+                if (shown.isEmpty() || holder(h, "checkedCount").toInt() != 0)
+                    return false;
+                top = firstSubject(h);
+                h.click(QStringLiteral("check-") + shown.at(0)->property("uid").toString());
+                return holder(h, "checkedCount").toInt() == 1;
+            },
+            QStringLiteral("one checked row")));
         QVERIFY(typeInPalette(QStringLiteral("arquivar")));
         QVERIFY(h.waitFor([&] { return h.item(QStringLiteral("command-archive")) != nullptr; },
                           QStringLiteral("\"Arquivar\" among the results")));

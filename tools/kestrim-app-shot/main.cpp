@@ -20,10 +20,10 @@
 
 namespace {
 
-bool clickText(WindowHarness &h, const QString &spec)
+bool clickText(WindowHarness &h, const QString &target)
 {
-    const QString prefix = spec.section(QLatin1Char('='), 0, 0);
-    const QString text = spec.section(QLatin1Char('='), 1);
+    const QString prefix = target.section(QLatin1Char('='), 0, 0);
+    const QString text = target.section(QLatin1Char('='), 1);
     QString name;
     const bool found = h.waitFor(
         [&] {
@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("Wait for the item with this objectName."),
                                   QStringLiteral("name"));
     const QCommandLineOption stepText(QStringLiteral("click-text"), QStringLiteral("Click the item PREFIX…=TEXT."),
-                                      QStringLiteral("spec"));
+                                      QStringLiteral("prefix=text"));
     const QCommandLineOption signedOut(QStringLiteral("signed-out"), QStringLiteral("Shoot the login screen."));
     const QCommandLineOption photos(QStringLiteral("photos"),
                                     QStringLiteral("Deliver a message with two pictures first."));

@@ -15,7 +15,7 @@ Dialog {
     topPadding: 16
     bodySpacing: 8
 
-    // Enter reaches both the field and its input: the command runs once.
+    // A second Enter while the palette closes runs nothing more.
     property bool _ran: false
 
     onAboutToShow: {
@@ -56,9 +56,8 @@ Dialog {
         placeholderText: "Buscar comando"
         Keys.onUpPressed: commandPalette.move(-1)
         Keys.onDownPressed: commandPalette.move(1)
-        Keys.onReturnPressed: commandPalette.runCurrent()
-        Keys.onEnterPressed: commandPalette.runCurrent()
     }
+    // Enter in the field runs the chosen command.
     Connections {
         target: field.input
         function onAccepted() { commandPalette.runCurrent() }

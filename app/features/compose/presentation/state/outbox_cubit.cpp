@@ -2,6 +2,7 @@
 #include "features/compose/presentation/state/outbox_cubit.h"
 
 #include "core/network/failure.h"
+#include "features/compose/presentation/state/compose_cubit.h"
 
 #include <QPointer>
 
@@ -114,7 +115,7 @@ QCoro::Task<> OutboxCubit::dispatch(int id)
     } catch (const Failure &f) {
         failure = f;
     } catch (...) {
-        failure = Failure(sendFailedText);
+        failure = Failure(ComposeCubit::sendFailedText);
     }
     // Sent is sent, even when the window went meanwhile: its disk copy must not come back as a draft.
     if (!failure && store)
@@ -126,7 +127,8 @@ QCoro::Task<> OutboxCubit::dispatch(int id)
     publishPending();
     if (failure) {
         m_failed.append({id, stored});
-        Q_EMIT failed(id, failure->message.isEmpty() ? sendFailedText : failure->message, failure->unauthorized);
+        Q_EMIT failed(id, failure->message.isEmpty() ? ComposeCubit::sendFailedText : failure->message,
+                      failure->unauthorized);
     } else {
         Q_EMIT sent(id);
     }

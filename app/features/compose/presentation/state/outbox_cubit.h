@@ -43,7 +43,6 @@ public:
     static constexpr int longestDelaySeconds = 30;
     static inline const QString sendingText = QStringLiteral("Enviando…");
     static inline const QString tooLateText = QStringLiteral("A mensagem já foi enviada.");
-    static inline const QString sendFailedText = QStringLiteral("Não foi possível enviar a mensagem.");
 
     /** Asks the window to open compose on a StoredDraft value (undo, or a failed send reopened). */
     using ReopenFn = std::function<void(const QVariant &storedDraft)>;

@@ -86,7 +86,7 @@ extern "C" Q_DECL_EXPORT int kestrim_app_main(QQmlEngine *engine, QQuickWindow *
     auto raiseWindow = [mainWindow] { bringUp(mainWindow); };
     auto shell = createDesktopShell(platform.tray, raiseWindow);
     QCoro::waitFor(shell->init());
-    auto notifier = createNotifier(platform.tray);
+    auto notifier = createNotifier(platform.notices, platform.tray);
     QCoro::waitFor(notifier->init());
 
     // One HTTP client for the run, with a network manager of its own.

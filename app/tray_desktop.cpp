@@ -31,24 +31,68 @@ QCoro::Task<> TrayDesktopShell::showWindow()
     co_return;
 }
 
-TrayNotifier::TrayNotifier(std::shared_ptr<TrayService> tray)
-    : m_tray(std::move(tray))
+DesktopNotifier::DesktopNotifier(std::shared_ptr<NoticeService> notices, std::shared_ptr<TrayService> tray)
+    : m_notices(std::move(notices))
+    , m_tray(std::move(tray))
 {
+    if (m_tray && !m_tray->isAvailable())
+        m_tray.reset();
 }
 
-QCoro::Task<> TrayNotifier::init()
+QCoro::Task<> DesktopNotifier::init()
 {
-    m_tray->setOnMessageClicked([this] {
-        if (!m_lastPayload.isEmpty())
-            m_taps.add(m_lastPayload);
-    });
+    if (m_tray) {
+        std::weak_ptr<Channels> weak = m_channels;
+        m_tray->setOnMessageClicked([weak] {
+            if (const auto channels = weak.lock(); channels && !channels->lastTrayPayload.isEmpty())
+                channels->taps.add(channels->lastTrayPayload);
+        });
+    }
     co_return;
 }
 
-void TrayNotifier::show(const QString &title, const QString &body, const QString &payload)
+void DesktopNotifier::show(const QString &title, const QString &body, const QString &payload)
 {
-    m_lastPayload = payload;
-    m_tray->showMessage(title, body);
+    showMail(MailNotice{title, body, payload, std::nullopt, false});
+}
+
+void DesktopNotifier::showMail(const MailNotice &notice)
+{
+    post(m_notices, m_tray, m_channels, notice);
+}
+
+QCoro::Task<> DesktopNotifier::post(std::shared_ptr<NoticeService> notices, std::shared_ptr<TrayService> tray,
+                                    std::shared_ptr<Channels> channels, MailNotice notice)
+{
+    if (notices) {
+        DesktopNotice desktop{notice.title, notice.body, {}, notice.silent};
+        if (co_await notices->offersButtons()) {
+            desktop.buttons.append({QStringLiteral("default"), openText});
+            if (notice.uid) {
+                desktop.buttons.append({QStringLiteral("archive"), archiveText});
+                desktop.buttons.append({QStringLiteral("read"), markReadText});
+            }
+        }
+        std::weak_ptr<Channels> weak = channels;
+        auto chosen = [weak, mailbox = notice.mailbox, uid = notice.uid](const QString &key) {
+            const auto target = weak.lock();
+            if (!target)
+                return;
+            if (key == QLatin1String("archive") && uid)
+                target->requests.add(NoticeRequest{mailbox, *uid, NoticeChoice::archive});
+            else if (key == QLatin1String("read") && uid)
+                target->requests.add(NoticeRequest{mailbox, *uid, NoticeChoice::markRead});
+            else if (key == QLatin1String("default") && !mailbox.isEmpty())
+                target->taps.add(mailbox);
+        };
+        if (co_await notices->show(std::move(desktop), std::move(chosen)))
+            co_return;
+    }
+    // No notice service answered: the tray's notice, which has no buttons.
+    if (tray) {
+        channels->lastTrayPayload = notice.mailbox;
+        tray->showMessage(notice.title, notice.body, notice.silent);
+    }
 }
 
 std::shared_ptr<DesktopShell> createDesktopShell(const std::shared_ptr<TrayService> &tray,
@@ -59,9 +103,10 @@ std::shared_ptr<DesktopShell> createDesktopShell(const std::shared_ptr<TrayServi
     return createDesktopShell();
 }
 
-std::shared_ptr<Notifier> createNotifier(const std::shared_ptr<TrayService> &tray)
+std::shared_ptr<Notifier> createNotifier(const std::shared_ptr<NoticeService> &notices,
+                                         const std::shared_ptr<TrayService> &tray)
 {
-    if (tray && tray->isAvailable())
-        return std::make_shared<TrayNotifier>(tray);
+    if (notices || (tray && tray->isAvailable()))
+        return std::make_shared<DesktopNotifier>(notices, tray);
     return createNotifier();
 }

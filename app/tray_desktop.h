@@ -62,25 +62,42 @@ private:
 };
 
 /**
- * @brief Desktop notices through the tray icon: the sender as title, the subject as body; clicking the
- * last notice reports its payload (the mailbox address). Without a tray it shows nothing.
+ * @brief New-mail notices: through the desktop's notice service where there is one (a single
+ * message's notice then offers "Arquivar" and "Marcar como lida"), else through the tray icon,
+ * whose last notice reports its payload when clicked.
  */
-class TrayNotifier final : public Notifier
+class DesktopNotifier final : public Notifier
 {
 public:
-    explicit TrayNotifier(std::shared_ptr<TrayService> tray);
+    DesktopNotifier(std::shared_ptr<NoticeService> notices, std::shared_ptr<TrayService> tray);
     QCoro::Task<> init() override;
     void show(const QString &title, const QString &body, const QString &payload) override;
-    Stream<QString> taps() override { return m_taps.stream(); }
+    void showMail(const MailNotice &notice) override;
+    Stream<QString> taps() override { return m_channels->taps.stream(); }
+    Stream<NoticeRequest> requests() override { return m_channels->requests.stream(); }
+
+    static inline const QString openText = QStringLiteral("Abrir");
+    static inline const QString archiveText = QStringLiteral("Arquivar");
+    static inline const QString markReadText = QStringLiteral("Marcar como lida");
 
 private:
+    /** Outlives the notifier for notices still on screen. */
+    struct Channels {
+        Broadcast<QString> taps;
+        Broadcast<NoticeRequest> requests;
+        QString lastTrayPayload;
+    };
+    static QCoro::Task<> post(std::shared_ptr<NoticeService> notices, std::shared_ptr<TrayService> tray,
+                              std::shared_ptr<Channels> channels, MailNotice notice);
+
+    std::shared_ptr<NoticeService> m_notices;
     std::shared_ptr<TrayService> m_tray;
-    QString m_lastPayload;
-    Broadcast<QString> m_taps;
+    std::shared_ptr<Channels> m_channels = std::make_shared<Channels>();
 };
 
 /** @brief The tray-backed shell where the desktop has a tray, else NoDesktopShell. */
 [[nodiscard]] std::shared_ptr<DesktopShell> createDesktopShell(const std::shared_ptr<TrayService> &tray,
                                                                std::function<void()> raiseWindow);
-/** @brief The tray-backed notifier where the desktop has a tray, else NoNotifier. */
-[[nodiscard]] std::shared_ptr<Notifier> createNotifier(const std::shared_ptr<TrayService> &tray);
+/** @brief The notifier over the desktop's notice service or its tray, else NoNotifier. */
+[[nodiscard]] std::shared_ptr<Notifier> createNotifier(const std::shared_ptr<NoticeService> &notices,
+                                                       const std::shared_ptr<TrayService> &tray);

@@ -8,6 +8,9 @@
 #include "platform/native/desktop_url_launcher.h"
 #include "platform/native/keychain_store.h"
 #include "platform/native/system_tray.h"
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+#include "platform/native/freedesktop_notices.h"
+#endif
 #include "platform/native/widget_file_dialog.h"
 #include "platform/platform_registry.h"
 #include "renderer_choice.h"
@@ -153,6 +156,9 @@ int main(int argc, char **argv)
     registry.registerFileDialog([] { return std::make_shared<WidgetFileDialog>(); });
     registry.registerSecureStore([] { return std::make_shared<KeychainStore>(QStringLiteral("Kestrim Mail")); });
     registry.registerTray([icon] { return std::make_shared<SystemTray>(icon); });
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    registry.registerNotices([] { return std::make_shared<FreedesktopNotices>(); });
+#endif
     registry.registerUrlLauncher([] { return std::make_shared<DesktopUrlLauncher>(); });
 
     mark("window_created");

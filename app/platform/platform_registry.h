@@ -33,6 +33,11 @@ public:
         add(QStringLiteral("tray_icon"));
         m_tray = std::move(f);
     }
+    void registerNotices(std::function<std::shared_ptr<NoticeService>()> f)
+    {
+        add(QStringLiteral("desktop_notices"));
+        m_notices = std::move(f);
+    }
     void registerUrlLauncher(std::function<std::shared_ptr<UrlLauncher>()> f)
     {
         add(QStringLiteral("url_opener"));
@@ -46,6 +51,7 @@ public:
     std::function<std::shared_ptr<SecureStore>()> m_secureStore;
     std::function<std::shared_ptr<TrayService>()> m_tray;
     std::function<std::shared_ptr<UrlLauncher>()> m_urlLauncher;
+    std::function<std::shared_ptr<NoticeService>()> m_notices;
 
 private:
     void add(const QString &name) { m_names.append(name); }

@@ -63,6 +63,34 @@ public:
     virtual void setMenu(QList<TrayMenuEntry> entries) = 0;
 };
 
+/** @brief One button of a desktop notice; `key` is reported when the user presses it. */
+struct NoticeButton {
+    QString key;
+    QString text;
+};
+
+/** @brief A notice for the desktop's own notice service. Title and body are plain text. */
+struct DesktopNotice {
+    QString title;
+    QString body;
+    QList<NoticeButton> buttons;
+    bool silent = false;
+};
+
+/** @brief The desktop's notice service where it can put buttons on a notice (Linux: over D-Bus). */
+class NoticeService
+{
+public:
+    virtual ~NoticeService() = default;
+    /** @brief Whether notices can carry buttons; false when no service answers. */
+    virtual QCoro::Task<bool> offersButtons() = 0;
+    /**
+     * @brief Shows the notice; `chosen` gets the key of the button pressed, or "default" when the
+     * notice itself was clicked. False when no service took it.
+     */
+    virtual QCoro::Task<bool> show(DesktopNotice notice, std::function<void(const QString &key)> chosen) = 0;
+};
+
 /** @brief Opens a URL in the user's external application, or a saved file in its default application. */
 class UrlLauncher
 {

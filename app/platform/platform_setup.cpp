@@ -55,6 +55,14 @@ PlatformServices setupPlatformServices(const PlatformRegistry &registry,
                 services.tray = registry.m_tray();
         },
         report);
+    // The notice service stands on its own: a broken tray must not take it down, nor the reverse.
+    guarded(
+        QStringLiteral("notifications"),
+        [&] {
+            if (registry.m_notices)
+                services.notices = registry.m_notices();
+        },
+        report);
     guarded(
         QStringLiteral("secure_store"),
         [&] {

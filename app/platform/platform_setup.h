@@ -12,6 +12,7 @@
 struct PlatformServices {
     std::shared_ptr<FileDialogService> fileDialog;
     std::shared_ptr<TrayService> tray;
+    std::shared_ptr<NoticeService> notices;
     std::shared_ptr<SecureStore> secureStore;
     QString downloadsFolder;
     bool settingsStoreReady = false;

@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTcpSocket>
 
 #include <vector>
 
@@ -161,6 +162,7 @@ void WindowHarness::prepareProcess()
 WindowHarness::WindowHarness(const QStringList &appArguments, const HarnessOptions &options)
     : m_service(options.serviceArguments)
     , m_appArguments(appArguments)
+    , m_notices(options.notices)
     , m_library(QStringLiteral(KESTRIM_APP_LIBRARY))
 {
     if (!m_service.isReady()) {
@@ -215,6 +217,8 @@ bool WindowHarness::start()
         m_platform->registry.registerSecureStore([store] { return store; });
         m_platform->registry.registerTray([] { return std::make_shared<NoTray>(); });
         m_platform->registry.registerUrlLauncher([launcher] { return launcher; });
+        if (m_notices)
+            m_platform->registry.registerNotices(m_notices);
     }
 
     m_engine = std::make_unique<QQmlEngine>();
@@ -455,6 +459,30 @@ void WindowHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(m_window.get(), key, modifiers);
 }
 
+bool WindowHarness::runCommand(const QString &text, const QString &id)
+{
+    // A palette still closing holds the keys as long as it shows.
+    if (!waitForGone(QStringLiteral("command-palette-field")))
+        return false;
+    key(Qt::Key_K, Qt::ControlModifier);
+    const bool ready = waitFor(
+        [&] {
+            for (QQuickItem *it = m_window->activeFocusItem(); it; it = it->parentItem()) {
+                if (it->objectName() == QLatin1String("command-palette-field"))
+                    return true;
+            }
+            return false;
+        },
+        QStringLiteral("the keyboard in the palette's field"));
+    if (!ready)
+        return false;
+    type(text);
+    if (!waitForItem(QStringLiteral("command-") + id))
+        return false;
+    key(Qt::Key_Return);
+    return waitForGone(QStringLiteral("command-palette-field"));
+}
+
 bool WindowHarness::signIn(const QString &email, const QString &password)
 {
     return waitForItem(QStringLiteral("loginPage"))
@@ -483,6 +511,39 @@ std::optional<QJsonObject> WindowHarness::devPost(const QString &path, const QJs
         return std::nullopt;
     }
     return QJsonDocument::fromJson(answer).object();
+}
+
+bool WindowHarness::deliverTogether(const QString &to, const QString &from, const QStringList &subjects)
+{
+    // Blocking sockets: the waits below handle no event, so the window hears of the messages only afterwards.
+    const QUrl url = m_service.url();
+    for (const QString &subject : subjects) {
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("mailbox"), to},
+                                                          {QStringLiteral("from"), from},
+                                                          {QStringLiteral("subject"), subject},
+                                                          {QStringLiteral("text"), subject}})
+                                    .toJson(QJsonDocument::Compact);
+        const QByteArray host = url.host().toUtf8() + ':' + QByteArray::number(url.port());
+        QTcpSocket socket;
+        socket.connectToHost(url.host(), static_cast<quint16>(url.port()));
+        if (!socket.waitForConnected(kDefaultTimeoutMs)) {
+            fail(QStringLiteral("deliver: no connection to the service"));
+            return false;
+        }
+        socket.write("POST /dev/deliver HTTP/1.1\r\nHost: " + host
+                     + "\r\nContent-Type: application/json\r\nConnection: close\r\nX-Kestrim-Dev-Token: "
+                     + m_service.devToken() + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                     + body);
+        QByteArray answer;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kDefaultTimeoutMs))
+            answer += socket.readAll();
+        answer += socket.readAll();
+        if (!answer.startsWith("HTTP/1.1 2")) {
+            fail(QStringLiteral("deliver: the service answered ") + QString::fromUtf8(answer.left(200)));
+            return false;
+        }
+    }
+    return true;
 }
 
 int WindowHarness::deliverMail(const QString &to, const QString &from, const QString &subject, const QString &text)

@@ -47,11 +47,16 @@
  *   clearText(name)                   focuses it, selects everything (Ctrl+A) and deletes it
  *   type(text)                        types `text` into whatever has the keyboard focus now
  *   key(Qt::Key [, modifiers])        one key press and release to whatever has focus
+ *   runCommand(text, id)              Ctrl+K, types `text` in the command palette, waits for the command
+ *                                     `id` among the results and runs it with Enter
  *   signIn([email, password])         login screen → fields → "Entrar" → waitSignedIn (demo account by
  *                                     default)
  *
  * Service side (/dev routes of kestrim-server with the token it printed at start, bounded)
  *   deliverMail(to, from, subject, text)  puts a message into `to`'s inbox; its uid, or -1
+ *   deliverTogether(to, from, subjects)   several messages while the window stands still (no event is
+ *                                     handled in between), so the client sees them arrive at once; false
+ *                                     on failure
  *   breakPassword(mailbox [, newPassword]) every linked copy of `mailbox` needs its password again
  *   devPost(path, body)               any other /dev route; the answer object, none on failure
  *   pngAttachment(name, colour, size) an attachment for /dev/deliver: a plain PNG picture
@@ -76,7 +81,7 @@
  * HarnessOptions (second constructor argument) give the service extra arguments (`--db PATH`, so that
  * service().kill() and service().start() act as a crash and a restart), can point the client at
  * another address than the service's own (a proxy in front of it) and set the undo delay of "Enviar"
- * (none by default, so that a send arrives at once).
+ * (none by default, so that a send arrives at once), and hand the run a desktop notice service.
  *
  * A test file ends with KESTRIM_E2E_MAIN(TestClass) (instead of QTEST_MAIN): it points HOME and the XDG
  * folders at a temporary folder and picks the offscreen platform before the application object exists.
@@ -126,6 +131,8 @@ struct HarnessOptions {
     std::function<QUrl(const QUrl &)> clientServiceUrl;
     /** How long "Enviar" holds a message for "Desfazer"; journeys that are not about undo send at once. */
     int sendDelaySeconds = 0;
+    /** The desktop's notice service the run is given; none by default (notices go nowhere). */
+    std::function<std::shared_ptr<NoticeService>()> notices;
 };
 
 class WindowHarness
@@ -176,7 +183,9 @@ public:
     void type(const QString &text);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool signIn(const QString &email = {}, const QString &password = {});
+    bool runCommand(const QString &text, const QString &id);
 
+    bool deliverTogether(const QString &to, const QString &from, const QStringList &subjects);
     int deliverMail(const QString &to, const QString &from, const QString &subject, const QString &text);
     bool breakPassword(const QString &mailbox, const QString &newPassword = {});
     std::optional<QJsonObject> devPost(const QString &path, const QJsonObject &body = {});
@@ -201,6 +210,7 @@ private:
     QTemporaryDir m_config;
     std::shared_ptr<MemorySecureStore> m_store = std::make_shared<MemorySecureStore>();
     std::shared_ptr<HarnessPlatform> m_platform;
+    std::function<std::shared_ptr<NoticeService>()> m_notices;
     QLibrary m_library;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

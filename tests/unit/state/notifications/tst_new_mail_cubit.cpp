@@ -17,9 +17,15 @@ public:
     {
         shown.append(QStringList{title, body, payload});
     }
+    void showMail(const MailNotice &notice) override
+    {
+        mail.append(notice);
+        Notifier::showMail(notice);
+    }
     Stream<QString> taps() override { return Stream<QString>::empty(); }
 
     QList<QStringList> shown;
+    QList<MailNotice> mail;
 };
 
 const QString ana = QStringLiteral("ana@kestrim.com.br");
@@ -157,7 +163,7 @@ private Q_SLOTS:
             << ten
             << QList<MessageSummary>{row(13, false, "Carlos", "Boleto"), row(12, false, "Dora"), row(11, false, "Eva"),
                                      row(10)}
-            << QStringList{"3 e-mails novos", "Carlos: Boleto"};
+            << QStringList{"3 novas mensagens em s1", "Carlos: Boleto"};
         QTest::newRow("read ones do not count")
             << ten << QList<MessageSummary>{row(12, true), row(11, false, "Eva", "Foto"), row(10)}
             << QStringList{"Eva", "Foto"};
@@ -188,6 +194,64 @@ private Q_SLOTS:
         inboxChanged(ana);
         inboxRead(ana)->succeed(page(next));
         QCOMPARE(notifier->shown.size(), notice.isEmpty() ? 0 : 1);
+    }
+
+    void aNoticeNamesItsMessageOnlyWhenThereIsOne()
+    {
+        watchWithBaseline(ana, {row(10)}, NotifySettings().copyWith({.silent = true}));
+        inboxChanged(ana);
+        inboxRead(ana)->succeed(page({row(11), row(10)}));
+        inboxChanged(ana);
+        inboxRead(ana)->succeed(page({row(13), row(12), row(11), row(10)}));
+        QCOMPARE(notifier->mail.size(), 2);
+        QCOMPARE(notifier->mail.at(0).uid, std::optional<qint64>(11));
+        QVERIFY(notifier->mail.at(0).silent);
+        // A burst is one notice with nothing to act on.
+        QCOMPARE(notifier->mail.at(1).uid, std::nullopt);
+        QCOMPARE(notifier->mail.at(1).title, QStringLiteral("2 novas mensagens em s1"));
+    }
+
+    void theNoticeButtonsAct_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("mailbox");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QStringList>("notice");
+
+        const int archive = static_cast<int>(NoticeChoice::archive);
+        const int read = static_cast<int>(NoticeChoice::markRead);
+        QTest::newRow("archive") << archive << ana << QString() << "archive" << QStringList();
+        QTest::newRow("mark read") << read << ana << QString() << "read" << QStringList();
+        QTest::newRow("refused: said in a notice")
+            << archive << ana << "Mensagem não encontrada"
+            << "archive" << QStringList{"Não foi possível arquivar", "Mensagem não encontrada", ana};
+        QTest::newRow("a mailbox not watched is not touched")
+            << read << gmail << QString() << QString()
+            << QStringList{"Não foi possível marcar como lida", "Esta caixa não está mais nesta conta.", QString()};
+    }
+
+    void theNoticeButtonsAct()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, mailbox);
+        QFETCH(QString, failure);
+        QFETCH(QString, sent);
+        QFETCH(QStringList, notice);
+        watchWithBaseline(ana, {row(10)});
+        cubit->act(NoticeRequest{mailbox, 10, static_cast<NoticeChoice>(choice)});
+        const std::shared_ptr<FakeCall> call = repo(ana).last(QStringLiteral("apply"));
+        if (sent.isEmpty()) {
+            QVERIFY(!call);
+        } else {
+            QVERIFY(call);
+            QCOMPARE(call->args, (QStringList{"INBOX", sent}));
+            if (failure.isEmpty())
+                call->succeed();
+            else
+                call->fail(failure);
+        }
+        QCOMPARE(notifier->shown, notice.isEmpty() ? QList<QStringList>{} : QList<QStringList>{notice});
     }
 
     void checksNeverOverlap()

@@ -22,9 +22,11 @@ public:
         shown.append({title, payload});
     }
     Stream<QString> taps() override { return controller.stream(); }
+    Stream<NoticeRequest> requests() override { return buttons.stream(); }
     void tap(const QString &payload) { controller.add(payload); }
 
     StreamController<QString> controller;
+    StreamController<NoticeRequest> buttons;
     QList<QStringList> shown;
 };
 
@@ -163,6 +165,18 @@ private Q_SLOTS:
         notifier->tap(loja);
         QCOMPARE(windowShown, 1);
         QCOMPARE(accounts->mailbox(), loja);
+    }
+
+    void aNoticeButtonActsWithoutTheWindow()
+    {
+        loadAccount(accountWith({ana, loja}));
+        notifier->buttons.add(NoticeRequest{loja, 7, NoticeChoice::archive});
+        const auto apply = repoOf(loja)->last(QStringLiteral("apply"));
+        QVERIFY(apply);
+        QCOMPARE(apply->args, (QStringList{"INBOX", "archive"}));
+        apply->succeed();
+        QCOMPARE(windowShown, 0);
+        QCOMPARE(accounts->mailbox(), ana);
     }
 
     void aTapAfterTheListenerWentDoesNothing()

@@ -198,11 +198,51 @@ void NewMailCubit::found(const Watch &watch, const QList<MessageSummary> &messag
     if (sender.isEmpty())
         sender = noSender;
     const QString subject = first.subject.isEmpty() ? noSubject : first.subject;
-    if (messages.size() == 1)
-        m_notifier->show(sender, subject, watch.address);
-    else
-        m_notifier->show(QString::number(messages.size()) + manyNewSuffix, sender + QStringLiteral(": ") + subject,
-                         watch.address);
+    MailNotice notice;
+    notice.mailbox = watch.address;
+    notice.silent = watch.space.notify.silent;
+    if (messages.size() == 1) {
+        notice.title = sender;
+        notice.body = subject;
+        notice.uid = first.uid;
+    } else {
+        // A burst is one notice; it names no single message to act on.
+        notice.title = manyNewTitle(messages.size(), watch.space.name);
+        notice.body = sender + QStringLiteral(": ") + subject;
+    }
+    m_notifier->showMail(notice);
+}
+
+QString NewMailCubit::manyNewTitle(qsizetype count, const QString &space)
+{
+    const QString title = QString::number(count) + QStringLiteral(" novas mensagens");
+    return space.isEmpty() ? title : title + QStringLiteral(" em ") + space;
+}
+
+QCoro::Task<> NewMailCubit::act(NoticeRequest request)
+{
+    const QString failedTitle = request.choice == NoticeChoice::archive ? archiveFailed : markReadFailed;
+    if (isClosed())
+        co_return;
+    // Only a mailbox of the signed-in account is acted on; a notice may outlive its account.
+    const auto watch = m_watches.find(request.mailbox);
+    if (watch == m_watches.end()) {
+        m_notifier->show(failedTitle, notWatched, QString());
+        co_return;
+    }
+    const std::shared_ptr<MailRepository> repository = watch->second->repository;
+    const MailAction action = request.choice == NoticeChoice::archive ? MailAction::archive : MailAction::read;
+    QPointer<NewMailCubit> self(this);
+    std::optional<QString> failure;
+    const QList<qint64> uids{request.uid};
+    try {
+        auto applied = repository->apply(inboxFolder, uids, action, std::nullopt);
+        co_await applied;
+    } catch (const Failure &error) {
+        failure = error.message;
+    }
+    if (failure && self && !self->isClosed())
+        self->m_notifier->show(failedTitle, *failure, request.mailbox);
 }
 
 void NewMailCubit::setActive(const QString &mailbox, bool active)

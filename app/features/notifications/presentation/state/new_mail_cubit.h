@@ -42,7 +42,9 @@ public:
 
     static inline const QString noSender = QStringLiteral("(sem remetente)");
     static inline const QString noSubject = QStringLiteral("(sem assunto)");
-    static inline const QString manyNewSuffix = QStringLiteral(" e-mails novos");
+    static inline const QString archiveFailed = QStringLiteral("Não foi possível arquivar");
+    static inline const QString markReadFailed = QStringLiteral("Não foi possível marcar como lida");
+    static inline const QString notWatched = QStringLiteral("Esta caixa não está mais nesta conta.");
     /** @brief How many of the newest inbox messages one check reads. */
     static constexpr int pageSize = 20;
 
@@ -57,6 +59,15 @@ public:
     Q_INVOKABLE void setActive(const QString &mailbox, bool active);
 
     [[nodiscard]] QStringList watched() const;
+
+    /** @brief The title of one notice for `count` new messages of the space named `space`. */
+    [[nodiscard]] static QString manyNewTitle(qsizetype count, const QString &space);
+
+    /**
+     * @brief Carries out a button pressed on a notice: the message is archived or marked read in
+     * its inbox, through the watched mailbox's repository. A failure becomes a notice of its own.
+     */
+    QCoro::Task<> act(NoticeRequest request);
 
 protected:
     void onClose() override;

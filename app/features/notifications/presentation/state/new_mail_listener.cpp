@@ -17,6 +17,10 @@ NewMailListener::NewMailListener(AccountsCubit *accounts, std::shared_ptr<Notifi
         if (self)
             self->openTapped(payload);
     });
+    m_requests = m_notifier->requests().listen([self](const NoticeRequest &request) {
+        if (self)
+            self->m_watcher->act(request);
+    });
     if (m_accounts) {
         connect(m_accounts, &StateHolderBase::stateChanged, this, &NewMailListener::onAccounts);
         m_account = m_accounts->state().account;
@@ -30,6 +34,7 @@ NewMailListener::NewMailListener(AccountsCubit *accounts, std::shared_ptr<Notifi
 NewMailListener::~NewMailListener()
 {
     m_taps.cancel();
+    m_requests.cancel();
     m_watcher->close();
 }
 

@@ -19,7 +19,7 @@ class AccountsCubit;
 /**
  * @brief Keeps the new-mail watcher in step with the signed-in account: watches again when the
  * account or the open mailbox changes by value, tells it whether the window is in the foreground,
- * and opens the mailbox of a notice the user clicked.
+ * opens the mailbox of a notice the user clicked, and acts on a notice's buttons without the window.
  */
 class NewMailListener : public QObject
 {
@@ -48,6 +48,7 @@ private:
     ShowWindow m_showWindow;
     NewMailCubit *m_watcher = nullptr;
     Subscription m_taps;
+    Subscription m_requests;
     bool m_appActive = true;
     std::optional<KestrimAccount> m_account;
     QString m_mailbox;

@@ -341,12 +341,18 @@ Item {
                 { tag: "reply button", name: "reply-button", mode: "reply" },
                 { tag: "reply all button", name: "reply-all-button", mode: "replyAll" },
                 { tag: "forward button", name: "forward-button", mode: "forward" },
+                { tag: "reply command", command: "message-reply", mode: "reply" },
+                { tag: "reply all command", command: "message-reply-all", mode: "replyAll" },
+                { tag: "forward command", command: "message-forward", mode: "forward" },
             ]
         }
 
         function test_answersBuildTheDraftWithTheMailboxAddress(data) {
             const view = shown(sample())
-            mouseClick(findChild(view, data.name))
+            if (data.command)
+                Commands.run(Commands.commands.find(c => c.commandId === data.command))
+            else
+                mouseClick(findChild(view, data.name))
             compare(root.composed.length, 1)
             compare(root.composed[0].mode, data.mode)
             compare(root.composed[0].me, "ana@kestrim.com.br")

@@ -19,7 +19,7 @@ Item {
     readonly property alias commandPalette: commandPalette
     readonly property alias sheet: sheet
 
-    Component.onCompleted: Commands.groupOrder = ["Mensagens", "Pastas", "Ir para", "Espaços", "Caixas", "Lista", "Janela", "Conta"]
+    Component.onCompleted: Commands.groupOrder = ["Mensagens", "Mensagem aberta", "Pastas", "Ir para", "Espaços", "Caixas", "Lista", "Janela", "Conta"]
 
     // Applied to the window at once and kept for the next starts.
     function setTheme(name, brightness) {

@@ -140,6 +140,10 @@ FocusScope {
             readerRoot.cubit.close();
     }
 
+    MessageCommands {
+        reader: readerRoot
+    }
+
     MailActions {
         id: mailActions
         mailbox: readerRoot.view.mailbox

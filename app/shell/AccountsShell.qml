@@ -156,6 +156,12 @@ Item {
         }
     }
 
+    // Ctrl+K and F1 over every screen of the signed-in window.
+    CommandCenter {
+        objectName: "command-center"
+        anchors.fill: parent
+    }
+
     Component {
         id: loadingContent
         BrandLoading {

@@ -401,6 +401,17 @@ private Q_SLOTS:
         QVERIFY(h.click(QStringLiteral("shortcuts-close")));
         QVERIFY(h.waitForGone(QStringLiteral("shortcuts-close")));
 
+        // A page over the mailbox: the palette offers that page's commands, not the hidden mailbox's.
+        QVERIFY(h.runCommand(QStringLiteral("contatos"), QStringLiteral("contacts")));
+        QVERIFY(h.waitForItem(QStringLiteral("contacts-search")));
+        QVERIFY(h.waitForGone(QStringLiteral("mailbox-page")));
+        QVERIFY(typeInPalette(QStringLiteral("arquivar")));
+        QVERIFY(h.waitForItem(QStringLiteral("command-palette-empty")));
+        h.key(Qt::Key_Escape);
+        QVERIFY(h.runCommand(QStringLiteral("voltar"), QStringLiteral("contacts-back")));
+        QVERIFY(h.waitForGone(QStringLiteral("contacts-search")));
+        QVERIFY(waitForInbox(h));
+
         // The theme changes at once and stays for the next start.
         const auto dark = [&] {
             return h.property(QStringLiteral("mailbox-page"), "color").value<QColor>().lightness() < 100;

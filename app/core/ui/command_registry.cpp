@@ -3,6 +3,7 @@
 
 #include "core/format/command_match.h"
 
+#include <QQuickItem>
 #include <QVariant>
 
 #include <algorithm>
@@ -68,9 +69,23 @@ void CommandRegistry::setGroupOrder(const QStringList &order)
     Q_EMIT commandsChanged();
 }
 
+bool CommandRegistry::shown(QObject *command) const
+{
+    for (QObject *above = command ? command->parent() : nullptr; above; above = above->parent()) {
+        if (auto *item = qobject_cast<QQuickItem *>(above))
+            return item->isVisible();
+    }
+    return command != nullptr;
+}
+
+bool CommandRegistry::offered(QObject *command) const
+{
+    return command && command->property("enabled").toBool() && !text(command, "text").isEmpty() && shown(command);
+}
+
 void CommandRegistry::run(QObject *command)
 {
-    if (!command || !m_commands.contains(command) || !command->property("enabled").toBool())
+    if (!command || !m_commands.contains(command) || !offered(command))
         return;
     const QString id = text(command, "commandId");
     if (!id.isEmpty()) {
@@ -106,7 +121,7 @@ void CommandPaletteModel::refresh()
     QList<QObject *> offered;
     if (m_registry) {
         for (QObject *c : m_registry->commands()) {
-            if (c->property("enabled").toBool() && !text(c, "text").isEmpty())
+            if (m_registry->offered(c))
                 offered.append(c);
         }
     }

@@ -32,8 +32,19 @@ public:
 
     Q_INVOKABLE void add(QObject *command);
     Q_INVOKABLE void remove(QObject *command);
-    /** @brief Runs a command (when it is enabled) and notes it as the most recent. */
+    /** @brief Runs a command (when it is offered) and notes it as the most recent. */
     Q_INVOKABLE void run(QObject *command);
+    /**
+     * @brief Whether the command's screen is on view: the nearest item above the command is visible.
+     * A screen covered by a pushed page keeps its commands, but they are not the front screen's.
+     */
+    Q_INVOKABLE [[nodiscard]] bool shown(QObject *command) const;
+    /** @brief Whether the palette offers the command: shown, enabled and with a text. */
+    Q_INVOKABLE [[nodiscard]] bool offered(QObject *command) const;
+    /** @brief Asks the window's palette to open (the title bar's button, a command). */
+    Q_INVOKABLE void showPalette() { Q_EMIT paletteWanted(); }
+    /** @brief Asks the window's shortcuts sheet to open ("?" in the mailbox, a command). */
+    Q_INVOKABLE void showShortcuts() { Q_EMIT shortcutsWanted(); }
 
     /** @brief Every command, by group (see groupOrder), then by text. */
     [[nodiscard]] QList<QObject *> commands() const;
@@ -44,6 +55,8 @@ public:
 Q_SIGNALS:
     void commandsChanged();
     void recentChanged();
+    void paletteWanted();
+    void shortcutsWanted();
 
 private:
     QList<QPointer<QObject>> m_commands;

@@ -2,7 +2,7 @@ import QtQuick
 import Kestrim.Ui
 
 // Every key of the screen in front, grouped as the commands say: what `Commands` holds now with a
-// shortcut, in the order the screen made them.
+// shortcut on a screen on view, in the order the screen made them.
 Dialog {
     id: sheet
 
@@ -15,7 +15,7 @@ Dialog {
     onAboutToShow: {
         const byGroup = []
         for (const command of Commands.commands) {
-            if (command.shortcut === "")
+            if (command.shortcut === "" || !Commands.shown(command))
                 continue
             let entry = byGroup.find(g => g.name === command.group)
             if (!entry) {

@@ -119,6 +119,25 @@ Rectangle {
         }
     }
 
+    Command {
+        commandId: "accounts-add-mailbox"
+        text: "Adicionar caixa"
+        group: "Contas e espaços"
+        onTriggered: page.addMailbox()
+    }
+    Command {
+        commandId: "accounts-add-space"
+        text: "Novo espaço"
+        group: "Contas e espaços"
+        onTriggered: page.editSpace(null)
+    }
+    Command {
+        commandId: "accounts-back"
+        text: "Voltar para a caixa"
+        group: "Contas e espaços"
+        onTriggered: if (page.nav) page.nav.pop(page)
+    }
+
     TopAppBar {
         id: appBar
         width: parent.width

@@ -31,6 +31,19 @@ Rectangle {
             contacts.close()
     }
 
+    Command {
+        commandId: "contacts-search"
+        text: "Buscar contatos"
+        group: "Contatos"
+        onTriggered: search.forceActiveFocus()
+    }
+    Command {
+        commandId: "contacts-back"
+        text: "Voltar para a caixa"
+        group: "Contatos"
+        onTriggered: if (page.nav) page.nav.pop(page)
+    }
+
     TopAppBar {
         id: topBar
         objectName: "contacts-topbar"

@@ -138,6 +138,20 @@ Rectangle {
         }
     }
 
+    Command {
+        commandId: "tabs-new"
+        text: "Nova aba"
+        group: "Abas da Entrada"
+        enabled: page.loaded
+        onTriggered: page.editTab(null)
+    }
+    Command {
+        commandId: "tabs-back"
+        text: "Voltar para a caixa"
+        group: "Abas da Entrada"
+        onTriggered: if (page.nav) page.nav.pop(page)
+    }
+
     TopAppBar {
         id: appBar
         width: parent.width

@@ -3,8 +3,8 @@ import QtQuick
 import QtQml.Models
 import Kestrim.Ui
 
-// What the mailbox screen can do, as commands for the command palette (Ctrl+K, or the title bar's
-// button) and the shortcuts sheet (? while the mailbox has the keyboard, F1): going to a folder,
+// What the mailbox screen can do, as commands for the window's command palette and shortcuts sheet
+// (? while the mailbox has the keyboard; Ctrl+K and F1 anywhere): going to a folder,
 // mailbox or space, acting on the checked messages (else the current row), writing, contacts,
 // accounts, the reading pane and signing out. The keys themselves stay with the screens that answer
 // them; a command only says which one it is.
@@ -16,8 +16,6 @@ Item {
     readonly property var accounts: view ? view.accounts : null
     readonly property var listPane: view && view.listPane ? view.listPane.item : null
     readonly property bool listShown: !!listPane && view.folderOpen
-    readonly property alias commandPalette: commandPalette
-    readonly property alias sheet: sheet
 
     Component.onCompleted: Commands.groupOrder = ["Mensagens", "Mensagem aberta", "Pastas", "Ir para", "Espaços", "Caixas", "Lista", "Janela", "Conta"]
 
@@ -27,33 +25,11 @@ Item {
         commands.view.services.rememberTheme(name)
     }
 
-    function openPalette() {
-        if (!commandPalette.opened)
-            commandPalette.open()
-    }
-
-    Shortcut {
-        sequences: ["Ctrl+K"]
-        enabled: !!commands.view && commands.view.visible
-        onActivated: commands.openPalette()
-    }
-    Shortcut {
-        sequences: ["F1"]
-        enabled: !!commands.view && commands.view.visible
-        onActivated: sheet.open()
-    }
     // A plain key: only while the mailbox itself has the keyboard.
     Shortcut {
         sequences: ["?"]
         enabled: !!commands.view && commands.view.keysHere
-        onActivated: sheet.open()
-    }
-
-    CommandPalette {
-        id: commandPalette
-    }
-    ShortcutsSheet {
-        id: sheet
+        onActivated: Commands.showShortcuts()
     }
 
     Command {
@@ -82,7 +58,7 @@ Item {
         text: "Atalhos do teclado"
         group: "Janela"
         shortcut: "?"
-        onTriggered: sheet.open()
+        onTriggered: Commands.showShortcuts()
     }
     Command {
         commandId: "undo"

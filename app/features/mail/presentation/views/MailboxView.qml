@@ -183,7 +183,7 @@ Item {
             accounts: view.accounts
             onMenuClicked: view.narrow ? drawer.open() : view.services.menu.toggle()
             onReadingPaneClicked: view.services.readingPane.toggle()
-            onCommandsClicked: mailboxCommands.openPalette()
+            onCommandsClicked: Commands.showPalette()
             onManageAccounts: view.nav.openAccounts()
         }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQml.Models
 import Kestrim.Ui
 
 // What the open message offers to the command palette while it is shown: answering or forwarding
-// it, showing its pictures, and leaving it. The mailbox's own commands act on it as the current row.
+// it, showing its pictures, and leaving it. Beside the list the mailbox's commands act on it as the
+// current row; on a page of its own (the list hidden) it offers the toolbar's actions itself.
 QtObject {
     id: commands
 
@@ -12,8 +14,24 @@ QtObject {
     readonly property var view: reader.view
     readonly property var cubit: reader.cubit
     readonly property bool loaded: !!commands.cubit && !commands.cubit.loading && !commands.cubit.failed
+    readonly property bool onItsOwnPage: !commands.view.showBack && !commands.view.showClose
+    // Remade only when what is offered changes, not on every state of the mailbox.
+    readonly property string actionsKey: commands.onItsOwnPage && commands.loaded
+                                         ? commands.reader.offeredActions.map(a => a.id + ":" + a.tooltip).join("|") : ""
+    property var actions: []
+    onActionsKeyChanged: commands.actions = commands.actionsKey !== "" ? commands.reader.offeredActions : []
 
     readonly property list<QtObject> entries: [
+        Instantiator {
+            model: commands.actions
+            delegate: Command {
+                required property var modelData
+                commandId: "message-" + modelData.id
+                text: modelData.tooltip
+                group: "Mensagem aberta"
+                onTriggered: commands.reader.act(modelData.id)
+            }
+        },
         Command {
             commandId: "message-reply"
             text: "Responder"

@@ -14,6 +14,22 @@ FocusScope {
     property var viewer: null
     readonly property alias body: bodyLoader.item
 
+    // The row of the list this message was opened from, when the mailbox still has it selected.
+    readonly property var summary: {
+        const mailbox = readerRoot.view.mailbox;
+        const selected = mailbox ? mailbox.selected : null;
+        return selected && selected.uid !== undefined && String(selected.uid) === String(readerRoot.view.uid) ? selected : null;
+    }
+    // The mailbox's actions on this message (the toolbar's buttons and the message's commands).
+    readonly property var offeredActions: {
+        const mailbox = readerRoot.view.mailbox;
+        if (!mailbox)
+            return [];
+        const seen = readerRoot.summary ? !!readerRoot.summary.seen : true;
+        const flagged = readerRoot.summary ? !!readerRoot.summary.flagged : false;
+        return MailRules.removeActionsFor(mailbox.current).concat(MailRules.toggleActions(!seen, !flagged));
+    }
+
     property var _lastNotice: undefined
     // Shared with the callbacks of requests, which may answer after this reader went.
     property var _life: ({ alive: true })

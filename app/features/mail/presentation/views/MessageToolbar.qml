@@ -14,19 +14,7 @@ RowLayout {
     property string sender: ""
 
     readonly property var mailbox: view.mailbox
-    // The row of the list this message was opened from, when the mailbox still has it selected.
-    readonly property var summary: {
-        const selected = bar.mailbox ? bar.mailbox.selected : null;
-        return selected && selected.uid !== undefined && String(selected.uid) === String(bar.view.uid) ? selected : null;
-    }
-    readonly property var offered: {
-        if (!bar.mailbox)
-            return [];
-        const folder = bar.mailbox.current;
-        const seen = bar.summary ? !!bar.summary.seen : true;
-        const flagged = bar.summary ? !!bar.summary.flagged : false;
-        return MailRules.removeActionsFor(folder).concat(MailRules.toggleActions(!seen, !flagged));
-    }
+    readonly property var offered: bar.reader.offeredActions
     // The buttons are rebuilt only when what they offer changes, not on every mailbox state.
     readonly property string actionsKey: bar.offered.map(a => a.id + ":" + a.tooltip + ":" + a.icon).join("|")
     property var actions: []

@@ -5,7 +5,7 @@ import Kestrim.Ui
 Item {
     id: root
 
-    required property Item view
+    required property HtmlView view
 
     function openMenu(x, y) {
         menu.popup(root.view, x, y)

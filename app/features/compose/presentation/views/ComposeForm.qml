@@ -72,16 +72,16 @@ FocusScope {
         const kept = compose.openingCursor !== undefined && compose.openingCursor >= 0
         if (kept) {
             body.textArea.cursorPosition = Math.min(compose.openingCursor, body.textArea.length)
-            Qt.callLater(() => { if (body) body.textArea.forceActiveFocus() })
+            Later.call(() => { if (body) body.textArea.forceActiveFocus() })
             return
         }
         if (mode !== "newMessage")
             body.textArea.cursorPosition = 0
         // A reply writes above the quotation; a new message starts with its recipients.
         if (mode === "reply" || mode === "replyAll")
-            Qt.callLater(() => { if (body) body.textArea.forceActiveFocus() })
+            Later.call(() => { if (body) body.textArea.forceActiveFocus() })
         else if (mode === "newMessage")
-            Qt.callLater(() => { if (toField) toField.input.forceActiveFocus() })
+            Later.call(() => { if (toField) toField.input.forceActiveFocus() })
     }
     property bool _filled: false
 

@@ -53,10 +53,10 @@ Item {
             return
         snackHost.show(recoveredNotice, { action: "Abrir", persistent: true, onAction: function () { layer.startCompose(left) } })
     }
-    Component.onCompleted: Qt.callLater(offerDrafts)
+    Component.onCompleted: Later.call(offerDrafts)
     onComposeOpenChanged: {
         if (!composeOpen) {
-            Qt.callLater(offerDrafts)
+            Later.call(offerDrafts)
         } else if (snackHost && snackHost.currentText === recoveredNotice) {
             // The offer would hold back the notices of the message now being written.
             snackHost.dismiss()

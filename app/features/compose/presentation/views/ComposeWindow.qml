@@ -36,7 +36,7 @@ Item {
 
     onMinimizedChanged: {
         if (!minimized && session)
-            Qt.callLater(root._restoreFocus)
+            Later.call(root._restoreFocus)
     }
 
     function _restoreFocus() {

@@ -163,8 +163,9 @@ T.Dialog {
     }
 
     component ImageArea: Item {
+        id: imageArea
         readonly property var cubit: viewer.cubit
-        readonly property string error: cubit ? cubit.currentError : ""
+        readonly property string error: imageArea.cubit ? imageArea.cubit.currentError : ""
 
         Column {
             objectName: "viewer-error"
@@ -178,7 +179,7 @@ T.Dialog {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: cubit ? cubit.currentError : ""
+                text: imageArea.cubit ? imageArea.cubit.currentError : ""
                 font: Theme.bodyLarge
                 color: "white"
                 Accessible.role: Accessible.AlertMessage
@@ -190,15 +191,15 @@ T.Dialog {
                 text: "Tentar de novo"
                 contentColor: "white"
                 Accessible.name: text
-                onClicked: cubit.startRetry()
+                onClicked: imageArea.cubit.startRetry()
             }
         }
 
         CircularProgress {
             objectName: "viewer-progress"
             anchors.centerIn: parent
-            visible: parent.error === "" && !!cubit && !cubit.currentNotImage
-                     && (!cubit.currentReady || image.status === "loading")
+            visible: parent.error === "" && !!imageArea.cubit && !imageArea.cubit.currentNotImage
+                     && (!imageArea.cubit.currentReady || image.status === "loading")
             color: "white"
             Accessible.role: Accessible.ProgressBar
             Accessible.name: "Carregando imagem"
@@ -208,9 +209,9 @@ T.Dialog {
             id: image
             objectName: "viewer-image"
             anchors.fill: parent
-            visible: parent.error === "" && !!cubit && cubit.currentReady && image.status === "ready"
-            bytes: cubit && cubit.currentReady ? cubit.currentBytes : ""
-            description: cubit ? cubit.currentAttachment.filename : ""
+            visible: parent.error === "" && !!imageArea.cubit && imageArea.cubit.currentReady && image.status === "ready"
+            bytes: imageArea.cubit && imageArea.cubit.currentReady ? imageArea.cubit.currentBytes : ""
+            description: imageArea.cubit ? imageArea.cubit.currentAttachment.filename : ""
         }
 
         Text {
@@ -218,7 +219,7 @@ T.Dialog {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
-            visible: parent.error === "" && !!cubit && cubit.currentReady && image.status === "error"
+            visible: parent.error === "" && !!imageArea.cubit && imageArea.cubit.currentReady && image.status === "error"
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "Não foi possível abrir a imagem."
@@ -234,7 +235,7 @@ T.Dialog {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
             spacing: 16
-            visible: parent.error === "" && !!cubit && cubit.currentNotImage
+            visible: parent.error === "" && !!imageArea.cubit && imageArea.cubit.currentNotImage
 
             Text {
                 textFormat: Text.PlainText
@@ -252,10 +253,10 @@ T.Dialog {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Baixar"
                 contentColor: "white"
-                Accessible.name: "Baixar " + (cubit ? cubit.currentAttachment.filename : "")
+                Accessible.name: "Baixar " + (imageArea.cubit ? imageArea.cubit.currentAttachment.filename : "")
                 onClicked: {
-                    if (viewer.download && cubit)
-                        viewer.download(cubit.currentAttachment);
+                    if (viewer.download && imageArea.cubit)
+                        viewer.download(imageArea.cubit.currentAttachment);
                 }
             }
         }

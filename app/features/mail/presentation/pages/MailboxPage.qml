@@ -133,7 +133,7 @@ Rectangle {
         target: page.composeHost
         function onStateChanged() {
             if (page.composeHost && !page.composeHost.isOpen && page.view)
-                Qt.callLater(() => {
+                Later.call(() => {
                     if (page.alive && page.view)
                         page.view.focusListIfIdle(composeLayer);
                 });

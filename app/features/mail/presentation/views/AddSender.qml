@@ -9,8 +9,8 @@ TextField {
 
     /** The tab map the sender goes to. */
     property var tab: ({})
-    /** Called with the checked sender text (trimmed, lower case). */
-    property var add: function (sender) {}
+    /** The checked sender text (trimmed, lower case), to add to the tab. */
+    signal senderAdded(string sender)
 
     // An "@" and a domain with a dot, or an address with one "@" and a dot after it; no blanks.
     readonly property var senderPattern: /^(@[^\s@]+\.[^\s@]+|[^\s@]+@[^\s@]+\.[^\s@]+)$/
@@ -27,7 +27,7 @@ TextField {
         }
         errorText = "";
         field.clear();
-        field.add(sender);
+        field.senderAdded(sender);
     }
 
     objectName: "add-sender-" + (tab.id || "")

@@ -111,11 +111,11 @@ Rectangle {
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Abas da caixa de entrada"
 
-    onSelectedIdChanged: Qt.callLater(bar.reveal, true)
+    onSelectedIdChanged: Later.call(bar.reveal, true)
     // A new width or a bar shown again places the selected tab at once.
-    onFitsChanged: Qt.callLater(bar.reveal, false)
-    onVisibleChanged: Qt.callLater(bar.reveal, false)
-    Component.onCompleted: Qt.callLater(bar.reveal, false)
+    onFitsChanged: Later.call(bar.reveal, false)
+    onVisibleChanged: Later.call(bar.reveal, false)
+    Component.onCompleted: Later.call(bar.reveal, false)
 
     FontMetrics {
         id: metrics
@@ -159,7 +159,7 @@ Rectangle {
             }
             onContentXChanged: bar.updateFades()
             onContentWidthChanged: bar.updateFades()
-            onWidthChanged: Qt.callLater(bar.reveal, false)
+            onWidthChanged: Later.call(bar.reveal, false)
 
             NumberAnimation {
                 id: revealAnimation

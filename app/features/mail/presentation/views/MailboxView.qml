@@ -95,7 +95,7 @@ Item {
     // coming back from the message page, or narrowing a window that showed a message, clears it.
     function checkNarrowSelection() {
         if (narrow && hasSelection && messagePage === null)
-            Qt.callLater(clearNarrowSelection);
+            Later.call(clearNarrowSelection);
     }
     function clearNarrowSelection() {
         if (narrow && hasSelection && messagePage === null && visible)
@@ -107,7 +107,7 @@ Item {
     onVisibleChanged: {
         checkNarrowSelection();
         if (visible)
-            Qt.callLater(focusListIfIdle);
+            Later.call(focusListIfIdle);
     }
 
     Binding {
@@ -142,10 +142,10 @@ Item {
         if (idle)
             listPane.item.focusList();
     }
-    onOpenFolderNameChanged: Qt.callLater(focusListIfIdle)
+    onOpenFolderNameChanged: Later.call(focusListIfIdle)
     // A message that closes (back, or an action that took it away) gives the keyboard back to the
     // list, so j/k and Ctrl+Z go on working without a click.
-    onReadingChanged: if (!reading) Qt.callLater(focusListIfIdle)
+    onReadingChanged: if (!reading) Later.call(focusListIfIdle)
 
     Shortcut {
         sequence: "/"
@@ -269,7 +269,7 @@ Item {
                                 mailbox: view.mailbox, model: view.model, paged: view.paged, scope: view.scope,
                                 nav: view.nav, snackHost: view.snackHost, banner: selectAll
                             })
-                        onLoaded: Qt.callLater(view.focusListIfIdle)
+                        onLoaded: Later.call(view.focusListIfIdle)
                         Binding {
                             target: listPane.item
                             when: listPane.item !== null
@@ -346,7 +346,7 @@ Item {
         icon.name: "edit"
         Accessible.role: Accessible.Button
         Accessible.name: "Escrever"
-        onClicked: view.startCompose(undefined)
+        onClicked: view.menuAction("compose")
     }
 
     Component {

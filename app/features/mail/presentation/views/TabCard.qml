@@ -158,9 +158,7 @@ Card {
             AddSender {
                 width: parent.width
                 tab: card.tab
-                add: function (sender) {
-                    card.show(card.settings.requestAddSender(sender, card.tab));
-                }
+                onSenderAdded: (sender) => card.show(card.settings.requestAddSender(sender, card.tab))
             }
         }
     }

@@ -271,16 +271,25 @@ Item {
             verify(banner.y + banner.height <= send.parent.y)
         }
 
-        function test_buttonsCallTheHolder() {
+        function test_buttonsAndCommandsCallTheHolder_data() {
+            return [{ tag: "buttons", commands: false }, { tag: "palette commands", commands: true }]
+        }
+
+        function test_buttonsAndCommandsCallTheHolder(data) {
             const form = makeForm()
-            mouseClick(findChild(form, "compose-send"))
-            mouseClick(findChild(form, "compose-attach"))
+            const act = name => data.commands ? Commands.run(Commands.commands.find(c => c.commandId === name))
+                                              : mouseClick(findChild(form, name))
+            act("compose-send")
+            act("compose-attach")
             discardSpy.target = form
             discardSpy.clear()
-            mouseClick(findChild(form, "compose-discard"))
+            act("compose-discard")
             compare(discardSpy.count, 1)
             compare(form.compose.callsNamed("startSend").length, 1)
             compare(form.compose.callsNamed("startAddAttachments").length, 1)
+            // While it sends, the palette offers none of them.
+            form.compose.sending = true
+            verify(!Commands.commands.some(c => c.commandId.startsWith("compose-") && Commands.offered(c)))
         }
 
         function test_ctrlEnterSendsFromTheBody() {

@@ -33,6 +33,37 @@ FocusScope {
             compose.startSend()
     }
 
+    // The same actions as the buttons below, for the command palette.
+    Command {
+        commandId: "compose-send"
+        text: "Enviar"
+        group: "Mensagem em edição"
+        shortcut: "Ctrl+Enter"
+        enabled: !!form.compose && !form.sending
+        onTriggered: form.send()
+    }
+    Command {
+        commandId: "compose-attach"
+        text: "Anexar arquivos"
+        group: "Mensagem em edição"
+        enabled: !!form.compose && !form.sending
+        onTriggered: form.compose.startAddAttachments()
+    }
+    Command {
+        commandId: "compose-send-delay"
+        text: "Desfazer envio"
+        group: "Mensagem em edição"
+        enabled: form.sendDelaySeconds >= 0 && !form.sending
+        onTriggered: form.sendDelayRequested()
+    }
+    Command {
+        commandId: "compose-discard"
+        text: "Descartar"
+        group: "Mensagem em edição"
+        enabled: !form.sending
+        onTriggered: form.discardRequested()
+    }
+
     property Item _lastFocused: null
     function restoreFocus() {
         const target = _lastFocused && _lastFocused.visible ? _lastFocused : toField.input

@@ -2,6 +2,7 @@
 #include "core/ui/typography.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 namespace {
@@ -10,7 +11,14 @@ QString loadFonts()
 {
     QString family;
     for (const char *file : {"Roboto-Regular.ttf", "Roboto-Italic.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/kestrim/fonts/") + QLatin1String(file));
+        const QString path = QStringLiteral(":/kestrim/fonts/") + QLatin1String(file);
+        // An uncompressed resource is read where it lies (it lives as long as the program); a file
+        // added by path would be copied onto the heap, once for the database and again per face.
+        const QResource resource(path);
+        const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(resource.data()), static_cast<qsizetype>(resource.size())))
+            : QFontDatabase::addApplicationFont(path);
         if (id >= 0 && family.isEmpty()) {
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty())

@@ -16,6 +16,7 @@ Rectangle {
         spacing: 24
 
         KestrimLogo {
+            objectName: "brand-logo"
             Layout.alignment: Qt.AlignHCenter
         }
         LinearProgress {

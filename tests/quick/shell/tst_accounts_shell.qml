@@ -112,6 +112,10 @@ Item {
             const shell = makeShell()
             verify(findChild(shell, "brand-loading"))
             verify(!findChild(shell, "empty-space"))
+            // The logo keeps its proportions (1065 x 240) at 120 high.
+            const logo = findChild(shell, "brand-logo")
+            tryCompare(logo, "implicitWidth", 533)
+            compare(logo.implicitHeight, 120)
 
             const s = spaceOf("#3366CC", [])
             fakeServices.accounts.set({ ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "" })

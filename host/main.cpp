@@ -59,7 +59,7 @@ QString libraryPath()
     const QString name = QStringLiteral("app.so");
 #endif
     const QDir here(QCoreApplication::applicationDirPath());
-    const QString built = here.filePath(QStringLiteral("data/") + name);
+    QString built = here.filePath(QStringLiteral("data/") + name);
     if (QFileInfo::exists(built))
         return built;
     return QDir::cleanPath(here.filePath(QStringLiteral(KESTRIM_INSTALLED_LIBRARY_DIR "/") + name));
@@ -127,9 +127,11 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(icon);
 
     std::vector<QByteArray> utf8;
+    utf8.reserve(arguments.size());
     for (const QString &a : arguments)
         utf8.push_back(a.toUtf8());
     std::vector<const char *> argvUtf8;
+    argvUtf8.reserve(utf8.size());
     for (const auto &a : utf8)
         argvUtf8.push_back(a.constData());
 
@@ -178,9 +180,11 @@ int main(int argc, char **argv)
         if (!activate)
             return;
         std::vector<QByteArray> bytes;
+        bytes.reserve(later.size());
         for (const QString &a : later)
             bytes.push_back(a.toUtf8());
         std::vector<const char *> pointers;
+        pointers.reserve(bytes.size());
         for (const auto &b : bytes)
             pointers.push_back(b.constData());
         activate(static_cast<int>(pointers.size()), pointers.data());

@@ -14,7 +14,8 @@ class ComApartment
 {
 public:
     ComApartment();
-    ~ComApartment();
+    // Trivial only in the stub for other systems; on Windows it leaves the apartment.
+    ~ComApartment(); // NOLINT(performance-trivially-destructible)
     ComApartment(const ComApartment &) = delete;
     ComApartment &operator=(const ComApartment &) = delete;
 

@@ -93,7 +93,7 @@ std::string AccountStore::createSpace(std::int64_t userId, const Json &body, con
     const std::string color = optString(body, "color").value_or(kDefaultColor);
     const std::string icon = optString(body, "icon").value_or(kDefaultIcon);
     const auto notify = notifyText(body);
-    const std::string id = fixedId.empty() ? "sp-" + randomHex(6) : fixedId;
+    std::string id = fixedId.empty() ? "sp-" + randomHex(6) : fixedId;
     auto insert = m_db.prepare("INSERT INTO spaces (id, user_id, position, name, color, icon, notify) VALUES (?, ?, "
                                "(SELECT COALESCE(MAX(position), -1) + 1 FROM spaces WHERE user_id = ?), ?, ?, ?, ?)");
     insert.bindAll(id, userId, userId, name, color, icon, notify);

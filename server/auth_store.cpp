@@ -28,7 +28,7 @@ std::string AuthStore::issueAccess(std::int64_t sessionId)
     auto purge = m_db.prepare("DELETE FROM access_tokens WHERE expires_at <= ?");
     purge.bindAll(now);
     purge.run();
-    const std::string token = randomToken();
+    std::string token = randomToken();
     auto insert = m_db.prepare("INSERT INTO access_tokens (token_hash, session_id, expires_at) VALUES (?, ?, ?)");
     insert.bindAll(tokenDigest(token), sessionId, now + m_lifetimes.access);
     insert.run();

@@ -503,7 +503,7 @@ Json builtinTabs(bool hideSocial)
 
 std::vector<std::string> seedDemoData(ServerCore::Impl &server)
 {
-    const std::vector<std::string> lines = {std::string("demo: ") + kDemoEmail + " " + kDemoPassword};
+    std::vector<std::string> lines = {std::string("demo: ") + kDemoEmail + " " + kDemoPassword};
     // Hashing is slow; do it before taking the lock.
     const std::string userHash = server.hasher.hash(kDemoPassword);
     const std::string gmailHash = server.hasher.hash("gmail-demo");
@@ -754,8 +754,8 @@ std::vector<std::string> seedDemoData(ServerCore::Impl &server)
 
 std::vector<std::string> seedBulkData(ServerCore::Impl &server, std::int64_t count)
 {
-    const std::vector<std::string> lines = {std::string("bulk: ") + kBulkEmail + " " + kBulkPassword + " ("
-                                            + std::to_string(count) + " mensagens)"};
+    std::vector<std::string> lines = {std::string("bulk: ") + kBulkEmail + " " + kBulkPassword + " ("
+                                      + std::to_string(count) + " mensagens)"};
     const std::string hash = server.hasher.hash(kBulkPassword);
     auto lock = server.db.lock();
     if (server.auth.userByEmail(kBulkEmail))

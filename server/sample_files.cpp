@@ -99,7 +99,7 @@ std::string makePng(int width, int height, std::uint32_t tint)
     const double tg = ((tint >> 8) & 0xFF) / 255.0;
     const double tb = (tint & 0xFF) / 255.0;
     std::string raw;
-    raw.reserve(static_cast<std::size_t>((width * 3 + 1) * height));
+    raw.reserve((static_cast<std::size_t>(width) * 3 + 1) * static_cast<std::size_t>(height));
     const double sunX = width * 0.68;
     const double sunY = height * 0.42;
     const double sunR = height * 0.16;

@@ -117,7 +117,7 @@ public:
     {
         if (t == QAccessible::Name) {
             if (const QObject *properties = attached(view())) {
-                const QString given = properties->property("name").toString();
+                QString given = properties->property("name").toString();
                 if (!given.isEmpty())
                     return given;
             }

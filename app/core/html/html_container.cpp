@@ -99,7 +99,7 @@ QPainterPath roundedPath(const QRectF &r, const litehtml::border_radiuses &radiu
 QString firstInstalled(std::initializer_list<const char *> names, const QString &fallback)
 {
     for (const char *name : names) {
-        const QString family = QString::fromLatin1(name);
+        QString family = QString::fromLatin1(name);
         if (QFontDatabase::hasFamily(family))
             return family;
     }

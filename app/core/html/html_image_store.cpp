@@ -132,7 +132,7 @@ void HtmlImageStore::clear()
 
 QString HtmlImageStore::resolve(const QString &src, const QString &base)
 {
-    const QString s = src.trimmed();
+    QString s = src.trimmed();
     if (s.isEmpty())
         return {};
     if (isData(s))

@@ -25,7 +25,8 @@ struct HtmlTextPosition {
     int run = 0;
     int offset = 0;
 
-    auto operator<=>(const HtmlTextPosition &) const = default;
+    // clang-tidy 14 reads the defaulted comparison's implicit 0 as a null pointer.
+    auto operator<=>(const HtmlTextPosition &) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 /**

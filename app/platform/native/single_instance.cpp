@@ -200,7 +200,7 @@ bool SingleInstance::claimLocal()
                     socket->abort();
                     return;
                 }
-                if (buffered.size() < qsizetype(4 + size))
+                if (buffered.size() < 4 + qsizetype(size))
                     return;
                 socket->read(4);
                 QDataStream in(socket->read(size));

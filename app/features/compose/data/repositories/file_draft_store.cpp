@@ -77,7 +77,7 @@ QString stringAt(const QJsonObject &o, const char *key)
 QList<Address> addressesAt(const QJsonObject &o, const char *key)
 {
     QList<Address> out;
-    for (const QJsonValue &v : require(o.value(QLatin1String(key)), QJsonValue::Array, key).toArray()) {
+    for (const QJsonValue v : require(o.value(QLatin1String(key)), QJsonValue::Array, key).toArray()) {
         const QJsonObject a = require(v, QJsonValue::Object, key).toObject();
         out.append(Address{stringAt(a, "name"), stringAt(a, "email")});
     }
@@ -301,7 +301,7 @@ QList<StoredDraft> FileDraftStore::list(const QString &account)
             d.subject = stringAt(o, "subject");
             d.text = stringAt(o, "text");
             stored.cursor = o.value(QStringLiteral("cursor")).toInt(-1);
-            for (const QJsonValue &v :
+            for (const QJsonValue v :
                  require(o.value(QStringLiteral("forwardedAttachments")), QJsonValue::Array, "forwardedAttachments")
                      .toArray())
                 d.forwardedAttachments.append(require(v, QJsonValue::String, "forwardedAttachments").toString());
@@ -315,7 +315,7 @@ QList<StoredDraft> FileDraftStore::list(const QString &account)
                 d.from = stringAt(o, "from");
             const QString filesFolder = folder + QLatin1Char('/') + filesFolderName(id);
             QList<QPair<QByteArray, QString>> written;
-            for (const QJsonValue &v :
+            for (const QJsonValue v :
                  require(o.value(QStringLiteral("attachments")), QJsonValue::Array, "attachments").toArray()) {
                 const QJsonObject a = require(v, QJsonValue::Object, "attachments").toObject();
                 const QString name = stringAt(a, "file");

@@ -37,7 +37,7 @@ bool same(const QString &a, const QString &b)
 
 QString prefixed(const QString &prefix, const QString &subject, std::initializer_list<QLatin1String> known)
 {
-    const QString trimmed = subject.trimmed();
+    QString trimmed = subject.trimmed();
     const QString lower = trimmed.toLower();
     if (std::any_of(known.begin(), known.end(), [&](QLatin1String p) { return lower.startsWith(p); }))
         return trimmed;

@@ -58,7 +58,7 @@ QString mailActionLabel(MailAction action)
 QString mailActionDone(MailAction action, qint64 count)
 {
     const bool one = count == 1;
-    const QString p = one ? QStringLiteral("Mensagem") : QString::number(count) + QStringLiteral(" mensagens");
+    QString p = one ? QStringLiteral("Mensagem") : QString::number(count) + QStringLiteral(" mensagens");
     const QString s = one ? QString() : QStringLiteral("s");
     switch (action) {
     case MailAction::read:

@@ -133,11 +133,11 @@ QCoro::Task<> AttachmentViewerCubit::load(int position)
         co_return;
     AttachmentViewerState next = state();
     if (!bytes) {
-        next.errors.insert(index, std::move(*error));
+        next.errors.insert(index, *error);
     } else {
         switch (viewableImage(*bytes)) {
         case ImageVerdict::image:
-            next.bytes.insert(index, std::move(*bytes));
+            next.bytes.insert(index, *bytes);
             break;
         case ImageVerdict::notImage:
             next.notImages.insert(index);

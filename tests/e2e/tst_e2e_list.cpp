@@ -332,20 +332,7 @@ private Q_SLOTS:
         QVERIFY(h.signIn());
         QVERIFY(waitForInbox(h));
         const auto typeInPalette = [&](const QString &text) {
-            // A palette still closing holds the keys as long as it shows.
-            if (!h.waitForGone(QStringLiteral("command-palette-field")))
-                return false;
-            h.key(Qt::Key_K, Qt::ControlModifier);
-            const bool ready = h.waitFor(
-                [&] {
-                    for (QQuickItem *it = h.window()->activeFocusItem(); it; it = it->parentItem()) {
-                        if (it->objectName() == QLatin1String("command-palette-field"))
-                            return true;
-                    }
-                    return false;
-                },
-                QStringLiteral("the keyboard in the palette's field"));
-            if (!ready)
+            if (!h.openPalette())
                 return false;
             h.type(text);
             return true;

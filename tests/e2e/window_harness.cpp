@@ -459,13 +459,13 @@ void WindowHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(m_window.get(), key, modifiers);
 }
 
-bool WindowHarness::runCommand(const QString &text, const QString &id)
+bool WindowHarness::openPalette()
 {
     // A palette still closing holds the keys as long as it shows.
     if (!waitForGone(QStringLiteral("command-palette-field")))
         return false;
     key(Qt::Key_K, Qt::ControlModifier);
-    const bool ready = waitFor(
+    return waitFor(
         [&] {
             for (QQuickItem *it = m_window->activeFocusItem(); it; it = it->parentItem()) {
                 if (it->objectName() == QLatin1String("command-palette-field"))
@@ -474,7 +474,11 @@ bool WindowHarness::runCommand(const QString &text, const QString &id)
             return false;
         },
         QStringLiteral("the keyboard in the palette's field"));
-    if (!ready)
+}
+
+bool WindowHarness::runCommand(const QString &text, const QString &id)
+{
+    if (!openPalette())
         return false;
     type(text);
     if (!waitForItem(QStringLiteral("command-") + id))

@@ -47,6 +47,7 @@
  *   clearText(name)                   focuses it, selects everything (Ctrl+A) and deletes it
  *   type(text)                        types `text` into whatever has the keyboard focus now
  *   key(Qt::Key [, modifiers])        one key press and release to whatever has focus
+ *   openPalette()                     Ctrl+K, once the keyboard is in the command palette's field
  *   runCommand(text, id)              Ctrl+K, types `text` in the command palette, waits for the command
  *                                     `id` among the results and runs it with Enter
  *   signIn([email, password])         login screen → fields → "Entrar" → waitSignedIn (demo account by
@@ -183,6 +184,7 @@ public:
     void type(const QString &text);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool signIn(const QString &email = {}, const QString &password = {});
+    bool openPalette();
     bool runCommand(const QString &text, const QString &id);
 
     bool deliverTogether(const QString &to, const QString &from, const QStringList &subjects);

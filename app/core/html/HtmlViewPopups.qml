@@ -1,5 +1,7 @@
 import QtQuick
 import Kestrim.Ui
+// Its own module, so that HtmlView is a type here when html_view.cpp loads this file by address.
+import Kestrim.Html
 
 // The link address tooltip and the context menu of an HtmlView, made on first use.
 Item {

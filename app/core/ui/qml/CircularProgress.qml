@@ -14,7 +14,9 @@ Item {
     property color color: Theme.primary
     property color trackColor: "transparent"
 
-    property real _sweep: 20
+    // Written by the animation below only: the arc reads it while indeterminate and shown, which
+    // is when the animation runs, and its start sets it to 20 at once.
+    property real _sweep
 
     implicitWidth: size
     implicitHeight: size

@@ -11,7 +11,8 @@ T.ProgressBar {
     property color color: Theme.primary
     property color trackColor: Theme.surfaceContainerHighest
 
-    property real _phase: 0
+    // Written by the animation below only: an initial value too would be a second binding.
+    property real _phase
 
     implicitWidth: 240
     implicitHeight: strokeWidth

@@ -35,7 +35,7 @@ T.MenuItem {
         Text {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, (control.menu ? control.menu.maximumWidth : 320) - 80)
+            width: Math.min(implicitWidth, (control.menu ? (control.menu as Menu).maximumWidth : 320) - 80)
             text: control.text
             font: control.font
             color: control.textColor

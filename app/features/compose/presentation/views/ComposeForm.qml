@@ -25,7 +25,8 @@ FocusScope {
 
     /** @brief Text typed in a recipient input that is not a recipient yet. */
     function hasTypedRecipientText() {
-        return [toField, ccField, bccField].some(f => f.input.text.trim() !== "")
+        return toField.input.text.trim() !== "" || ccField.input.text.trim() !== ""
+               || bccField.input.text.trim() !== ""
     }
 
     function send() {

@@ -20,7 +20,7 @@ FocusScope {
     /** The session's ComposeCubit, made once when the session is built. */
     property var compose: null
     /** The form, once built. */
-    readonly property alias form: formLoader.item
+    readonly property ComposeForm form: formLoader.item as ComposeForm
     readonly property bool confirming: discardDialog.visible
     /** The root's OutboxCubit: how long "Enviar" waits so it can be undone. */
     readonly property var outbox: services && services.outbox ? services.outbox : null

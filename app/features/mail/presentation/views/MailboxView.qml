@@ -213,7 +213,7 @@ Item {
                 objectName: "side-menu"
                 active: !view.narrow
                 height: parent.height
-                width: item ? item.width : 0
+                width: item ? (item as Item).width : 0
                 sourceComponent: FolderMenu {
                     height: sideMenu.height
                     expanded: view.menuPinned

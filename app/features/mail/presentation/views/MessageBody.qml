@@ -18,7 +18,7 @@ Flickable {
     readonly property bool hasHtml: !!body.message.html && body.message.html !== ""
     readonly property bool hasToolbar: body.view.showBack || body.view.showClose || !!body.view.mailbox
     // The item that selects the body's text (the HTML view or the plain text).
-    readonly property Item bodyText: body.hasHtml ? htmlLoader.item : plainLoader.item
+    readonly property Item bodyText: body.hasHtml ? htmlLoader.item as Item : plainLoader.item as Item
 
     objectName: "message-scroll"
     clip: true

@@ -30,7 +30,7 @@ Card {
     signal deleteRequested(var tab)
 
     function subtitle() {
-        const parts = [];
+        const parts = new Array();
         if (builtin)
             parts.push("Padrão");
         if (hidden)

@@ -105,8 +105,8 @@ T.Button {
         }
     }
 
-    ToolTip {
+    LazyToolTip {
         text: control.tooltip
-        visible: control.tooltip !== "" && control.hovered
+        shown: control.tooltip !== "" && control.hovered
     }
 }

@@ -72,8 +72,8 @@ T.AbstractButton {
         }
     }
 
-    ToolTip {
+    LazyToolTip {
         text: control.tooltip
-        visible: control.tooltip !== "" && control.hovered
+        shown: control.tooltip !== "" && control.hovered
     }
 }

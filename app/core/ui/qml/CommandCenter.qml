@@ -7,13 +7,18 @@ import Kestrim.Ui
 Item {
     id: center
 
+    // Both are made on first use and kept: most runs never open them.
     function openPalette() {
-        if (!commandPalette.opened)
-            commandPalette.open()
+        paletteLoader.active = true;
+        const palette = paletteLoader.item as CommandPalette;
+        if (palette && !palette.opened)
+            palette.open();
     }
     function openShortcuts() {
-        if (!sheet.opened)
-            sheet.open()
+        sheetLoader.active = true;
+        const sheet = sheetLoader.item as ShortcutsSheet;
+        if (sheet && !sheet.opened)
+            sheet.open();
     }
 
     Shortcut {
@@ -32,10 +37,14 @@ Item {
         function onShortcutsWanted() { center.openShortcuts() }
     }
 
-    CommandPalette {
-        id: commandPalette
+    Loader {
+        id: paletteLoader
+        active: false
+        sourceComponent: CommandPalette {}
     }
-    ShortcutsSheet {
-        id: sheet
+    Loader {
+        id: sheetLoader
+        active: false
+        sourceComponent: ShortcutsSheet {}
     }
 }

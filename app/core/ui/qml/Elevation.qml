@@ -15,7 +15,8 @@ Item {
     readonly property var metrics: [[0, 0], [1, 2], [2, 3], [3, 4], [4, 5], [5, 6]][Math.max(0, Math.min(5, level))]
 
     Repeater {
-        model: root.level > 0 ? root.metrics[1] : 0
+        // No outlines while hidden: buttons and pop-ups carry one that is rarely shown.
+        model: root.visible && root.level > 0 ? root.metrics[1] : 0
 
         Rectangle {
             required property int index

@@ -125,8 +125,8 @@ T.AbstractButton {
         }
     }
 
-    ToolTip {
+    LazyToolTip {
         text: control.tooltip
-        visible: control.rail && control.tooltip !== "" && control.hovered
+        shown: control.rail && control.tooltip !== "" && control.hovered
     }
 }

@@ -93,8 +93,8 @@ T.Switch {
         elide: Text.ElideRight
     }
 
-    ToolTip {
+    LazyToolTip {
         text: control.tooltip
-        visible: control.tooltip !== "" && control.hovered
+        shown: control.tooltip !== "" && control.hovered
     }
 }

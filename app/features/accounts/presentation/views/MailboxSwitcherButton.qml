@@ -44,8 +44,8 @@ T.AbstractButton {
     Accessible.name: "Trocar de caixa: " + label
     Accessible.onPressAction: clicked()
 
-    ToolTip {
-        visible: button.hovered && !menu.visible
+    LazyToolTip {
+        shown: button.hovered && !menu.visible
         text: "Trocar de caixa"
         delay: 500
     }

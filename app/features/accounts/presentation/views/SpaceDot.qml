@@ -28,8 +28,8 @@ T.AbstractButton {
     Accessible.onPressAction: clicked()
 
     // The kit's tooltip: a space's name is shown as plain text, never as markup.
-    ToolTip {
-        visible: dot.hovered || dot.visualFocus
+    LazyToolTip {
+        shown: dot.hovered || dot.visualFocus
         text: dot.space.name || ""
         delay: 500
     }

@@ -321,9 +321,9 @@ FocusScope {
             Accessible.name: form.sending ? "Enviando" : "Enviar"
             onClicked: form.send()
 
-            ToolTip {
+            LazyToolTip {
                 text: "Enviar (Ctrl+Enter)"
-                visible: sendButton.hovered && !form.sending
+                shown: sendButton.hovered && !form.sending
             }
         }
         IconButton {

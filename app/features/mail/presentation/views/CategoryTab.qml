@@ -76,8 +76,8 @@ PageTab {
         }
     }
 
-    ToolTip {
+    LazyToolTip {
         text: tab.category.name
-        visible: tab.hovered && !tab.down
+        shown: tab.hovered && !tab.down
     }
 }

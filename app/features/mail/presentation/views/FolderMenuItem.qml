@@ -107,9 +107,9 @@ T.AbstractButton {
         }
     }
 
-    ToolTip {
-        objectName: "tooltip"
+    LazyToolTip {
+        tipName: "tooltip"
         text: control.tooltipText
-        visible: !control.wide && control.hovered
+        shown: !control.wide && control.hovered
     }
 }

@@ -25,7 +25,7 @@ Item {
     // The folder whose role decides the question; the open one unless told otherwise.
     property var folder: mailbox ? mailbox.current : null
     // The question on screen while it waits for an answer.
-    readonly property alias asking: dialog.opened
+    readonly property bool asking: dialogLoader.item !== null && (dialogLoader.item as ConfirmDeleteDialog).opened
 
     signal finished(string actionId, string message)
 
@@ -36,12 +36,14 @@ Item {
     }
 
     function run(actionId, to, uids, done, host) {
-        if (!root.mailbox || dialog.opened)
+        if (!root.mailbox || root.asking)
             return;
         const n = count(uids);
         const shownOn = host ? host : root.snackHost;
-        if (MailRules.confirmsDelete(actionId, root.folder))
-            dialog.ask(n, () => _apply(actionId, to, uids, n, done, shownOn));
+        if (MailRules.confirmsDelete(actionId, root.folder)) {
+            dialogLoader.active = true;
+            (dialogLoader.item as ConfirmDeleteDialog).ask(n, () => _apply(actionId, to, uids, n, done, shownOn));
+        }
         else
             _apply(actionId, to, uids, n, done, shownOn);
     }
@@ -77,54 +79,10 @@ Item {
         });
     }
 
-    Dialog {
-        id: dialog
-        objectName: "confirm-delete-dialog"
-
-        property var onConfirm: null
-        property bool confirmed: false
-
-        function ask(n, confirm) {
-            dialog.title = MailRules.deleteForeverTitle(n);
-            dialog.onConfirm = confirm;
-            dialog.confirmed = false;
-            dialog.open();
-        }
-
-        preferredWidth: 400
-
-        // Closing in any other way than "Excluir" is a refusal.
-        onClosed: {
-            const confirm = dialog.confirmed ? dialog.onConfirm : null;
-            dialog.onConfirm = null;
-            dialog.confirmed = false;
-            if (confirm)
-                confirm();
-        }
-
-        Text {
-            textFormat: Text.PlainText
-            width: parent.width
-            text: MailRules.deleteForeverText
-            font: Theme.bodyMedium
-            color: Theme.onSurfaceVariant
-            wrapMode: Text.Wrap
-        }
-
-        actions: [
-            TextButton {
-                objectName: "cancel-delete"
-                text: "Cancelar"
-                onClicked: dialog.close()
-            },
-            FilledButton {
-                objectName: "confirm-delete"
-                text: "Excluir"
-                onClicked: {
-                    dialog.confirmed = true;
-                    dialog.close();
-                }
-            }
-        ]
+    // The question is made the first time it is asked.
+    Loader {
+        id: dialogLoader
+        active: false
+        sourceComponent: ConfirmDeleteDialog {}
     }
 }

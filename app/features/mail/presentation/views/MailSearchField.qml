@@ -75,53 +75,62 @@ TextField {
             icon.name: "tune"
             tooltip: "Filtros da busca"
             Accessible.name: "Filtros da busca"
-            onClicked: filterMenu.open()
+            onClicked: {
+                filterMenuLoader.active = true;
+                const menu = filterMenuLoader.item as Menu;
+                menu.y = filtersButton.height;
+                menu.open();
+            }
 
-            Menu {
-                id: filterMenu
-                objectName: "search-filter-menu"
-                y: filtersButton.height
-                MenuItem {
-                    objectName: "filter-0"
-                    text: field.filters[0].label
-                    icon.name: field.filters[0].icon
-                    onTriggered: field.addFilter(field.filters[0].value)
-                }
-                MenuItem {
-                    objectName: "filter-1"
-                    text: field.filters[1].label
-                    icon.name: field.filters[1].icon
-                    onTriggered: field.addFilter(field.filters[1].value)
-                }
-                MenuItem {
-                    objectName: "filter-2"
-                    text: field.filters[2].label
-                    icon.name: field.filters[2].icon
-                    onTriggered: field.addFilter(field.filters[2].value)
-                }
-                MenuItem {
-                    objectName: "filter-3"
-                    text: field.filters[3].label
-                    icon.name: field.filters[3].icon
-                    onTriggered: field.addFilter(field.filters[3].value)
-                }
-                MenuItem {
-                    objectName: "filter-4"
-                    text: field.filters[4].label
-                    icon.name: field.filters[4].icon
-                    onTriggered: field.addFilter(field.filters[4].value)
-                }
-                MenuItem {
-                    objectName: "filter-5"
-                    text: field.filters[5].label
-                    icon.name: field.filters[5].icon
-                    onTriggered: field.addFilter(field.filters[5].value)
-                }
-                MenuItem {
-                    objectName: "filter-6"
-                    text: field.filters[6].label
-                    icon.name: field.filters[6].icon
-                    onTriggered: field.addFilter(field.filters[6].value)
+            // Made on first use: most runs never open it.
+            Loader {
+                id: filterMenuLoader
+                active: false
+                sourceComponent: Menu {
+                    id: filterMenu
+                    objectName: "search-filter-menu"
+                    MenuItem {
+                        objectName: "filter-0"
+                        text: field.filters[0].label
+                        icon.name: field.filters[0].icon
+                        onTriggered: field.addFilter(field.filters[0].value)
+                    }
+                    MenuItem {
+                        objectName: "filter-1"
+                        text: field.filters[1].label
+                        icon.name: field.filters[1].icon
+                        onTriggered: field.addFilter(field.filters[1].value)
+                    }
+                    MenuItem {
+                        objectName: "filter-2"
+                        text: field.filters[2].label
+                        icon.name: field.filters[2].icon
+                        onTriggered: field.addFilter(field.filters[2].value)
+                    }
+                    MenuItem {
+                        objectName: "filter-3"
+                        text: field.filters[3].label
+                        icon.name: field.filters[3].icon
+                        onTriggered: field.addFilter(field.filters[3].value)
+                    }
+                    MenuItem {
+                        objectName: "filter-4"
+                        text: field.filters[4].label
+                        icon.name: field.filters[4].icon
+                        onTriggered: field.addFilter(field.filters[4].value)
+                    }
+                    MenuItem {
+                        objectName: "filter-5"
+                        text: field.filters[5].label
+                        icon.name: field.filters[5].icon
+                        onTriggered: field.addFilter(field.filters[5].value)
+                    }
+                    MenuItem {
+                        objectName: "filter-6"
+                        text: field.filters[6].label
+                        icon.name: field.filters[6].icon
+                        onTriggered: field.addFilter(field.filters[6].value)
+                    }
                 }
             }
         }
@@ -130,8 +139,8 @@ TextField {
     HoverHandler {
         id: hover
     }
-    ToolTip {
+    LazyToolTip {
         text: "Pesquisar e-mail (/)"
-        visible: hover.hovered && !field.input.activeFocus
+        shown: hover.hovered && !field.input.activeFocus
     }
 }

@@ -153,9 +153,9 @@ Rectangle {
             HoverHandler {
                 id: symbolHover
             }
-            ToolTip {
+            LazyToolTip {
                 text: "Um produto Dovanel"
-                visible: symbolHover.hovered
+                shown: symbolHover.hovered
             }
         }
     }

@@ -409,8 +409,10 @@ void KestrimMailApp::onAuthState()
     if (m_outbox)
         m_outbox->setAccount(next.screen() == Screen::Mailbox ? next.email.value_or(QString()) : QString());
     // Nobody is signed in: nothing of the account stays on this computer but its drafts.
-    if (next.screen() == Screen::Login)
+    if (next.screen() == Screen::Login) {
         accountsRepository()->forgetKnown();
+        KeptInbox::forgetAll(KeptInbox::defaultFolder());
+    }
     if (rebuild) {
         ++m_generation;
         Q_EMIT screenGenerationChanged();
@@ -458,7 +460,13 @@ QObject *KestrimMailApp::createMailScope(QObject *owner, const QString &address)
     auto tabs = [self] { return self ? self->inboxTabs()->value() : true; };
     // Answers leave the user out even when the mailbox could not be named: the signed-in address.
     const QString signedIn = m_auth ? m_auth->state().email.value_or(QString()) : QString();
-    auto *scope = new MailScope(address, mailRepositoryFor(address), fileSaver(), tabs, signedIn);
+    // The open mailbox keeps its folders and first page for the next start, named by whose they are.
+    auto repository = std::make_shared<MailRepositoryImpl>(
+        MailRemoteDataSource(m_http, address.isEmpty() ? std::nullopt : std::optional<QString>(address)));
+    repository->keepInbox(KeptInbox(KeptInbox::defaultFolder(),
+                                    m_http->baseUri().toString() + QLatin1Char('\n') + signedIn.toLower()
+                                        + QLatin1Char('\n') + address.toLower()));
+    auto *scope = new MailScope(address, repository, fileSaver(), tabs, signedIn);
     // The HTML view's one-time set-up waits until the first rows are on screen, so it never delays them.
     scope->setOnFirstRows([self] {
         if (self)

@@ -4,6 +4,9 @@
 #include "support/await.h"
 #include "support/fake_service.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -204,6 +207,63 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("INBOX"), MailAction::read)).count, 12);
         QCOMPARE(awaitTask(repo.applyAll(QStringLiteral("Spam"), MailAction::trash)).count, 0);
         QCOMPARE(awaitTask(repo.attachment(QStringLiteral("INBOX"), 1, 0)), pdf);
+    }
+
+    // The folders and the inbox's first page are kept for the next start, by owner and tab; nothing
+    // else is, and only the owner of the files may read them.
+    void keepsTheInboxForTheNextStart()
+    {
+        const QByteArray folders = "{\"folders\":[{\"name\":\"INBOX\",\"role\":\"inbox\",\"unseen\":1}]}";
+        const auto page = [](int uid) {
+            return QByteArray("{\"total\":1,\"page\":1,\"page_size\":50,\"messages\":[{\"uid\":")
+                + QByteArray::number(uid) + "}]}";
+        };
+        service->on("GET", QStringLiteral("/v1/folders"), FakeResponse::json(200, folders));
+        service->on("GET", QStringLiteral("/v1/folders/INBOX/messages"), FakeResponse::json(200, page(7)));
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("inbox"));
+        const KeptInbox ana(folder, QStringLiteral("service\nana"));
+        auto repo = repository(kMailbox);
+        repo.keepInbox(ana);
+        QCOMPARE(repo.keptStart(tab(QStringLiteral("primary"))), std::nullopt);
+        awaitTask(repo.folders());
+        awaitTask(repo.messages(QStringLiteral("INBOX"), tab(QStringLiteral("primary"))));
+
+        const std::optional<KeptStart> kept = repo.keptStart(tab(QStringLiteral("primary")));
+        QVERIFY(kept);
+        QCOMPARE(kept->folders, (QList<Folder>{{QStringLiteral("INBOX"), FolderRole::inbox, 0, 1}}));
+        QCOMPARE(kept->page.messages.size(), 1);
+        QCOMPARE(kept->page.messages.first().uid, 7);
+        QCOMPARE(kept->page.total, 1);
+        QCOMPARE(repo.keptStart(tab(QStringLiteral("social"))), std::nullopt);
+        QCOMPARE(KeptInbox(folder, QStringLiteral("service\nbia")).read(tab(QStringLiteral("primary"))), std::nullopt);
+
+        // A search, a later page and another folder leave the kept page as it is.
+        service->on("GET", QStringLiteral("/v1/folders/INBOX/messages"), FakeResponse::json(200, page(9)));
+        service->on("GET", QStringLiteral("/v1/folders/Sent/messages"), FakeResponse::json(200, page(9)));
+        awaitTask(repo.messages(QStringLiteral("INBOX"), tab(QStringLiteral("primary")), 1, 50, QStringLiteral("oi")));
+        awaitTask(repo.messages(QStringLiteral("INBOX"), tab(QStringLiteral("primary")), 2));
+        awaitTask(repo.messages(QStringLiteral("Sent")));
+        QCOMPARE(repo.keptStart(tab(QStringLiteral("primary")))->page.messages.first().uid, 7);
+
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+        for (const QString &name : files) {
+            QVERIFY2(!name.contains(QStringLiteral("ana")), qPrintable(name));
+            QCOMPARE(QFileInfo(QDir(folder).filePath(name)).permissions()
+                         & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                     0);
+        }
+        // A damaged file reads as nothing kept.
+        for (const QString &name : files) {
+            QFile file(QDir(folder).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"folders\":7");
+        }
+        QCOMPARE(repo.keptStart(tab(QStringLiteral("primary"))), std::nullopt);
+        KeptInbox::forgetAll(folder);
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void movedMessagesAreReadLeniently_data()

@@ -30,6 +30,15 @@ class FakeMailRepository final : public MailRepository
 public:
     CallLog<MailCall> log;
     QList<StreamController<MailEvent>> feeds;
+    /** What keptStart gives, and the tab it was last asked for. */
+    std::optional<KeptStart> kept;
+    std::optional<MailCategory> keptAskedFor;
+
+    std::optional<KeptStart> keptStart(const std::optional<MailCategory> &category) override
+    {
+        keptAskedFor = category;
+        return kept;
+    }
 
     QCoro::Task<QList<Folder>> folders() override
     {

@@ -162,6 +162,62 @@ private Q_SLOTS:
         QVERIFY(repo->feeds.first().hasListener());
     }
 
+    // What the inbox listed last time shows before any answer; the answers replace it, and going
+    // elsewhere meanwhile is not undone. A failure keeps it on screen with the error.
+    void startShowsTheKeptInboxUntilTheAnswers_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // "", "open Arquivo", "fail"
+        QTest::newRow("answers replace it") << "";
+        QTest::newRow("another folder opened meanwhile") << "open Arquivo";
+        QTest::newRow("the service fails") << "fail";
+    }
+
+    void startShowsTheKeptInboxUntilTheAnswers()
+    {
+        QFETCH(QString, meanwhile);
+        const QList<MessageSummary> before = mails(1000, 60, 7);
+        repo->kept = KeptStart{standardFolders(), pageOf(before, 1, tabCounts())};
+        auto task = cubit->start();
+        QCOMPARE(repo->keptAskedFor, primaryTab());
+        QCOMPARE(state().current, folderNamed(kInbox));
+        QCOMPARE(state().category, primaryTab());
+        QCOMPARE(state().messages, before.mid(0, 50));
+        QCOMPARE(state().categories, tabCounts());
+        QVERIFY2(state().loading, "no further page is asked for while the answers are on their way");
+        QVERIFY(!state().ready);
+        cubit->loadMore();
+        QCOMPARE(requests(QStringLiteral("messages")), 0);
+
+        if (meanwhile == QLatin1String("fail")) {
+            repo->next(QStringLiteral("folders"))->fail(Failure(QStringLiteral("Sem conexão")));
+            QCOMPARE(state().error, QStringLiteral("Sem conexão"));
+            QCOMPARE(state().messages, before.mid(0, 50));
+            QVERIFY(!state().loading);
+            return;
+        }
+        if (meanwhile == QLatin1String("open Arquivo")) {
+            cubit->openFolder(folderNamed(QStringLiteral("Arquivo")));
+            repo->next(QStringLiteral("folders"))->answer(standardFolders());
+            answerPage(mails(500, 3), {});
+            QVERIFY(task.isReady());
+            QCOMPARE(state().current, folderNamed(QStringLiteral("Arquivo")));
+            QCOMPARE(uidsOf(state().messages), (QList<qint64>{500, 499, 498}));
+            QCOMPARE(requests(QStringLiteral("messages")), 1);
+            return;
+        }
+        // The newest row came, the oldest kept ones went: the first page as the service has it now.
+        const QList<MessageSummary> now = QList<MessageSummary>{mail(1001, false)} + before.mid(0, 10);
+        repo->next(QStringLiteral("folders"))->answer(standardFolders(now.size()));
+        QCOMPARE(state().messages, before.mid(0, 50));
+        answerPage(now);
+        QVERIFY(task.isReady());
+        QVERIFY(state().ready);
+        QVERIFY(!state().loading);
+        QCOMPARE(state().messages, now);
+        QCOMPARE(state().total, now.size());
+        QVERIFY(!state().hasMore);
+    }
+
     void startChoosesTheFolderToOpen_data()
     {
         QTest::addColumn<QList<Folder>>("folders");

@@ -339,8 +339,18 @@ MailRepositoryImpl::MailRepositoryImpl(MailRemoteDataSource source, Scheduler &s
 
 QCoro::Task<QList<Folder>> MailRepositoryImpl::folders()
 {
+    // Copied: the answer may come after this repository has gone.
+    const std::optional<KeptInbox> kept = m_kept;
     const Json answer = co_await m_source.folders();
-    co_return readAnswer([&] { return MailModels::folders(answer); });
+    QList<Folder> folders = readAnswer([&] { return MailModels::folders(answer); });
+    if (kept)
+        kept->keepFolders(answer);
+    co_return folders;
+}
+
+std::optional<KeptStart> MailRepositoryImpl::keptStart(const std::optional<MailCategory> &category)
+{
+    return m_kept ? m_kept->read(category) : std::nullopt;
 }
 
 QCoro::Task<PagedMessages> MailRepositoryImpl::messages(QString folder, std::optional<MailCategory> category, int page,
@@ -349,8 +359,13 @@ QCoro::Task<PagedMessages> MailRepositoryImpl::messages(QString folder, std::opt
     std::optional<QString> categoryId;
     if (category)
         categoryId = category->id;
+    const std::optional<KeptInbox> kept = m_kept;
     const Json answer = co_await m_source.messages(folder, page, pageSize, categoryId, query);
-    co_return readAnswer([&] { return MailModels::page(answer); });
+    PagedMessages read = readAnswer([&] { return MailModels::page(answer); });
+    // Only the page a start opens on is kept: the inbox's first, with no search.
+    if (kept && folder == QLatin1String("INBOX") && page == 1 && !query)
+        kept->keepFirstPage(category, answer);
+    co_return read;
 }
 
 QCoro::Task<Message> MailRepositoryImpl::message(QString folder, qint64 uid, bool images)

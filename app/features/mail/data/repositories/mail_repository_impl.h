@@ -3,6 +3,7 @@
 
 #include "core/async/scheduler.h"
 #include "features/mail/data/datasources/mail_remote_data_source.h"
+#include "features/mail/data/repositories/kept_inbox.h"
 #include "features/mail/domain/repositories/mail_repository.h"
 
 #include <chrono>
@@ -33,8 +34,11 @@ public:
                                 Jitter jitter = {});
 
     [[nodiscard]] const MailRemoteDataSource &source() const { return m_source; }
+    /** @brief Keeps the folder list and the inbox's first pages there from now on, and reads them back. */
+    void keepInbox(KeptInbox kept) { m_kept = std::move(kept); }
 
     QCoro::Task<QList<Folder>> folders() override;
+    std::optional<KeptStart> keptStart(const std::optional<MailCategory> &category) override;
     QCoro::Task<PagedMessages> messages(QString folder, std::optional<MailCategory> category = std::nullopt,
                                         int page = 1, int pageSize = 50,
                                         std::optional<QString> query = std::nullopt) override;
@@ -55,6 +59,7 @@ public:
 
 private:
     MailRemoteDataSource m_source;
+    std::optional<KeptInbox> m_kept;
     Scheduler *m_scheduler;
     Jitter m_jitter;
 };

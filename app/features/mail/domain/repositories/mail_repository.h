@@ -17,6 +17,14 @@
 
 #include <QCoroTask>
 
+/** @brief What the inbox listed when it was last opened on this computer: its folders and a first page. */
+struct KeptStart {
+    QList<Folder> folders;
+    PagedMessages page;
+
+    bool operator==(const KeptStart &) const = default;
+};
+
 /**
  * @brief The mail of one mailbox (or of the account's default one). Every call is a request;
  * failures are thrown as Failure.
@@ -28,6 +36,16 @@ public:
 
     /** @brief The folders in the service's order. */
     virtual QCoro::Task<QList<Folder>> folders() = 0;
+
+    /**
+     * @brief The folders and the inbox's first page (of `category`, the tab it opens on) as this mailbox
+     * last answered them, read from this computer without a request; none when nothing is kept.
+     */
+    virtual std::optional<KeptStart> keptStart(const std::optional<MailCategory> &category)
+    {
+        Q_UNUSED(category);
+        return std::nullopt;
+    }
 
     /** @brief One page of a folder, of one of its tabs, or of a search. */
     virtual QCoro::Task<PagedMessages> messages(QString folder, std::optional<MailCategory> category = std::nullopt,

@@ -113,6 +113,27 @@ void MailboxCubit::emitFresh(std::optional<Folder> current, std::optional<MailCa
     emitState(state().freshList(std::move(current), std::move(category), std::move(categories), std::move(query)));
 }
 
+bool MailboxCubit::showKept(const KeptStart &kept, const std::optional<MailCategory> &category)
+{
+    const auto inbox = std::find_if(kept.folders.cbegin(), kept.folders.cend(), [](const Folder &f) {
+        return f.role == FolderRole::inbox && f.name == kInboxName;
+    });
+    if (inbox == kept.folders.cend())
+        return false;
+    emitFresh(*inbox, category, category ? kept.page.categories : CategoryCounts(), std::nullopt);
+    const bool tabOpen = category.has_value();
+    // Loading until the service's answers replace it, so no further page is asked for meanwhile.
+    emitState(
+        state().copyWith({.folders = kept.folders,
+                          .messages = kept.page.messages,
+                          .page = kept.page.page,
+                          .hasMore = kept.page.hasMore(),
+                          .loading = true,
+                          .tabs = tabOpen && !kept.page.tabs.isEmpty() ? std::optional(kept.page.tabs) : std::nullopt,
+                          .total = kept.page.total}));
+    return true;
+}
+
 void MailboxCubit::emitFailure(const Failure &failure)
 {
     emitState(state().copyWith({.loading = busy(m_generation),
@@ -148,14 +169,15 @@ QCoro::Task<> MailboxCubit::start()
     m_generation = ++m_lastGeneration;
     emitState(MailboxState{});
 
+    const std::optional<MailCategory> opening = m_tabsEnabled ? std::optional(builtinTabs().first()) : std::nullopt;
     // Started now, so that on a far service the two answers take one round trip, not two.
     std::optional<EarlyPage> early;
-    if (m_askInboxEarly) {
-        const std::optional<MailCategory> category = m_tabsEnabled ? std::optional(builtinTabs().first())
-                                                                   : std::nullopt;
-        early.emplace(
-            EarlyPage{category, m_repository->messages(kInboxName, category, 1, kMailPageSize, std::nullopt)});
-    }
+    if (m_askInboxEarly)
+        early.emplace(EarlyPage{opening, m_repository->messages(kInboxName, opening, 1, kMailPageSize, std::nullopt)});
+    // What the inbox listed last time shows at once while the service answers; its answers replace it.
+    m_keptGeneration = 0;
+    if (const std::optional<KeptStart> kept = m_repository->keptStart(opening); kept && showKept(*kept, opening))
+        m_keptGeneration = m_generation;
 
     std::optional<Failure> failed;
     std::optional<Folder> first;
@@ -180,10 +202,20 @@ QCoro::Task<> MailboxCubit::start()
         emitFailure(*failed);
         co_return;
     }
-    if (first) {
-        if (early && first->role == FolderRole::inbox && first->name == kInboxName)
+    const bool inboxFirst = first && first->role == FolderRole::inbox && first->name == kInboxName;
+    if (m_keptGeneration != 0 && m_keptGeneration != m_generation) {
+        // Somewhere else was opened while the kept list showed: that stays open.
+        m_keptGeneration = 0;
+    } else if (first) {
+        if (early && inboxFirst)
             m_earlyPage = std::move(early);
-        co_await openFolder(*first);
+        if (m_keptGeneration != 0 && inboxFirst) {
+            // The kept rows stay on screen until the first page takes their place.
+            emitState(state().copyWith({.current = *first, .page = 0, .hasMore = true, .loading = false}));
+            co_await loadMore();
+        } else {
+            co_await openFolder(*first);
+        }
         if (!alive || epoch != m_startEpoch)
             co_return;
     }
@@ -274,7 +306,11 @@ QCoro::Task<> MailboxCubit::loadMore()
         co_return;
     }
     const MailboxState &s = state();
-    QList<MessageSummary> messages = s.messages;
+    // The first page of a list that shows kept rows replaces them.
+    const bool replacing = generation == m_keptGeneration && page == 1;
+    if (replacing)
+        m_keptGeneration = 0;
+    QList<MessageSummary> messages = replacing ? QList<MessageSummary>() : s.messages;
     appendNew(messages, answer->messages);
     const bool tabOpen = s.category.has_value();
     emitState(s.copyWith({.messages = std::move(messages),

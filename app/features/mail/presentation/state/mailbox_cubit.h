@@ -197,6 +197,8 @@ protected:
 
 private:
     /** @brief Emits a list that starts over and makes it the open generation. */
+    /** @brief Shows the kept folders and inbox page as the open list; false when they name no inbox. */
+    bool showKept(const KeptStart &kept, const std::optional<MailCategory> &category);
     void emitFresh(std::optional<Folder> current, std::optional<MailCategory> category, CategoryCounts categories,
                    std::optional<QString> query);
     QCoro::Task<> reloadCategory();
@@ -251,6 +253,8 @@ private:
         QCoro::Task<PagedMessages> task;
     };
     std::optional<EarlyPage> m_earlyPage;
+    /** The list showing what the inbox listed last time, until its first page replaces it; 0 for none. */
+    quint64 m_keptGeneration = 0;
     Subscription m_events;
     Scheduler *m_scheduler = &RealScheduler::instance();
     /** A resynchronisation that failed is tried again, later each time, until one works. */

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/mail/data/repositories/kept_inbox.h"
+
+#include "features/mail/data/models/mail_models.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr auto kFolderPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr auto kFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// A kept page larger than this is not the service's first page: it is not read.
+constexpr qint64 kMaxKeptBytes = 8 * 1024 * 1024;
+
+QString pageFor(const std::optional<MailCategory> &category)
+{
+    return category ? QStringLiteral("page\n") + category->id : QStringLiteral("page");
+}
+
+} // namespace
+
+KeptInbox::KeptInbox(QString folder, QString owner)
+    : m_folder(std::move(folder))
+    , m_owner(std::move(owner))
+{
+}
+
+QString KeptInbox::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/inbox");
+}
+
+void KeptInbox::forgetAll(const QString &folder)
+{
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+}
+
+QString KeptInbox::pathFor(const QString &part) const
+{
+    const QByteArray key = (m_owner + QLatin1Char('\n') + part).toUtf8();
+    return m_folder + QLatin1Char('/')
+        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(40))
+        + QStringLiteral(".json");
+}
+
+void KeptInbox::write(const QString &part, const Json &answer) const
+{
+    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+        return;
+    QFile::setPermissions(m_folder, kFolderPermissions);
+    // Not kept only costs the next start a moment, so a failure here says nothing.
+    QSaveFile file(pathFor(part));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(kFilePermissions);
+    file.write(QByteArray::fromStdString(answer.dump()));
+    file.commit();
+}
+
+std::optional<Json> KeptInbox::load(const QString &part) const
+{
+    if (m_folder.isEmpty())
+        return std::nullopt;
+    QFile file(pathFor(part));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxKeptBytes)
+        return std::nullopt;
+    return json::parse(file.readAll());
+}
+
+void KeptInbox::keepFolders(const Json &answer) const
+{
+    write(QStringLiteral("folders"), answer);
+}
+
+void KeptInbox::keepFirstPage(const std::optional<MailCategory> &category, const Json &answer) const
+{
+    write(pageFor(category), answer);
+}
+
+std::optional<KeptStart> KeptInbox::read(const std::optional<MailCategory> &category) const
+{
+    const std::optional<Json> folders = load(QStringLiteral("folders"));
+    const std::optional<Json> page = folders ? load(pageFor(category)) : std::nullopt;
+    if (!page)
+        return std::nullopt;
+    try {
+        return KeptStart{MailModels::folders(*folders), MailModels::page(*page)};
+    } catch (const MailModels::FormatError &) {
+    } catch (const Json::exception &) {
+    }
+    // Unreadable (an older format, a damaged disk): shown as nothing kept.
+    return std::nullopt;
+}

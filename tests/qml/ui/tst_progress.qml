@@ -16,8 +16,8 @@ Item {
         enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 100 } }
         exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 80 } }
         contentItem: Item {
-            CircularProgress {}
-            CircularProgress { x: 60; visible: false }
+            CircularProgress { id: shownProgress }
+            CircularProgress { id: hiddenProgress; x: 60; visible: false }
         }
     }
 
@@ -32,6 +32,21 @@ Item {
                 tryVerify(() => !popup.visible);
             }
             verify(!popup.visible);
+        }
+
+        // Each showing makes a fresh arc and hiding drops it.
+        function test_arcExistsOnlyWhileShown() {
+            popup.open();
+            tryVerify(() => popup.opened);
+            verify(findChild(shownProgress, "arc") !== null);
+            compare(findChild(hiddenProgress, "arc"), null);
+            hiddenProgress.visible = true;
+            verify(findChild(hiddenProgress, "arc") !== null);
+            hiddenProgress.visible = false;
+            tryVerify(() => findChild(hiddenProgress, "arc") === null);
+            popup.close();
+            tryVerify(() => !popup.visible);
+            tryVerify(() => findChild(shownProgress, "arc") === null);
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import QtQuick.Shapes
@@ -24,18 +25,14 @@ Item {
     Accessible.name: indeterminate ? "Carregando" : Math.round(value * 100) + "%"
 
     // The arc exists only while shown: a shape that leaves the window (a pop-up closing) and comes
-    // back crashes the software renderer, so each showing gets a fresh one.
-    Loader {
-        anchors.fill: parent
-        active: root.visible
-        sourceComponent: arc
-    }
-
-    Component {
-        id: arc
+    // back crashes the software renderer, so each showing gets a fresh one. A Repeater rather than
+    // a Loader: Qt 6.4's Loader cannot create a component bound to this file.
+    Repeater {
+        model: root.visible ? 1 : 0
 
         Shape {
-            id: shape
+            objectName: "arc"
+            anchors.fill: parent
             // Multisampling smooths the arc on the hardware renderers; the software one draws it smooth by itself.
             layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.samples: 4

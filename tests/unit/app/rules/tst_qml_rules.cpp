@@ -80,6 +80,37 @@ QString ownLevel(const QString &block)
     return out;
 }
 
+// What Qt 6.4 cannot make from a file that binds its components (pragma ComponentBehavior: Bound):
+// a Loader refuses them ("Cannot instantiate bound component outside its creation context"), a
+// ListView or GridView makes no header, footer or section delegate from them and says nothing, and
+// the kit's leading and trailing slots are Loaders. A Loader may still load a component it reads
+// from another object as it is (a slot of its own file's root, set by an unbound owner).
+QStringList boundComponentOffences(const QString &text)
+{
+    QStringList found;
+    if (!text.contains(QLatin1String("pragma ComponentBehavior: Bound")))
+        return found;
+    const auto lineOf = [&text](qsizetype at) { return int(text.left(at).count(QLatin1Char('\n'))) + 1; };
+    static const QRegularExpression loaded(QStringLiteral(
+        R"(\b(sourceComponent|leading|trailing)\s*:\s*+(?!null\b|\x22|[A-Za-z_]\w*\.\w+\s*[\n;}])[^\n]*)"));
+    auto it = loaded.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        found.append(QStringLiteral("%1: %2").arg(lineOf(match.capturedStart())).arg(match.captured().simplified()));
+    }
+    static const QRegularExpression view(QStringLiteral(R"((?<![\w.])(ListView|GridView)\s*\{)"));
+    static const QRegularExpression extra(QStringLiteral(R"(\b(header|footer|section\.delegate)\s*:)"));
+    it = view.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const qsizetype open = match.capturedEnd() - 1;
+        const qsizetype end = blockEnd(text, open);
+        if (end >= 0 && ownLevel(text.mid(open, end - open + 1)).contains(extra))
+            found.append(QStringLiteral("%1: a %2 header, footer or section").arg(lineOf(open)).arg(match.captured(1)));
+    }
+    return found;
+}
+
 } // namespace
 
 class TestQmlRules : public QObject
@@ -125,6 +156,44 @@ private Q_SLOTS:
         static const QRegularExpression attached(QStringLiteral(R"(\bToolTip\.text\s*:)"));
         const QStringList found = offences(qmlSources(), attached);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A bound file's component that Qt 6.4 cannot make is simply missing from the screen.
+    void boundFilesOnlyHandOverWhatQtCanMake()
+    {
+        QStringList found;
+        for (const Source &source : qmlSources()) {
+            for (const QString &offence : boundComponentOffences(source.text))
+                found.append(source.path + QLatin1Char(':') + offence);
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    void boundCheckSeesWhatQtCannotMake_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("offences");
+        QTest::newRow("loader of an inline item") << "Loader { sourceComponent: Item {} }" << 1;
+        QTest::newRow("loader of an own component") << "Loader { sourceComponent: arc }" << 1;
+        QTest::newRow("kit slot") << "ListRow { trailing: Component { Item {} } }" << 1;
+        QTest::newRow("list footer") << "ListView { footer: Item {} }" << 1;
+        QTest::newRow("list section") << "ListView { section.delegate: Item {} }" << 1;
+        QTest::newRow("choice of own components") << "Loader { sourceComponent: tile.wide ? wide : narrow }" << 1;
+        QTest::newRow("slot handed on") << "Loader { sourceComponent: root.trailing }" << 0;
+        QTest::newRow("no slot") << "ListRow { leading: \"back\"; trailing: null }" << 0;
+        QTest::newRow("pop-up header") << "Popup { header: Item {} }" << 0;
+        QTest::newRow("delegate's own header") << "ListView { delegate: Popup { header: Item {} } }" << 0;
+    }
+
+    void boundCheckSeesWhatQtCannotMake()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, offences);
+        const QString bound =
+            QStringLiteral("pragma ComponentBehavior: Bound\nimport QtQuick\nItem {\n%1\n}\n").arg(body);
+        QCOMPARE(boundComponentOffences(bound).size(), offences);
+        QVERIFY(
+            boundComponentOffences(QString(bound).remove(QStringLiteral("pragma ComponentBehavior: Bound"))).isEmpty());
     }
 
     // The rule's own check catches what it is meant to.

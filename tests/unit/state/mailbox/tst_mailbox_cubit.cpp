@@ -166,10 +166,11 @@ private Q_SLOTS:
     // elsewhere meanwhile is not undone. A failure keeps it on screen with the error.
     void startShowsTheKeptInboxUntilTheAnswers_data()
     {
-        QTest::addColumn<QString>("meanwhile"); // "", "open Arquivo", "fail"
+        QTest::addColumn<QString>("meanwhile"); // "", "open Arquivo", "fail", "no folders"
         QTest::newRow("answers replace it") << "";
         QTest::newRow("another folder opened meanwhile") << "open Arquivo";
         QTest::newRow("the service fails") << "fail";
+        QTest::newRow("the service lists no folder now") << "no folders";
     }
 
     void startShowsTheKeptInboxUntilTheAnswers()
@@ -192,6 +193,14 @@ private Q_SLOTS:
             repo->next(QStringLiteral("folders"))->fail(Failure(QStringLiteral("Sem conexão")));
             QCOMPARE(state().error, QStringLiteral("Sem conexão"));
             QCOMPARE(state().messages, before.mid(0, 50));
+            QVERIFY(!state().loading);
+            return;
+        }
+        if (meanwhile == QLatin1String("no folders")) {
+            repo->next(QStringLiteral("folders"))->answer(QList<Folder>());
+            QVERIFY(task.isReady());
+            QCOMPARE(state().current, std::nullopt);
+            QVERIFY(state().messages.isEmpty());
             QVERIFY(!state().loading);
             return;
         }

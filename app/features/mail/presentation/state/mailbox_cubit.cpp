@@ -218,6 +218,10 @@ QCoro::Task<> MailboxCubit::start()
         }
         if (!alive || epoch != m_startEpoch)
             co_return;
+    } else if (m_keptGeneration != 0) {
+        // The service lists no folder now: nothing kept stays on screen.
+        m_keptGeneration = 0;
+        emitFresh(std::nullopt, std::nullopt, CategoryCounts(), std::nullopt);
     }
     if (state().error)
         co_return; // not ready: the screen offers a retry that starts again

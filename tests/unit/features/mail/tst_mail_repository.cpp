@@ -264,6 +264,9 @@ private Q_SLOTS:
         QCOMPARE(repo.keptStart(tab(QStringLiteral("primary"))), std::nullopt);
         KeptInbox::forgetAll(folder);
         QVERIFY(!QFileInfo::exists(folder));
+        // An answer that comes after the account signed out is not kept.
+        awaitTask(repo.folders());
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void movedMessagesAreReadLeniently_data()

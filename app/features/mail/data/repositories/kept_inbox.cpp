@@ -9,12 +9,17 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <atomic>
+
 namespace {
 
 constexpr auto kFolderPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr auto kFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // A kept page larger than this is not the service's first page: it is not read.
 constexpr qint64 kMaxKeptBytes = 8 * 1024 * 1024;
+// Counts forgetAll calls: what was made before one never writes again (an answer may still come
+// for a mailbox whose account has just signed out).
+std::atomic<quint64> g_forgotten{0};
 
 QString pageFor(const std::optional<MailCategory> &category)
 {
@@ -26,6 +31,7 @@ QString pageFor(const std::optional<MailCategory> &category)
 KeptInbox::KeptInbox(QString folder, QString owner)
     : m_folder(std::move(folder))
     , m_owner(std::move(owner))
+    , m_epoch(g_forgotten.load())
 {
 }
 
@@ -36,6 +42,7 @@ QString KeptInbox::defaultFolder()
 
 void KeptInbox::forgetAll(const QString &folder)
 {
+    ++g_forgotten;
     if (!folder.isEmpty())
         QDir(folder).removeRecursively();
 }
@@ -50,7 +57,7 @@ QString KeptInbox::pathFor(const QString &part) const
 
 void KeptInbox::write(const QString &part, const Json &answer) const
 {
-    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+    if (m_folder.isEmpty() || m_epoch != g_forgotten.load() || !QDir().mkpath(m_folder))
         return;
     QFile::setPermissions(m_folder, kFolderPermissions);
     // Not kept only costs the next start a moment, so a failure here says nothing.

@@ -23,7 +23,10 @@ public:
 
     /** @brief Where the application keeps them. */
     [[nodiscard]] static QString defaultFolder();
-    /** @brief Drops everything kept, for every account (nobody is signed in any more). */
+    /**
+     * @brief Drops everything kept, for every account (nobody is signed in any more); a KeptInbox made
+     * before never writes again.
+     */
     static void forgetAll(const QString &folder);
 
     void keepFolders(const Json &answer) const;
@@ -38,4 +41,5 @@ private:
 
     QString m_folder;
     QString m_owner;
+    quint64 m_epoch;
 };

@@ -56,8 +56,9 @@ Item {
 
         function test_filterMenuListsTheFiltersInOrder() {
             const field = makeField();
-            mouseClick(findChild(field, "search-filters"));
-            const menu = findChild(field, "search-filter-menu");
+            const button = findChild(field, "search-filters");
+            mouseClick(button);
+            const menu = findChild(button, "search-filter-menu");
             tryVerify(() => menu.opened);
             const labels = [];
             for (let i = 0; i < 7; ++i)

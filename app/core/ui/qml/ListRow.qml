@@ -55,10 +55,10 @@ T.ItemDelegate {
             size: control.leadingIconSize
             color: control.leadingIconColor
         }
-        Loader {
-            active: control.leading !== null
-            visible: active
-            sourceComponent: control.leading
+        // Repeaters rather than Loaders: Qt 6.4 makes a bound component through a Repeater only.
+        Repeater {
+            model: control.leading !== null ? 1 : 0
+            delegate: control.leading
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -92,10 +92,9 @@ T.ItemDelegate {
             font: Theme.labelSmall
             color: Theme.onSurfaceVariant
         }
-        Loader {
-            active: control.trailing !== null
-            visible: active
-            sourceComponent: control.trailing
+        Repeater {
+            model: control.trailing !== null ? 1 : 0
+            delegate: control.trailing
         }
     }
 

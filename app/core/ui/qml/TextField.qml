@@ -210,10 +210,11 @@ FocusScope {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
 
-            Loader {
-                anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: root.trailing
-                active: root.trailing !== null
+            // A Repeater rather than a Loader: Qt 6.4 makes a bound component through a Repeater only.
+            Repeater {
+                model: root.trailing !== null ? 1 : 0
+                delegate: root.trailing
+                onItemAdded: (index, item) => item.y = Qt.binding(() => (trailingRow.height - item.height) / 2)
             }
             IconButton {
                 objectName: "revealButton"

@@ -82,17 +82,17 @@ QString ownLevel(const QString &block)
 
 // What Qt 6.4 cannot make from a file that binds its components (pragma ComponentBehavior: Bound):
 // a Loader refuses them ("Cannot instantiate bound component outside its creation context"), a
-// ListView or GridView makes no header, footer or section delegate from them and says nothing, and
-// the kit's leading and trailing slots are Loaders. A Loader may still load a component it reads
-// from another object as it is (a slot of its own file's root, set by an unbound owner).
+// ListView or GridView makes no header, footer or section delegate from them and says nothing. (The
+// kit's leading and trailing slots are Repeaters, which can.) A Loader may still load a component it
+// reads from another object as it is (a slot of its own file's root, set by an unbound owner).
 QStringList boundComponentOffences(const QString &text)
 {
     QStringList found;
     if (!text.contains(QLatin1String("pragma ComponentBehavior: Bound")))
         return found;
     const auto lineOf = [&text](qsizetype at) { return int(text.left(at).count(QLatin1Char('\n'))) + 1; };
-    static const QRegularExpression loaded(QStringLiteral(
-        R"(\b(sourceComponent|leading|trailing)\s*:\s*+(?!null\b|\x22|[A-Za-z_]\w*\.\w+\s*[\n;}])[^\n]*)"));
+    static const QRegularExpression loaded(
+        QStringLiteral(R"(\b(sourceComponent)\s*:\s*+(?!null\b|\x22|[A-Za-z_]\w*\.\w+\s*[\n;}])[^\n]*)"));
     auto it = loaded.globalMatch(text);
     while (it.hasNext()) {
         const auto match = it.next();
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("offences");
         QTest::newRow("loader of an inline item") << "Loader { sourceComponent: Item {} }" << 1;
         QTest::newRow("loader of an own component") << "Loader { sourceComponent: arc }" << 1;
-        QTest::newRow("kit slot") << "ListRow { trailing: Component { Item {} } }" << 1;
+        QTest::newRow("kit slot, a Repeater") << "ListRow { trailing: Component { Item {} } }" << 0;
         QTest::newRow("list footer") << "ListView { footer: Item {} }" << 1;
         QTest::newRow("list section") << "ListView { section.delegate: Item {} }" << 1;
         QTest::newRow("choice of own components") << "Loader { sourceComponent: tile.wide ? wide : narrow }" << 1;

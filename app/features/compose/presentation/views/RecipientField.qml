@@ -211,14 +211,14 @@ FocusScope {
         Item {
             id: trailingBox
             visible: field.trailing !== null
-            width: trailingLoader.width
+            width: childrenRect.width
             height: 40
 
-            Loader {
-                id: trailingLoader
-                anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: field.trailing
-                active: field.trailing !== null
+            // A Repeater rather than a Loader: Qt 6.4 makes a bound component through a Repeater only.
+            Repeater {
+                model: field.trailing !== null ? 1 : 0
+                delegate: field.trailing
+                onItemAdded: (index, item) => item.y = Qt.binding(() => (trailingBox.height - item.height) / 2)
             }
         }
     }

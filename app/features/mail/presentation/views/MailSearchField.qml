@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 
@@ -76,19 +77,19 @@ TextField {
             tooltip: "Filtros da busca"
             Accessible.name: "Filtros da busca"
             onClicked: {
-                filterMenuLoader.active = true;
-                const menu = filterMenuLoader.item as Menu;
-                menu.y = filtersButton.height;
-                menu.open();
+                filterMenus.active = true;
+                (filterMenus.object as Menu).open();
             }
 
-            // Made on first use: most runs never open it.
-            Loader {
-                id: filterMenuLoader
+            // Made on first use: most runs never open it. An Instantiator, as Qt 6.4 makes a bound
+            // component through it (not through a Loader).
+            Instantiator {
+                id: filterMenus
                 active: false
-                sourceComponent: Menu {
-                    id: filterMenu
+                delegate: Menu {
                     objectName: "search-filter-menu"
+                    parent: filtersButton
+                    y: filtersButton.height
                     MenuItem {
                         objectName: "filter-0"
                         text: field.filters[0].label

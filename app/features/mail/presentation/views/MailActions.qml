@@ -43,9 +43,9 @@ Item {
         if (MailRules.confirmsDelete(actionId, root.folder)) {
             dialogLoader.active = true;
             (dialogLoader.item as ConfirmDeleteDialog).ask(n, () => _apply(actionId, to, uids, n, done, shownOn));
-        }
-        else
+        } else {
             _apply(actionId, to, uids, n, done, shownOn);
+        }
     }
 
     function _apply(actionId, to, uids, n, done, host) {

@@ -439,7 +439,7 @@ bool KestrimMailApp::openSavedFile(const QString &path) const
     return m_platform.urlOpener && m_platform.urlOpener->open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
-std::shared_ptr<MailRepository> KestrimMailApp::mailRepositoryFor(const QString &address)
+std::shared_ptr<MailRepositoryImpl> KestrimMailApp::mailRepositoryFor(const QString &address)
 {
     std::optional<QString> mailbox;
     if (!address.isEmpty())
@@ -461,8 +461,7 @@ QObject *KestrimMailApp::createMailScope(QObject *owner, const QString &address)
     // Answers leave the user out even when the mailbox could not be named: the signed-in address.
     const QString signedIn = m_auth ? m_auth->state().email.value_or(QString()) : QString();
     // The open mailbox keeps its folders and first page for the next start, named by whose they are.
-    auto repository = std::make_shared<MailRepositoryImpl>(
-        MailRemoteDataSource(m_http, address.isEmpty() ? std::nullopt : std::optional<QString>(address)));
+    auto repository = mailRepositoryFor(address);
     repository->keepInbox(KeptInbox(KeptInbox::defaultFolder(),
                                     m_http->baseUri().toString() + QLatin1Char('\n') + signedIn.toLower()
                                         + QLatin1Char('\n') + address.toLower()));

@@ -20,6 +20,7 @@ class EngineHttp;
 class AccountsRepository;
 class AuthRepository;
 class MailRepository;
+class MailRepositoryImpl;
 class ContactsRepository;
 class PreferencesRepository;
 class FileSaver;
@@ -129,7 +130,7 @@ public:
     Q_INVOKABLE QObject *createShellActions(QObject *owner);
 
     /** @brief A mail repository bound to this mailbox (none: the signed-in one) over the shared client. */
-    std::shared_ptr<MailRepository> mailRepositoryFor(const QString &address);
+    std::shared_ptr<MailRepositoryImpl> mailRepositoryFor(const QString &address);
 
 Q_SIGNALS:
     void screenGenerationChanged();

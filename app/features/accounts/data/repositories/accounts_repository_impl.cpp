@@ -2,12 +2,11 @@
 #include "features/accounts/data/repositories/accounts_repository_impl.h"
 
 #include "core/network/failure.h"
+#include "core/network/kept_json.h"
 #include "features/accounts/data/models/account_models.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -66,16 +65,8 @@ QCoro::Task<KestrimAccount> AccountsRepositoryImpl::readAccount(QCoro::Task<Json
     const std::optional<KestrimAccount> account = parsed(answer);
     if (!account)
         throw Failure{failure_text::badAnswer};
-    if (!folder.isEmpty() && QDir().mkpath(folder)) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QSaveFile file(keptPath(folder, account->email));
-        // Only its owner may read it; a document that cannot be kept only costs the next start a moment.
-        if (file.open(QIODevice::WriteOnly)) {
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            file.write(QByteArray::fromStdString(answer.dump()));
-            file.commit();
-        }
-    }
+    if (!folder.isEmpty())
+        kept_json::write(folder, keptPath(folder, account->email), answer);
     co_return *account;
 }
 
@@ -83,10 +74,7 @@ QCoro::Task<std::optional<KestrimAccount>> AccountsRepositoryImpl::lastKnown(QSt
 {
     if (m_keptFolder.isEmpty())
         co_return std::nullopt;
-    QFile file(keptPath(m_keptFolder, email));
-    if (!file.open(QIODevice::ReadOnly))
-        co_return std::nullopt;
-    const std::optional<Json> document = json::parse(file.readAll());
+    const std::optional<Json> document = kept_json::read(keptPath(m_keptFolder, email));
     std::optional<KestrimAccount> account = document ? parsed(*document) : std::nullopt;
     if (!account || account->email.compare(email.trimmed(), Qt::CaseInsensitive) != 0)
         co_return std::nullopt;

@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/mail/data/repositories/kept_inbox.h"
 
+#include "core/network/kept_json.h"
 #include "features/mail/data/models/mail_models.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <atomic>
 
 namespace {
 
-constexpr auto kFolderPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr auto kFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // A kept page larger than this is not the service's first page: it is not read.
 constexpr qint64 kMaxKeptBytes = 8 * 1024 * 1024;
 // Counts forgetAll calls: what was made before one never writes again (an answer may still come
@@ -57,26 +54,13 @@ QString KeptInbox::pathFor(const QString &part) const
 
 void KeptInbox::write(const QString &part, const Json &answer) const
 {
-    if (m_folder.isEmpty() || m_epoch != g_forgotten.load() || !QDir().mkpath(m_folder))
-        return;
-    QFile::setPermissions(m_folder, kFolderPermissions);
-    // Not kept only costs the next start a moment, so a failure here says nothing.
-    QSaveFile file(pathFor(part));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(kFilePermissions);
-    file.write(QByteArray::fromStdString(answer.dump()));
-    file.commit();
+    if (m_epoch == g_forgotten.load())
+        kept_json::write(m_folder, pathFor(part), answer);
 }
 
 std::optional<Json> KeptInbox::load(const QString &part) const
 {
-    if (m_folder.isEmpty())
-        return std::nullopt;
-    QFile file(pathFor(part));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxKeptBytes)
-        return std::nullopt;
-    return json::parse(file.readAll());
+    return m_folder.isEmpty() ? std::nullopt : kept_json::read(pathFor(part), kMaxKeptBytes);
 }
 
 void KeptInbox::keepFolders(const Json &answer) const

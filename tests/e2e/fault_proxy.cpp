@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace {
 
 QByteArray headerValue(const QList<QByteArray> &lines, const QByteArray &name)
@@ -106,6 +108,26 @@ private:
             }
         }
 
+        m_lines = lines;
+        m_end = end;
+        m_bodyLength = bodyLength;
+        m_path = path;
+        for (const Held &rule : std::as_const(m_proxy->m_holds)) {
+            if (rule.method == method && path.startsWith(rule.pathPrefix)) {
+                m_proxy->m_held.append(this);
+                return;
+            }
+        }
+        forward();
+    }
+
+public:
+    void forward()
+    {
+        const QList<QByteArray> &lines = m_lines;
+        const qsizetype end = m_end;
+        const qsizetype bodyLength = m_bodyLength;
+        const QByteArray &path = m_path;
         // Forward with a connection of its own: one request, then both sides close.
         // The service answers only requests addressed to itself, so the Host names the service, as a
         // reverse proxy's would.
@@ -214,6 +236,10 @@ private:
     QTcpSocket *m_client;
     QTcpSocket *m_upstream = nullptr;
     QByteArray m_request;
+    QList<QByteArray> m_lines;
+    qsizetype m_end = 0;
+    qsizetype m_bodyLength = 0;
+    QByteArray m_path;
     QByteArray m_answerCopy;
     bool m_handled = false;
     bool m_stream = false;
@@ -253,6 +279,21 @@ void FaultProxy::failAll(const QByteArray &method, const QByteArray &pathPrefix,
                          const QByteArray &contentType, const QByteArray &body)
 {
     m_lasting.append({method, pathPrefix, status, contentType, body});
+}
+
+void FaultProxy::holdAll(const QByteArray &method, const QByteArray &pathPrefix)
+{
+    m_holds.append({method, pathPrefix});
+}
+
+void FaultProxy::releaseHeld()
+{
+    m_holds.clear();
+    const QList<QPointer<Exchange>> held = std::exchange(m_held, {});
+    for (const QPointer<Exchange> &exchange : held) {
+        if (exchange)
+            exchange->forward();
+    }
 }
 
 void FaultProxy::silenceStreams()

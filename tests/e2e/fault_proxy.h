@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTcpServer>
@@ -59,6 +60,10 @@ public:
                  const QByteArray &contentType = "application/json; charset=utf-8",
                  const QByteArray &body = R"({"error":"Serviço indisponível.","code":"unavailable"})");
     void clearFailures() { m_lasting.clear(); }
+    /** Keeps every request matching the method and path unanswered (not forwarded) until releaseHeld(). */
+    void holdAll(const QByteArray &method, const QByteArray &pathPrefix);
+    /** Forwards the held requests and holds no more. */
+    void releaseHeld();
     /** Keeps every event stream open now, forwarding nothing more of it. */
     void silenceStreams();
     /** How many requests matching the method and path came through (answered by the proxy or not). */
@@ -94,6 +99,12 @@ private:
     Faults m_faults;
     QList<OneShot> m_oneShots;
     QList<Lasting> m_lasting;
+    struct Held {
+        QByteArray method;
+        QByteArray pathPrefix;
+    };
+    QList<Held> m_holds;
+    QList<QPointer<Exchange>> m_held;
     QList<std::pair<QByteArray, QByteArray>> m_seen;
     QRandomGenerator m_random;
     Counters m_counters;

@@ -9,7 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDir>
 #include <QQuickItem>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -90,6 +92,48 @@ private Q_SLOTS:
         QVERIFY(h.waitFor([&] { return showsSubject(h, QStringLiteral("Depois da queda")); },
                           QStringLiteral("the mail that came meanwhile"), 30000));
         QCOMPARE(h.text(QStringLiteral("compose-body")), QStringLiteral("Três parágrafos que não podem sumir."));
+        QVERIFY2(h.scriptFaults().isEmpty(), qPrintable(h.scriptFaults().join(QLatin1Char('\n'))));
+    }
+
+    // The inbox a start opens shows what it listed last time, even while the service cannot list it;
+    // signing out leaves none of it on this computer.
+    void theLastInboxShowsWhileTheServiceCannotListIt()
+    {
+        FaultProxy proxy(10);
+        WindowHarness h({}, throughProxy(proxy));
+        QVERIFY(h.isReady());
+        QVERIFY(h.signIn());
+        const QString subject = QStringLiteral("Guardada para a próxima vez");
+        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), subject, QString()) > 0);
+        QVERIFY(h.waitFor([&] { return showsSubject(h, subject); }, QStringLiteral("the delivered message")));
+        const QString kept = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            + QStringLiteral("/inbox");
+        QVERIFY(h.waitFor([&] { return QDir(kept).entryList(QDir::Files).size() >= 2; },
+                          QStringLiteral("the folder list and first page kept")));
+
+        // The service takes its time to list the folders and their messages (the renewal answers).
+        proxy.holdAll("GET", "/v1/folders");
+        QVERIFY(h.restart());
+        QVERIFY(h.waitSignedIn());
+        QVERIFY(h.waitFor([&] { return showsSubject(h, subject); }, QStringLiteral("the kept inbox on screen")));
+        QVERIFY(proxy.requestsTo("GET", "/v1/folders") > 0);
+        const QString later = QStringLiteral("Chegou durante a partida");
+        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("joao@exemplo.com.br"), later, QString()) > 0);
+        proxy.releaseHeld();
+        QVERIFY(h.waitFor([&] { return showsSubject(h, later); }, QStringLiteral("the answers in its place")));
+
+        // A start the service cannot list at all offers its retry, as without a kept inbox.
+        proxy.failAll("GET", "/v1/folders", 503);
+        QVERIFY(h.restart());
+        QVERIFY(h.waitSignedIn());
+        QVERIFY(h.waitForItem(QStringLiteral("retryButton")));
+        proxy.clearFailures();
+        QVERIFY(h.click(QStringLiteral("retryButton")));
+        QVERIFY(h.waitFor([&] { return showsSubject(h, later); }, QStringLiteral("the inbox after the retry")));
+
+        QVERIFY(h.click(QStringLiteral("signOut")));
+        QVERIFY(h.waitForItem(QStringLiteral("loginPage")));
+        QVERIFY(h.waitFor([&] { return !QDir(kept).exists(); }, QStringLiteral("nothing of the inbox left")));
         QVERIFY2(h.scriptFaults().isEmpty(), qPrintable(h.scriptFaults().join(QLatin1Char('\n'))));
     }
 

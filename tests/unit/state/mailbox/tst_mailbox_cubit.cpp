@@ -163,7 +163,7 @@ private Q_SLOTS:
     }
 
     // What the inbox listed last time shows before any answer; the answers replace it, and going
-    // elsewhere meanwhile is not undone. A failure keeps it on screen with the error.
+    // elsewhere meanwhile is not undone. A failure is a failed start, with its retry.
     void startShowsTheKeptInboxUntilTheAnswers_data()
     {
         QTest::addColumn<QString>("meanwhile"); // "", "open Arquivo", "fail", "no folders"
@@ -185,13 +185,14 @@ private Q_SLOTS:
         QCOMPARE(state().messages, before.mid(0, 50));
         QCOMPARE(state().categories, tabCounts());
         QVERIFY2(state().loading, "no further page is asked for while the answers are on their way");
-        QVERIFY(!state().ready);
+        QVERIFY2(state().ready, "the screen shows it");
         cubit->loadMore();
         QCOMPARE(requests(QStringLiteral("messages")), 0);
 
         if (meanwhile == QLatin1String("fail")) {
             repo->next(QStringLiteral("folders"))->fail(Failure(QStringLiteral("Sem conexão")));
             QCOMPARE(state().error, QStringLiteral("Sem conexão"));
+            QVERIFY2(!state().ready, "a start that fails offers its retry");
             QCOMPARE(state().messages, before.mid(0, 50));
             QVERIFY(!state().loading);
             return;

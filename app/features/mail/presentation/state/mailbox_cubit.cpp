@@ -122,13 +122,15 @@ bool MailboxCubit::showKept(const KeptStart &kept, const std::optional<MailCateg
         return false;
     emitFresh(*inbox, category, category ? kept.page.categories : CategoryCounts(), std::nullopt);
     const bool tabOpen = category.has_value();
-    // Loading until the service's answers replace it, so no further page is asked for meanwhile.
+    // Ready, so the screen shows it; loading until the service's answers replace it, so no further
+    // page is asked for meanwhile.
     emitState(
         state().copyWith({.folders = kept.folders,
                           .messages = kept.page.messages,
                           .page = kept.page.page,
                           .hasMore = kept.page.hasMore(),
                           .loading = true,
+                          .ready = true,
                           .tabs = tabOpen && !kept.page.tabs.isEmpty() ? std::optional(kept.page.tabs) : std::nullopt,
                           .total = kept.page.total}));
     return true;
@@ -200,6 +202,9 @@ QCoro::Task<> MailboxCubit::start()
         co_return;
     if (failed) {
         emitFailure(*failed);
+        // A start that fails offers its retry, kept rows or not.
+        if (m_keptGeneration != 0)
+            emitState(state().copyWith({.ready = false}));
         co_return;
     }
     const bool inboxFirst = first && first->role == FolderRole::inbox && first->name == kInboxName;
@@ -223,8 +228,12 @@ QCoro::Task<> MailboxCubit::start()
         m_keptGeneration = 0;
         emitFresh(std::nullopt, std::nullopt, CategoryCounts(), std::nullopt);
     }
-    if (state().error)
-        co_return; // not ready: the screen offers a retry that starts again
+    if (state().error) {
+        // Not ready: the screen offers a retry that starts again.
+        if (state().ready)
+            emitState(state().copyWith({.ready = false}));
+        co_return;
+    }
     emitState(state().copyWith({.ready = true}));
     m_events = m_repository->events().listen([this](const MailEvent &event) { handleEvent(event); });
 }

@@ -170,29 +170,53 @@ Item {
                 compare(entries[0].text, "Mover para Trabalho");
         }
 
+        // Opens a mailbox's menu and gives its entry, once shown.
+        function mailboxMenuEntry(page, spaceId, email, value) {
+            const c = card(page, spaceId);
+            mouseClick(findChild(c, "mailbox-menu-" + email));
+            const menu = findChild(c, "mailbox-menu");
+            tryVerify(() => menu.opened);
+            const item = findChild(c, value);
+            verify(item, value);
+            tryVerify(() => item.visible && item.height > 0);
+            return item;
+        }
+
         function test_moveMailboxAndItsFailure() {
             const page = makePage();
-            const button = findChild(card(page, "trabalho"), "mailbox-menu-ana@padaria.com.br");
-            mouseClick(button);
-            const item = findChild(button, "move:vazio");
-            tryVerify(() => item.visible && item.height > 0);
-            mouseClick(item);
+            mouseClick(mailboxMenuEntry(page, "trabalho", "ana@padaria.com.br", "move:vazio"));
             compare(fakeAccounts.lastCall(), ["move", "ana@padaria.com.br", "vazio"]);
             fakeAccounts.answer(0, "Sem conexão com o servidor.");
             compare(page.snackHost.currentText, "Sem conexão com o servidor.");
         }
 
+        // The account can change while a menu is open (an event from the service): the rows are made
+        // anew, and the menu still acts on the mailbox it was opened for.
+        function test_anOpenMenuOutlivesItsRow() {
+            failOnWarning(/TypeError/);
+            const page = makePage();
+            const c = card(page, "pessoal");
+            const oldRow = findChild(c, "mailbox-ana.souza@gmail.com");
+            const item = mailboxMenuEntry(page, "pessoal", "ana.souza@gmail.com", "move:trabalho");
+            const spaces = fx.threeSpaces();
+            spaces[0].mailboxes.push(fx.mailbox("ana@exemplo.com.br"));
+            fakeAccounts.spaces = spaces;
+            tryVerify(() => findChild(c, "mailbox-ana.souza@gmail.com") !== oldRow);
+            verify(findChild(c, "mailbox-menu").opened);
+            mouseClick(item);
+            compare(fakeAccounts.lastCall(), ["move", "ana.souza@gmail.com", "trabalho"]);
+        }
+
         function test_removeAsksFirst() {
             const page = makePage();
-            const button = findChild(card(page, "pessoal"), "mailbox-menu-ana.souza@gmail.com");
-            findChild(button, "remove").triggered();
+            mouseClick(mailboxMenuEntry(page, "pessoal", "ana.souza@gmail.com", "remove"));
             let dialog = openedDialog(page);
             compare(dialog.title, "Remover ana.souza@gmail.com?");
             mouseClick(inDialog(dialog, "remove-cancel"));
             tryCompare(page, "currentDialog", null);
             compare(fakeAccounts.calls.length, 0);
 
-            findChild(button, "remove").triggered();
+            mouseClick(mailboxMenuEntry(page, "pessoal", "ana.souza@gmail.com", "remove"));
             dialog = openedDialog(page);
             mouseClick(inDialog(dialog, "remove-confirm"));
             compare(fakeAccounts.calls, [["unlink", "ana.souza@gmail.com"]]);
@@ -201,8 +225,7 @@ Item {
 
         function test_passwordEntryOpensThePasswordDialog() {
             const page = makePage();
-            const button = findChild(card(page, "pessoal"), "mailbox-menu-ana.souza@gmail.com");
-            findChild(button, "password").triggered();
+            mouseClick(mailboxMenuEntry(page, "pessoal", "ana.souza@gmail.com", "password"));
             const dialog = openedDialog(page);
             compare(dialog.email, "ana.souza@gmail.com");
             compare(dialog.title, "Atualizar senha");

@@ -63,6 +63,16 @@ Rectangle {
             card.removeRequested(email);
     }
 
+    // One menu for every mailbox row, kept by the card: a row is made anew whenever the account
+    // changes, and an open menu must still act on the mailbox it was opened for.
+    function openMailboxMenu(button, mailbox) {
+        mailboxMenu.email = mailbox.email;
+        mailboxMenu.entries = card.mailboxEntries(mailbox);
+        // Placed on the card, which outlives the row and its button.
+        const at = button.mapToItem(card, 0, button.height);
+        mailboxMenu.popup(at.x, at.y);
+    }
+
     objectName: "space-card-" + spaceId
     implicitHeight: column.implicitHeight + 16
     radius: 12
@@ -194,26 +204,31 @@ Rectangle {
                         Accessible.name: tooltip + " " + row.modelData.email
                         // A primary mailbox in the only space has nothing to offer.
                         enabled: row.entries.length > 0
-                        onClicked: mailboxMenu.popup(mailboxMenuButton, 0, mailboxMenuButton.height)
-
-                        Menu {
-                            id: mailboxMenu
-
-                            Instantiator {
-                                model: row.entries
-                                delegate: MenuItem {
-                                    required property var modelData
-                                    objectName: modelData.value
-                                    text: modelData.text
-                                    onTriggered: card.choose(row.modelData.email, modelData.value)
-                                }
-                                onObjectAdded: (index, object) => mailboxMenu.insertItem(index, object)
-                                onObjectRemoved: (index, object) => mailboxMenu.removeItem(object)
-                            }
-                        }
+                        onClicked: card.openMailboxMenu(mailboxMenuButton, row.modelData)
                     }
                 }
             }
+        }
+    }
+
+    Menu {
+        id: mailboxMenu
+
+        property string email: ""
+        property var entries: []
+
+        objectName: "mailbox-menu"
+
+        Instantiator {
+            model: mailboxMenu.entries
+            delegate: MenuItem {
+                required property var modelData
+                objectName: modelData.value
+                text: modelData.text
+                onTriggered: card.choose(mailboxMenu.email, modelData.value)
+            }
+            onObjectAdded: (index, object) => mailboxMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => mailboxMenu.removeItem(object)
         }
     }
 }

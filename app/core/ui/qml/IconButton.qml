@@ -84,12 +84,8 @@ T.Button {
     }
 
     // Made on the first hover only: lists hold many of these buttons, and most are never hovered.
-    Loader {
-        active: control.tooltip !== "" && control.hovered
-        sourceComponent: ToolTip {
-            parent: control
-            text: control.tooltip
-            visible: !control.down
-        }
+    LazyToolTip {
+        text: control.tooltip
+        shown: control.hovered && !control.down
     }
 }

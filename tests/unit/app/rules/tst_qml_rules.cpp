@@ -83,20 +83,30 @@ QString ownLevel(const QString &block)
 // What Qt 6.4 cannot make from a file that binds its components (pragma ComponentBehavior: Bound):
 // a Loader refuses them ("Cannot instantiate bound component outside its creation context"), a
 // ListView or GridView makes no header, footer or section delegate from them and says nothing. (The
-// kit's leading and trailing slots are Repeaters, which can.) A Loader may still load a component it
-// reads from another object as it is (a slot of its own file's root, set by an unbound owner).
+// kit's leading and trailing slots are Repeaters and its Slot an Instantiator, which can.) A Loader
+// may still load a component it reads from another object as it is (a slot of its own file's root,
+// set by an unbound owner).
 QStringList boundComponentOffences(const QString &text)
 {
     QStringList found;
     if (!text.contains(QLatin1String("pragma ComponentBehavior: Bound")))
         return found;
     const auto lineOf = [&text](qsizetype at) { return int(text.left(at).count(QLatin1Char('\n'))) + 1; };
+    static const QRegularExpression loader(QStringLiteral(R"((?<![\w.])Loader\s*\{)"));
     static const QRegularExpression loaded(
         QStringLiteral(R"(\b(sourceComponent)\s*:\s*+(?!null\b|\x22|[A-Za-z_]\w*\.\w+\s*[\n;}])[^\n]*)"));
-    auto it = loaded.globalMatch(text);
+    auto it = loader.globalMatch(text);
     while (it.hasNext()) {
         const auto match = it.next();
-        found.append(QStringLiteral("%1: %2").arg(lineOf(match.capturedStart())).arg(match.captured().simplified()));
+        const qsizetype open = match.capturedEnd() - 1;
+        const qsizetype end = blockEnd(text, open);
+        if (end < 0)
+            continue;
+        const auto own = loaded.match(ownLevel(text.mid(open, end - open + 1)));
+        if (own.hasMatch())
+            found.append(QStringLiteral("%1: %2 (the kit's Slot can make it)")
+                             .arg(lineOf(open))
+                             .arg(own.captured().simplified()));
     }
     static const QRegularExpression view(QStringLiteral(R"((?<![\w.])(ListView|GridView)\s*\{)"));
     static const QRegularExpression extra(QStringLiteral(R"(\b(header|footer|section\.delegate)\s*:)"));
@@ -180,6 +190,9 @@ private Q_SLOTS:
         QTest::newRow("list section") << "ListView { section.delegate: Item {} }" << 1;
         QTest::newRow("choice of own components") << "Loader { sourceComponent: tile.wide ? wide : narrow }" << 1;
         QTest::newRow("slot handed on") << "Loader { sourceComponent: root.trailing }" << 0;
+        QTest::newRow("the kit's Slot") << "Slot { sourceComponent: Item {} }" << 0;
+        QTest::newRow("a loader inside a slot's item")
+            << "Slot { sourceComponent: Item { Loader { sourceComponent: Item {} } } }" << 1;
         QTest::newRow("no slot") << "ListRow { leading: \"back\"; trailing: null }" << 0;
         QTest::newRow("pop-up header") << "Popup { header: Item {} }" << 0;
         QTest::newRow("delegate's own header") << "ListView { delegate: Popup { header: Item {} } }" << 0;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import Kestrim.App
@@ -150,7 +151,7 @@ Rectangle {
         function onComposeRequested() { page.takeAsked(); }
     }
 
-    Loader {
+    Slot {
         id: stateLoader
         anchors.fill: parent
         active: page.mailbox !== null && !page.ready
@@ -172,7 +173,7 @@ Rectangle {
         }
     }
 
-    Loader {
+    Slot {
         id: viewLoader
         objectName: "mailbox-view"
         anchors.fill: parent

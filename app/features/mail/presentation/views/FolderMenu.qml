@@ -4,8 +4,8 @@ import QtQuick
 import Kestrim.Ui
 import QtQuick.Templates as T
 
-// The navigation column of the mailbox screen: the space switcher (`header`, which reads `wide`
-// from its Loader parent), the compose button, the main folders with their unread counts,
+// The navigation column of the mailbox screen: the space switcher (`header`, whose `expanded`
+// follows the menu's `wide`), the compose button, the main folders with their unread counts,
 // "Mais"/"Menos" for the less used folders, and the fixed entries. Expanded it is 256 wide, as a
 // rail 72; the content turns wide only once 240 is really available, so a widening menu keeps
 // the rail form until then.
@@ -105,12 +105,19 @@ Item {
             y: 8
             width: flick.width
 
-            Loader {
+            Slot {
+                id: headerSlot
                 objectName: "menuHeader"
-                property bool wide: menu.wide
                 width: parent.width
                 active: menu.header !== null
                 sourceComponent: menu.header
+            }
+            // The header is drawn wide with the menu.
+            Binding {
+                target: headerSlot.item
+                when: headerSlot.item !== null
+                property: "expanded"
+                value: menu.wide
             }
 
             Item {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
@@ -208,12 +209,13 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Loader {
+            Slot {
                 id: sideMenu
                 objectName: "side-menu"
                 active: !view.narrow
+                fill: false
                 height: parent.height
-                width: item ? (item as Item).width : 0
+                width: implicitWidth
                 sourceComponent: FolderMenu {
                     height: sideMenu.height
                     expanded: view.menuPinned
@@ -351,12 +353,11 @@ Item {
 
     Component {
         id: spaceSwitcher
-        // The menu's header Loader tells whether the menu is drawn wide.
+        // The folder menu tells it whether it is drawn wide (its `expanded`).
         SpaceSwitcher {
             spaces: view.accounts.spaces
             spaceId: view.accounts.spaceId
             mailbox: view.accounts.mailbox
-            expanded: parent ? parent.wide : true
             onSpaceChosen: (id) => view.accounts.selectSpace(id)
             onMailboxChosen: (email) => view.accounts.selectMailbox(email)
         }
@@ -370,7 +371,7 @@ Item {
         rightPadding: 0
 
         // Only the narrow layout has a drawer, so the menu's entries exist once on the screen.
-        Loader {
+        Slot {
             objectName: "drawer-menu"
             anchors.fill: parent
             active: view.narrow

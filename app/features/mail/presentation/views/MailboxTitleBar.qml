@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kestrim.Ui
@@ -123,7 +124,7 @@ Rectangle {
             Accessible.name: tooltip
             onClicked: bar.readingPaneClicked()
         }
-        Loader {
+        Slot {
             id: switcher
             objectName: "mailbox-switcher"
             active: bar.hasSwitcher

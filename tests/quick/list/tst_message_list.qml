@@ -213,6 +213,7 @@ Item {
             const view = page.pane.list.view;
             const more = findChild(view, "list-more");
             verify(more);
+            verify(more.visible, "the endless list's end says more is coming");
             compare(fakeMailbox.calls, []);
             const remainingAt = (y) => view.originY + view.contentHeight - (y + view.height);
             view.contentY = view.originY + view.contentHeight - view.height - 1510;

@@ -82,10 +82,11 @@ QString ownLevel(const QString &block)
 
 // What Qt 6.4 cannot make from a file that binds its components (pragma ComponentBehavior: Bound):
 // a Loader refuses them ("Cannot instantiate bound component outside its creation context"), a
-// ListView or GridView makes no header, footer or section delegate from them and says nothing. (The
-// kit's leading and trailing slots are Repeaters and its Slot an Instantiator, which can.) A Loader
-// may still load a component it reads from another object as it is (a slot of its own file's root,
-// set by an unbound owner).
+// ListView or GridView makes no header, footer or section delegate from them and says nothing (one
+// made from a file of its own with Qt.createComponent is not the file's). (The kit's leading and
+// trailing slots are Repeaters and its Slot an Instantiator, which can.) A Loader may still load a
+// component it reads from another object as it is (a slot of its own file's root, set by an unbound
+// owner).
 QStringList boundComponentOffences(const QString &text)
 {
     QStringList found;
@@ -109,7 +110,8 @@ QStringList boundComponentOffences(const QString &text)
                              .arg(own.captured().simplified()));
     }
     static const QRegularExpression view(QStringLiteral(R"((?<![\w.])(ListView|GridView)\s*\{)"));
-    static const QRegularExpression extra(QStringLiteral(R"(\b(header|footer|section\.delegate)\s*:)"));
+    static const QRegularExpression extra(
+        QStringLiteral(R"(\b(header|footer|section\.delegate)\s*:(?!\s*Qt\.createComponent\())"));
     it = view.globalMatch(text);
     while (it.hasNext()) {
         const auto match = it.next();
@@ -188,6 +190,7 @@ private Q_SLOTS:
         QTest::newRow("kit slot, a Repeater") << "ListRow { trailing: Component { Item {} } }" << 0;
         QTest::newRow("list footer") << "ListView { footer: Item {} }" << 1;
         QTest::newRow("list section") << "ListView { section.delegate: Item {} }" << 1;
+        QTest::newRow("list footer from its file") << "ListView { footer: Qt.createComponent(\"Footer.qml\") }" << 0;
         QTest::newRow("choice of own components") << "Loader { sourceComponent: tile.wide ? wide : narrow }" << 1;
         QTest::newRow("slot handed on") << "Loader { sourceComponent: root.trailing }" << 0;
         QTest::newRow("the kit's Slot") << "Slot { sourceComponent: Item {} }" << 0;

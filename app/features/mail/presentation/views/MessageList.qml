@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import QtQuick.Templates as T
@@ -168,19 +169,13 @@ FocusScope {
             }
         }
 
-        footer: Item {
-            readonly property bool shown: !root.paged && !!root.mailbox && root.mailbox.hasMore
-            width: ListView.view ? ListView.view.width : 0
-            height: shown ? progress.height + 32 : 0
-            visible: shown
-
-            CircularProgress {
-                id: progress
-                objectName: "list-more"
-                anchors.centerIn: parent
-                size: 32
-                strokeWidth: 3
-            }
+        // From its own file: a list makes no footer declared in a file that binds its components.
+        footer: Qt.createComponent("MessageListFooter.qml")
+        Binding {
+            target: view.footerItem
+            when: view.footerItem !== null
+            property: "shown"
+            value: !root.paged && !!root.mailbox && root.mailbox.hasMore
         }
 
         onContentYChanged: root._maybeLoadMore()

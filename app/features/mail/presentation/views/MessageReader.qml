@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import Kestrim.Mail
@@ -291,7 +292,7 @@ FocusScope {
         }
     }
 
-    Loader {
+    Slot {
         id: bodyLoader
         anchors.fill: parent
         focus: true

@@ -91,21 +91,17 @@ Rectangle {
         color: Theme.primary
     }
 
+    // The row's form, made by file with the tile handed in, so it reads nothing of this file's scope.
     Loader {
         id: content
         width: parent.width
         height: parent.height - (tile.divider ? 1 : 0)
-        sourceComponent: tile.wide ? wideRow : compactRow
+        function make() {
+            setSource(tile.wide ? "WideMessageRow.qml" : "CompactMessageRow.qml", { owner: tile });
+        }
+        Component.onCompleted: make()
     }
-
-    Component {
-        id: compactRow
-        CompactMessageRow { owner: tile }
-    }
-    Component {
-        id: wideRow
-        WideMessageRow { owner: tile }
-    }
+    onWideChanged: content.make()
 
     Rectangle {
         visible: tile.divider

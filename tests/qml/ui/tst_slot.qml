@@ -23,6 +23,8 @@ Item {
             implicitWidth: 30
             implicitHeight: 20
             property string text: root.word
+            property Item parentAtStart: null
+            Component.onCompleted: parentAtStart = parent
         }
         onLoaded: root.loads += 1
     }
@@ -85,6 +87,7 @@ Item {
             compare(filled.item.objectName, "filled-item");
             compare((filled.item as Rectangle).width, 200, "the item fills a slot with a size");
             compare((filled.item as Rectangle).height, 100);
+            compare(filled.item.parentAtStart, filled, "made inside the slot, where its attached values are found");
             compare(filled.item.text, "primeiro", "reads this file's ids");
             root.word = "segundo";
             compare(filled.item.text, "segundo", "and follows them");

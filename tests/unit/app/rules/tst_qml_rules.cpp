@@ -84,7 +84,7 @@ QString ownLevel(const QString &block)
 // a Loader refuses them ("Cannot instantiate bound component outside its creation context"), a
 // ListView or GridView makes no header, footer or section delegate from them and says nothing (one
 // made from a file of its own with Qt.createComponent is not the file's). (The kit's leading and
-// trailing slots are Repeaters and its Slot an Instantiator, which can.) A Loader may still load a
+// trailing slots and its Slot are Repeaters, which can.) A Loader may still load a
 // component it reads from another object as it is (a slot of its own file's root, set by an unbound
 // owner).
 QStringList boundComponentOffences(const QString &text)

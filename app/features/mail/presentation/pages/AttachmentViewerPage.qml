@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import QtQuick.Layouts
@@ -67,7 +66,7 @@ T.Dialog {
         }
 
         // The image area, made anew for every image so each opens at its own fresh zoom.
-        Slot {
+        Loader {
             id: area
             anchors.fill: parent
             readonly property var attachmentIndex: viewer.cubit ? viewer.cubit.currentAttachment.index : undefined

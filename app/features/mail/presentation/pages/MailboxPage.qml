@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import Kestrim.App
@@ -151,7 +150,7 @@ Rectangle {
         function onComposeRequested() { page.takeAsked(); }
     }
 
-    Slot {
+    Loader {
         id: stateLoader
         anchors.fill: parent
         active: page.mailbox !== null && !page.ready
@@ -173,7 +172,7 @@ Rectangle {
         }
     }
 
-    Slot {
+    Loader {
         id: viewLoader
         objectName: "mailbox-view"
         anchors.fill: parent

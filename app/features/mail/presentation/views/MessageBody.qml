@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import Kestrim.Html
@@ -152,7 +151,7 @@ Flickable {
             visible: body.hasHtml
             darkApp: body.Theme.dark
 
-            Slot {
+            Loader {
                 id: htmlLoader
                 width: paper.contentWidth
                 active: body.hasHtml
@@ -199,7 +198,7 @@ Flickable {
             }
         }
 
-        Slot {
+        Loader {
             id: plainLoader
             Layout.fillWidth: true
             active: !body.hasHtml

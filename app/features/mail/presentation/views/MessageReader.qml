@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import Kestrim.Mail
@@ -292,7 +291,7 @@ FocusScope {
         }
     }
 
-    Slot {
+    Loader {
         id: bodyLoader
         anchors.fill: parent
         focus: true

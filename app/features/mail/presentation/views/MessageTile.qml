@@ -96,8 +96,14 @@ Rectangle {
         id: content
         width: parent.width
         height: parent.height - (tile.divider ? 1 : 0)
+        // 1 wide, 0 compact, -1 none made yet.
+        property int form: -1
         function make() {
-            setSource(tile.wide ? "WideMessageRow.qml" : "CompactMessageRow.qml", { owner: tile });
+            const wanted = tile.wide ? 1 : 0;
+            if (wanted === form)
+                return;
+            form = wanted;
+            setSource(wanted === 1 ? "WideMessageRow.qml" : "CompactMessageRow.qml", { owner: tile });
         }
         Component.onCompleted: make()
     }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 
@@ -54,7 +53,7 @@ FocusScope {
         viewRoot._reload();
     }
 
-    Slot {
+    Loader {
         id: loader
         anchors.fill: parent
         focus: true

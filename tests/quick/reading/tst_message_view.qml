@@ -497,7 +497,8 @@ Item {
             fakeMailbox.current = { name: "Lixeira", role: "trash", label: "Lixeira" }
             const view = shown(sample(), {}, { mailbox: fakeMailbox })
             mouseClick(findChild(view, "view-trash"))
-            const dialog = findChild(view, "confirm-delete-dialog")
+            // Pop-ups are found through their owners; the reader is the view's by its place only.
+            const dialog = findChild(view.reader, "confirm-delete-dialog")
             tryVerify(() => dialog.opened)
             compare(dialog.title, "Excluir para sempre?")
             compare(fakeMailbox.applied.length, 0)
@@ -533,7 +534,7 @@ Item {
             verify(button.visible)
             compare(button.tooltip, "Mover para aba")
             mouseClick(button)
-            const menu = findChild(view, "move-to-tab-menu")
+            const menu = findChild(view.reader, "move-to-tab-menu")
             tryVerify(() => menu.opened)
             compare(menu.count, 3)
             compare(menu.itemAt(0).text, "Tudo de contato@lojaazul.com.br vai para:")

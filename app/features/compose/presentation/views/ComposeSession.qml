@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 
@@ -103,7 +104,7 @@ FocusScope {
             compose.close()
     }
 
-    Loader {
+    Slot {
         id: formLoader
         anchors.fill: parent
         focus: true

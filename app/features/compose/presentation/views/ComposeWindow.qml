@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 
@@ -141,7 +142,7 @@ Item {
             visible: !root.minimized
             clip: true
 
-            Loader {
+            Slot {
                 id: sessionLoader
                 anchors.fill: parent
                 focus: true

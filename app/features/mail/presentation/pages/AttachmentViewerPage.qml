@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import QtQuick.Layouts
@@ -66,7 +67,7 @@ T.Dialog {
         }
 
         // The image area, made anew for every image so each opens at its own fresh zoom.
-        Loader {
+        Slot {
             id: area
             anchors.fill: parent
             readonly property var attachmentIndex: viewer.cubit ? viewer.cubit.currentAttachment.index : undefined

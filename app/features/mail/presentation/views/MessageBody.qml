@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import Kestrim.Html
@@ -151,7 +152,7 @@ Flickable {
             visible: body.hasHtml
             darkApp: body.Theme.dark
 
-            Loader {
+            Slot {
                 id: htmlLoader
                 width: paper.contentWidth
                 active: body.hasHtml
@@ -198,7 +199,7 @@ Flickable {
             }
         }
 
-        Loader {
+        Slot {
             id: plainLoader
             Layout.fillWidth: true
             active: !body.hasHtml

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 
@@ -53,7 +54,7 @@ FocusScope {
         viewRoot._reload();
     }
 
-    Loader {
+    Slot {
         id: loader
         anchors.fill: parent
         focus: true

@@ -4,8 +4,8 @@ import QtQuick
 // A Loader for files whose components are bound (pragma ComponentBehavior: Bound): Qt 6.4's Loader
 // refuses to make those ("outside its creation context"), a Repeater makes them. As with a Loader,
 // the item is made inside the slot (so attached values such as the theme are found from the
-// start), and when the slot is no longer active or gets another component its item is hidden and
-// its bindings end at once. The item fills the slot, and a slot given no size of its own takes the
+// start), and when the slot is no longer active or gets another component its item is hidden,
+// taken out of the window and its bindings end at once. The item fills the slot, and a slot given no size of its own takes the
 // item's implicit size; with `fill` off the item keeps its own size and the slot's implicit size is
 // that. Like a Loader it is a focus scope.
 FocusScope {
@@ -37,7 +37,10 @@ FocusScope {
         onItemRemoved: (index, gone) => {
             if (slot.current === gone)
                 slot.current = null;
+            // Out of the window at once, as a Loader does: the Repeater lets it go only later, and
+            // meanwhile it could keep the keyboard with its bindings already ended.
             gone.visible = false;
+            gone.parent = null;
         }
     }
 }

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 
@@ -104,7 +103,7 @@ FocusScope {
             compose.close()
     }
 
-    Slot {
+    Loader {
         id: formLoader
         anchors.fill: parent
         focus: true

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 
@@ -142,7 +141,7 @@ Item {
             visible: !root.minimized
             clip: true
 
-            Slot {
+            Loader {
                 id: sessionLoader
                 anchors.fill: parent
                 focus: true

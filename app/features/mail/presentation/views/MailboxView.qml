@@ -135,7 +135,8 @@ Item {
         const focused = Window.activeFocusItem;
         // Idle: no focus, focus on a container this screen sits in (the shell's), or on this
         // screen outside a text field.
-        let idle = focused === null || (focusHere.containsFocus && typeof focused.cursorPosition !== "number");
+        const inText = focused instanceof TextInput || focused instanceof TextEdit;
+        let idle = focused === null || (focusHere.containsFocus && !inText);
         for (let up = view.parent; up && !idle; up = up.parent)
             idle = up === focused;
         for (let up = focused; left && up && !idle; up = up.parent)

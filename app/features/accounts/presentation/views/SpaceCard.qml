@@ -65,9 +65,9 @@ Rectangle {
 
     // One menu for every mailbox row, kept by the card: a row is made anew whenever the account
     // changes, and an open menu must still act on the mailbox it was opened for.
-    function openMailboxMenu(button, mailbox) {
-        mailboxMenu.email = mailbox.email;
-        mailboxMenu.entries = card.mailboxEntries(mailbox);
+    function openMailboxMenu(button, email, entries) {
+        mailboxMenu.email = email;
+        mailboxMenu.entries = entries;
         // Placed on the card, which outlives the row and its button.
         const at = button.mapToItem(card, 0, button.height);
         mailboxMenu.popup(at.x, at.y);
@@ -204,7 +204,7 @@ Rectangle {
                         Accessible.name: tooltip + " " + row.modelData.email
                         // A primary mailbox in the only space has nothing to offer.
                         enabled: row.entries.length > 0
-                        onClicked: card.openMailboxMenu(mailboxMenuButton, row.modelData)
+                        onClicked: card.openMailboxMenu(mailboxMenuButton, row.modelData.email, row.entries)
                     }
                 }
             }

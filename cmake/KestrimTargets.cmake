@@ -5,6 +5,13 @@ function(kestrim_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# kestrim_small_code(target): a QML module's target is mostly the ahead-of-time compiled bindings
+# of its screens, glue that runs once per object made. Compiled for size it is a fifth smaller and
+# about as fast, and every page of it is resident once the screens are up.
+function(kestrim_small_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+endfunction()
+
 # kestrim_add_library(name SOURCES ... LIBS ...): a static library of app code (PIC, so app.so can take it).
 function(kestrim_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -61,6 +68,7 @@ function(kestrim_add_feature_qml target)
   if(ARG_SOURCES)
     kestrim_warnings(${target})
   endif()
+  kestrim_small_code(${target})
   string(REPLACE "." "_" _plugin_class "${ARG_URI}")
   set_property(GLOBAL APPEND PROPERTY KESTRIM_QML_PLUGIN_TARGETS "${target}plugin")
   set_property(GLOBAL APPEND PROPERTY KESTRIM_QML_PLUGIN_CLASSES "${_plugin_class}Plugin")

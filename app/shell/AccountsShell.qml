@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls as QQC
+import QtQuick.Templates as T
 import Kestrim.Ui
 import Kestrim.Accounts
 
@@ -66,7 +66,7 @@ Item {
     // A page's place on the stack, or -1 once it has left it (a popped page is destroyed, and a
     // list that still names it reads nothing from it).
     function stackIndex(page) {
-        const attached = page && page.QQC ? page.QQC.StackView : null
+        const attached = page && page.T ? page.T.StackView : null
         return attached && typeof attached.index === "number" ? attached.index : -1
     }
 
@@ -110,7 +110,7 @@ Item {
         }
         scopedPages = left
         if (lowest > 0)
-            stack.pop(stack.get(lowest - 1), QQC.StackView.Immediate)
+            stack.pop(stack.get(lowest - 1), T.StackView.Immediate)
     }
 
     function rebuild() {
@@ -137,13 +137,32 @@ Item {
         Accessible.name: text
     }
 
-    QQC.StackView {
+    T.StackView {
         id: stack
         anchors.top: offline.visible ? offline.bottom : parent.top
         anchors.bottom: parent.bottom
         width: parent.width
         initialItem: contentHost
         focus: true
+        // A styled StackView would load a whole controls style at start for these six slides.
+        pushEnter: Transition {
+            XAnimator { from: stack.width; to: 0; duration: 400; easing.type: Easing.OutCubic }
+        }
+        pushExit: Transition {
+            XAnimator { from: 0; to: -stack.width; duration: 400; easing.type: Easing.OutCubic }
+        }
+        popEnter: Transition {
+            XAnimator { from: -stack.width; to: 0; duration: 400; easing.type: Easing.OutCubic }
+        }
+        popExit: Transition {
+            XAnimator { from: 0; to: stack.width; duration: 400; easing.type: Easing.OutCubic }
+        }
+        replaceEnter: Transition {
+            XAnimator { from: stack.width; to: 0; duration: 400; easing.type: Easing.OutCubic }
+        }
+        replaceExit: Transition {
+            XAnimator { from: 0; to: -stack.width; duration: 400; easing.type: Easing.OutCubic }
+        }
     }
 
     Item {

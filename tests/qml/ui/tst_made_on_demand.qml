@@ -28,6 +28,13 @@ Item {
         CommandCenter {}
     }
 
+    Component {
+        id: buttonComponent
+        Button {
+            text: "Enviar"
+        }
+    }
+
     KitTestCase {
         name: "MadeOnDemand"
 
@@ -49,6 +56,30 @@ Item {
             tip.text = "";
             anchor.hovered = true;
             verify(!findChild(root, "lazy-tip"), "an empty text shows nothing");
+        }
+
+        function test_buttonPartsOnlyWhileShown_data() {
+            return [
+                { tag: "busy, indicator alone", kind: Button.Filled, busyText: "", part: "busy-indicator" },
+                { tag: "busy, indicator beside its text", kind: Button.Tonal, busyText: "Enviando", part: "busy-indicator" },
+                { tag: "shadow of an elevated button", kind: Button.Elevated, busyText: "", part: "button-shadow" }
+            ];
+        }
+
+        function test_buttonPartsOnlyWhileShown(data) {
+            const button = createTemporaryObject(buttonComponent, root, { kind: Button.Text, busyText: data.busyText });
+            verify(!findChild(button, "busy-indicator") && !findChild(button, "button-shadow"), "a plain button makes neither");
+            if (data.part === "busy-indicator")
+                button.busy = true;
+            else
+                button.kind = data.kind;
+            tryVerify(() => findChild(button, data.part) !== null && findChild(button, data.part).visible);
+            verify(findChild(button, data.part).width > 0);
+            if (data.part === "busy-indicator")
+                button.busy = false;
+            else
+                button.enabled = false;
+            tryVerify(() => findChild(button, data.part) === null, 1000, "gone once it no longer shows");
         }
 
         function test_paletteMadeWhenAsked() {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrim.Ui
 import QtQuick.Templates as T
@@ -75,12 +76,16 @@ T.Button {
                 size: control.icon.width
                 color: control.contentColor
             }
-            CircularProgress {
-                visible: control.showsBusyText
-                anchors.verticalCenter: parent.verticalCenter
-                size: 16
-                strokeWidth: 2
-                color: control.contentColor
+            // Busy indicators and the shadow are made only while they show: most buttons never need them.
+            Repeater {
+                model: control.showsBusyText ? 1 : 0
+                CircularProgress {
+                    objectName: "busy-indicator"
+                    y: (row.height - height) / 2
+                    size: 16
+                    strokeWidth: 2
+                    color: control.contentColor
+                }
             }
             Text {
                 textFormat: Text.PlainText
@@ -90,12 +95,15 @@ T.Button {
                 color: control.contentColor
             }
         }
-        CircularProgress {
-            visible: control.busy && !control.showsBusyText
-            anchors.centerIn: parent
-            size: control.busyIndicatorSize
-            strokeWidth: 2
-            color: control.contentColor
+        Repeater {
+            model: control.busy && !control.showsBusyText ? 1 : 0
+            CircularProgress {
+                objectName: "busy-indicator"
+                anchors.centerIn: parent
+                size: control.busyIndicatorSize
+                strokeWidth: 2
+                color: control.contentColor
+            }
         }
     }
 
@@ -103,11 +111,14 @@ T.Button {
         implicitWidth: 64
         implicitHeight: 40
 
-        Elevation {
-            anchors.fill: parent
-            visible: control.kind === Button.Elevated && control.enabled
-            level: control.hovered ? 2 : 1
-            radius: height / 2
+        Repeater {
+            model: control.kind === Button.Elevated && control.enabled ? 1 : 0
+            Elevation {
+                objectName: "button-shadow"
+                anchors.fill: parent
+                level: control.hovered ? 2 : 1
+                radius: height / 2
+            }
         }
         Rectangle {
             anchors.fill: parent

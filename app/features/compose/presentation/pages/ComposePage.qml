@@ -13,7 +13,7 @@ Rectangle {
     property var services: null
     property var accounts: null
     property var nav: null
-    property var snackHost: null
+    property SnackBarHost snackHost: null
 
     readonly property alias session: session
 

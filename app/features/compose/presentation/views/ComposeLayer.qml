@@ -19,7 +19,7 @@ Item {
     /** The shell's navigation: push(component, properties, scopeKey), pop(page). */
     property var nav: null
     /** The mailbox screen's SnackBarHost. */
-    property var snackHost: null
+    property SnackBarHost snackHost: null
     property bool mailboxOpen: true
     /** Width of the main window, which decides between the window and the page. */
     property real mainWindowWidth: Window.window ? Window.window.width : width

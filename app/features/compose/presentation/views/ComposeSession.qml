@@ -16,7 +16,7 @@ FocusScope {
     /** The accounts holder, for the sender and the open space's mailboxes; may be null. */
     property var accounts: null
     /** Where "Mensagem enviada" goes; none skips it. */
-    property var snackHost: null
+    property SnackBarHost snackHost: null
     /** The session's ComposeCubit, made once when the session is built. */
     property var compose: null
     /** The form, once built. */

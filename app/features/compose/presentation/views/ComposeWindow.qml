@@ -13,7 +13,7 @@ Item {
     property var host: null
     property var services: null
     property var accounts: null
-    property var snackHost: null
+    property SnackBarHost snackHost: null
 
     readonly property bool open: host ? host.isOpen : false
     readonly property bool minimized: open && host.minimized

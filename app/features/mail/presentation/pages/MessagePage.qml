@@ -36,7 +36,7 @@ FocusScope {
     property var services: null
     property var startCompose: null
     // The mailbox screen's snack bars: an action's outcome is told there, as the page goes.
-    property var snackHost: null
+    property SnackBarHost snackHost: null
 
     readonly property alias view: messageView
     readonly property alias pageSnackHost: snacks

@@ -15,7 +15,7 @@ FocusScope {
     property bool paged: false
     property var scope: null
     property var nav: null
-    property var snackHost: null
+    property SnackBarHost snackHost: null
     // The select-all strip, shown between the toolbar and the list.
     property var banner: null
 

@@ -21,7 +21,7 @@ Item {
     id: root
 
     property var mailbox: null
-    property var snackHost: null
+    property SnackBarHost snackHost: null
     // The folder whose role decides the question; the open one unless told otherwise.
     property var folder: mailbox ? mailbox.current : null
     // The question on screen while it waits for an answer.

@@ -18,7 +18,7 @@ Item {
     property var accounts: null
     property var nav: null
     property var services: null
-    property var snackHost: null
+    property SnackBarHost snackHost: null
     property string address: ""
     property string scopeKey: "repo:" + address
     // Starts a new message (no draft) or the given draft.

@@ -16,10 +16,10 @@ FocusScope {
     property var mailbox: null
     property string folder: ""
     property var uid: undefined
-    property var snackHost: null
+    property SnackBarHost snackHost: null
     // Where an action's outcome is told; the page's own snack bars unless the screen below
     // outlives the view (the narrow page closes as the action ends).
-    property var actionSnackHost: snackHost
+    property SnackBarHost actionSnackHost: snackHost
     property var startCompose: null
     property var services: null
     property bool showBack: false

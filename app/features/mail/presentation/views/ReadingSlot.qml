@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import Kestrim.Ui
 
 // The message view of the reading area, made anew for every message ("read:" and the uid), so
 // no state of one message carries over to the next. Closing or going back clears the selection.
@@ -11,7 +12,7 @@ Loader {
     property var mailbox: null
     property var scope: null
     property var services: null
-    property var snackHost: null
+    property SnackBarHost snackHost: null
     property var startCompose: null
     property bool showBack: false
     readonly property string key: active && mailbox && mailbox.selectedUid !== undefined && mailbox.selectedUid !== null

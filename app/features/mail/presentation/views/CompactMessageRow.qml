@@ -7,7 +7,7 @@ import QtQuick.Templates as T
 Item {
     id: row
 
-    required property var owner
+    required property MessageTile owner
 
     Avatar {
         id: avatar

@@ -8,7 +8,7 @@ import Kestrim.Mail
 Item {
     id: row
 
-    required property var owner
+    required property MessageTile owner
 
     // Made only while the pointer is over the row.
     function hoverActions() {

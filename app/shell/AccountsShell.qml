@@ -33,7 +33,7 @@ Item {
     Theme.seed: openSpace ? Spaces.spaceColor(openSpace) : undefined
 
     // What pushed pages and the content use to move around.
-    readonly property QtObject nav: QtObject {
+    readonly property Navigation nav: Navigation {
         /** Pushes a page (a Component or a URL); scopeKey ties it to the open mailbox's scope. */
         function push(page, properties, scopeKey) {
             // The stack made the page from a component or a URL, so it also frees it when popped.

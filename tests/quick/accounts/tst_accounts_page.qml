@@ -15,7 +15,7 @@ Item {
     Fixtures {
         id: fx
     }
-    QtObject {
+    Navigation {
         id: fakeNav
         property var popped: []
         function pop(page) {

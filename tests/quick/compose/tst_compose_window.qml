@@ -17,7 +17,7 @@ Item {
         autoHide: false
     }
 
-    QtObject {
+    Navigation {
         id: fakeNav
         property var pushed: []
         property var popped: []

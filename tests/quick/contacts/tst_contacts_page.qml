@@ -37,7 +37,7 @@ Item {
             return holder
         }
     }
-    QtObject {
+    Navigation {
         id: fakeNav
         property var popped: []
         function pop(page) { popped = popped.concat([page]) }

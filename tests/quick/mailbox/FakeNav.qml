@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import Kestrim.Ui
 
 // Stands in for the shell's navigation: pushed pages are made over `host` and recorded.
-QtObject {
+Navigation {
     id: nav
 
     property Item host: null

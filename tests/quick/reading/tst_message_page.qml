@@ -49,7 +49,7 @@ Item {
         }
     }
 
-    QtObject {
+    Navigation {
         id: fakeNav
         property var popped: []
         function pop(page) { popped.push(page) }

@@ -21,7 +21,7 @@ Item {
             return fakeSettings;
         }
     }
-    QtObject {
+    Navigation {
         id: fakeNav
         property var popped: []
         function pop(page) {

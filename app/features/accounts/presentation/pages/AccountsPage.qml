@@ -14,7 +14,7 @@ Rectangle {
     /** The AccountsCubit of the shell. */
     property var accounts: null
     /** The shell's navigation (pop). */
-    property var nav: null
+    property Navigation nav: null
     /** Opens an address in the browser (handed to the link dialog); the dialog's own default when null. */
     property var openExternal: null
     /** The dialog opened last, while it is open. */

@@ -12,7 +12,7 @@ Rectangle {
     property var draft: undefined
     property var services: null
     property var accounts: null
-    property var nav: null
+    property Navigation nav: null
     property SnackBarHost snackHost: null
 
     readonly property alias session: session

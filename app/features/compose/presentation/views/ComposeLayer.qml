@@ -17,7 +17,7 @@ Item {
     /** The root services: createCompose, auth. */
     property var services: null
     /** The shell's navigation: push(component, properties, scopeKey), pop(page). */
-    property var nav: null
+    property Navigation nav: null
     /** The mailbox screen's SnackBarHost. */
     property SnackBarHost snackHost: null
     property bool mailboxOpen: true

@@ -11,7 +11,7 @@ Rectangle {
 
     /** The root services: createContacts(owner). */
     property var services: null
-    property var nav: null
+    property Navigation nav: null
     /** The ContactsCubit, made when the page is built. */
     property var contacts: null
 

@@ -12,7 +12,7 @@ Rectangle {
 
     property var scope: null
     property var accounts: null
-    property var nav: null
+    property Navigation nav: null
     property var services: null
 
     // The screens this one places, by file; screen tests put stand-ins in their place.

@@ -32,7 +32,7 @@ FocusScope {
         if (page.liveSubject !== "")
             page.subject = page.liveSubject;
     }
-    property var nav: null
+    property Navigation nav: null
     property var services: null
     property var startCompose: null
     // The mailbox screen's snack bars: an action's outcome is told there, as the page goes.

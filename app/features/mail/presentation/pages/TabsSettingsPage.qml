@@ -13,7 +13,7 @@ Rectangle {
     /** The MailScope of the open mailbox: address, createTabsSettings(owner). */
     property var scope: null
     /** The shell's navigation (pop). */
-    property var nav: null
+    property Navigation nav: null
     /** The TabsSettingsCubit; made from the scope unless given. */
     property var settings: null
     /** Which cards are open, by tab id: cards are made again on every new state. */

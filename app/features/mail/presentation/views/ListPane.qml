@@ -14,7 +14,7 @@ FocusScope {
     // Pages of 50 (the wide and pane layouts) instead of every loaded message.
     property bool paged: false
     property var scope: null
-    property var nav: null
+    property Navigation nav: null
     property SnackBarHost snackHost: null
     // The select-all strip, shown between the toolbar and the list.
     property var banner: null

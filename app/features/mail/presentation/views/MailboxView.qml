@@ -16,7 +16,7 @@ Item {
     property var model: null
     property var scope: null
     property var accounts: null
-    property var nav: null
+    property Navigation nav: null
     property var services: null
     property SnackBarHost snackHost: null
     property string address: ""

@@ -27,7 +27,10 @@ Item {
         return "repo:" + (accounts.hasAccount ? accounts.mailbox : "") + "|mailbox:" + accounts.mailbox
     }
     readonly property var openSpace: accounts && accounts.space && accounts.space.id !== undefined ? accounts.space : null
-    readonly property string scopeKey: contentKey.startsWith("repo:") ? contentKey.split("|")[0] : ""
+    readonly property string scopeKey: scopeOf(contentKey)
+    function scopeOf(key) {
+        return key.startsWith("repo:") ? key.split("|")[0] : ""
+    }
 
     objectName: "accounts-shell"
     Theme.seed: openSpace ? Spaces.spaceColor(openSpace) : undefined
@@ -66,8 +69,13 @@ Item {
     // A page's place on the stack, or -1 once it has left it (a popped page is destroyed, and a
     // list that still names it reads nothing from it).
     function stackIndex(page) {
-        const attached = page && page.T ? page.T.StackView : null
-        return attached && typeof attached.index === "number" ? attached.index : -1
+        if (!page)
+            return -1
+        for (let i = 0; i < stack.depth; ++i) {
+            if (stack.get(i, T.StackView.DontLoad) === page)
+                return i
+        }
+        return -1
     }
 
     Component.onCompleted: {
@@ -114,7 +122,8 @@ Item {
     }
 
     function rebuild() {
-        dropScopedPages(scopeKey)
+        // From contentKey itself: this runs on its change, maybe before scopeKey has followed.
+        dropScopedPages(scopeOf(contentKey))
         if (contentKey === "loading")
             content.sourceComponent = loadingContent
         else if (contentKey === "empty")

@@ -77,6 +77,11 @@ Item {
         }
     }
 
+    Component {
+        id: plainPage
+        Item {}
+    }
+
     function spaceOf(color, mailboxes) {
         return { id: "s1", name: "Pessoal", color: color, icon: "person",
                  mailboxes: mailboxes.map(m => ({ email: m, primary: false, provider: "" })),
@@ -145,6 +150,34 @@ Item {
             fakeServices.accounts.set({ mailbox: "loja@kestrim.com.br" })
             tryVerify(() => findChild(shell, "mailbox:loja@kestrim.com.br") !== null)
             compare(fakeServices.scopes, ["ana@kestrim.com.br", "loja@kestrim.com.br"])
+        }
+
+        // A page pushed for the open mailbox leaves with it, with whatever lies above it; a page of no
+        // mailbox stays, and popping a page that has gone does nothing.
+        function test_pagesOfAMailboxLeaveWithIt() {
+            const shell = makeShell()
+            const s = spaceOf("#3366CC", ["ana@kestrim.com.br", "loja@kestrim.com.br"])
+            fakeServices.accounts.set({ ready: true, spaceId: "s1", space: s, spaces: [s], mailbox: "ana@kestrim.com.br" })
+            tryVerify(() => findChild(shell, "mailbox-page") !== null)
+            const nav = shell.nav
+            const anaKey = shell.scopeKey
+            verify(anaKey !== "")
+
+            const settings = nav.push(plainPage, {}, "")
+            const message = nav.push(plainPage, {}, anaKey)
+            nav.push(plainPage, {}, "")
+            tryCompare(nav, "depth", 4)
+            nav.pop(message)
+            tryCompare(nav, "depth", 2, 1000, "a page goes with those above it")
+            nav.pop(message)
+            compare(nav.depth, 2, "a page that has gone pops nothing")
+
+            nav.push(plainPage, {}, anaKey)
+            tryCompare(nav, "depth", 3)
+            fakeServices.accounts.set({ mailbox: "loja@kestrim.com.br" })
+            tryCompare(nav, "depth", 2, 1000, "the mailbox's page leaves with it")
+            nav.pop(settings)
+            tryCompare(nav, "depth", 1, 1000, "the page of no mailbox stayed")
         }
 
         function test_withoutAnAccountTheScopeIsBoundToNoMailbox() {

@@ -103,17 +103,27 @@ FocusScope {
             compose.close()
     }
 
+    // The form comes from its file with its holder handed in, so nothing here reads this file's
+    // ids from inside a component (a Loader makes no component bound to its file in Qt 6.4).
     Loader {
         id: formLoader
         anchors.fill: parent
         focus: true
-        active: session.compose !== null
-        sourceComponent: ComposeForm {
-            compose: session.compose
-            sendDelaySeconds: session.outbox ? session.outbox.delaySeconds : -1
-            onDiscardRequested: session.discard()
-            onSendDelayRequested: session.chooseSendDelay()
+    }
+    onComposeChanged: {
+        if (!compose) {
+            formLoader.source = ""
+            return
         }
+        formLoader.setSource("ComposeForm.qml", {
+            compose: compose,
+            sendDelaySeconds: Qt.binding(function () { return session.outbox ? session.outbox.delaySeconds : -1 })
+        })
+    }
+    Connections {
+        target: session.form
+        function onDiscardRequested() { session.discard() }
+        function onSendDelayRequested() { session.chooseSendDelay() }
     }
 
     SendDelayDialog {

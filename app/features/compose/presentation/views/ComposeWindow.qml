@@ -24,15 +24,30 @@ Item {
     readonly property alias frame: frame
     /** Whether the keyboard is in the compose window (its keys are then never the mailbox's). */
     readonly property bool hasFocus: frameFocus.containsFocus
-    readonly property var session: sessionLoader.item
+    readonly property ComposeSession session: sessionLoader.item as ComposeSession
 
     // A new session number means a new session; the same number keeps the one there is.
     readonly property int sessionKey: open ? host.sessionId : 0
-    onSessionKeyChanged: {
-        sessionLoader.active = false
-        sessionLoader.active = sessionKey > 0
+    onSessionKeyChanged: remakeSession()
+    Component.onCompleted: remakeSession()
+
+    // The session comes from its file with what it needs handed in, so nothing here reads this
+    // file's ids from inside a component (a Loader makes no component bound to its file in Qt 6.4).
+    function remakeSession() {
+        sessionLoader.source = ""
+        if (sessionKey <= 0)
+            return
+        sessionLoader.setSource("ComposeSession.qml", {
+            draft: Qt.binding(function () { return root.host.draft }),
+            services: Qt.binding(function () { return root.services }),
+            accounts: Qt.binding(function () { return root.accounts }),
+            snackHost: Qt.binding(function () { return root.snackHost })
+        })
     }
-    Component.onCompleted: sessionLoader.active = sessionKey > 0
+    Connections {
+        target: root.session
+        function onCloseRequested() { root.host.dismiss() }
+    }
 
     onMinimizedChanged: {
         if (!minimized && session)
@@ -145,14 +160,6 @@ Item {
                 id: sessionLoader
                 anchors.fill: parent
                 focus: true
-                active: false
-                sourceComponent: ComposeSession {
-                    draft: root.host.draft
-                    services: root.services
-                    accounts: root.accounts
-                    snackHost: root.snackHost
-                    onCloseRequested: root.host.dismiss()
-                }
             }
         }
 

@@ -38,7 +38,9 @@ Rectangle {
     readonly property bool sessionExpired: mailbox !== null && mailbox.sessionExpired
     readonly property bool tabsPreference: services && services.inboxTabs ? services.inboxTabs.value : true
     readonly property alias snackHost: snacks
-    readonly property var view: viewLoader.item
+    readonly property MailboxView view: viewLoader.item as MailboxView
+    readonly property BrandLoading loadingItem: stateLoader.item as BrandLoading
+    readonly property PasswordExpired expiredItem: stateLoader.item as PasswordExpired
     // Pages pushed from here whose closing the screen waits for.
     property Item tabsPage: null
     // The password prompt while it is open.
@@ -150,51 +152,73 @@ Rectangle {
         function onComposeRequested() { page.takeAsked(); }
     }
 
+    // The views below come from their files, with bindings to what they show handed in, so
+    // nothing here reads this file's ids from inside a component (Qt 6.4's Loader makes no
+    // component bound to its file). A Loader sizes its item before the item first lays out.
+    function showState() {
+        if (!stateLoader.wanted)
+            stateLoader.source = "";
+        else if (stateLoader.expired)
+            stateLoader.setSource("PasswordExpired.qml", { address: Qt.binding(() => page.address) });
+        else
+            stateLoader.setSource("qrc:/qt/qml/Kestrim/App/BrandLoading.qml", {
+                message: Qt.binding(() => page.mailbox ? page.mailbox.error : "")
+            });
+    }
+    function showView() {
+        if (!viewLoader.wanted) {
+            viewLoader.source = "";
+            return;
+        }
+        viewLoader.setSource("MailboxView.qml", {
+            mailbox: Qt.binding(() => page.mailbox),
+            model: Qt.binding(() => page.listModel),
+            scope: Qt.binding(() => page.scope),
+            accounts: Qt.binding(() => page.accounts),
+            nav: Qt.binding(() => page.nav),
+            services: Qt.binding(() => page.services),
+            snackHost: snacks,
+            address: Qt.binding(() => page.address),
+            scopeKey: Qt.binding(() => page.scopeKey),
+            listPaneSource: Qt.binding(() => page.listPaneSource),
+            messageViewSource: Qt.binding(() => page.messageViewSource),
+            messagePageSource: Qt.binding(() => page.messagePageSource),
+            startCompose: page.startCompose
+        });
+    }
+
     Loader {
         id: stateLoader
         anchors.fill: parent
-        active: page.mailbox !== null && !page.ready
-        sourceComponent: page.mailbox && page.mailbox.passwordExpired ? passwordExpiredView : loadingView
+        readonly property bool wanted: page.mailbox !== null && !page.ready
+        readonly property bool expired: wanted && page.mailbox.passwordExpired
+        onWantedChanged: page.showState()
+        onExpiredChanged: page.showState()
+        Component.onCompleted: page.showState()
     }
-    Component {
-        id: loadingView
-        BrandLoading {
-            message: page.mailbox ? page.mailbox.error : ""
-            onRetry: page.mailbox.startMailbox()
-        }
+    Connections {
+        target: page.loadingItem
+        function onRetry() { page.mailbox.startMailbox(); }
     }
-    Component {
-        id: passwordExpiredView
-        PasswordExpired {
-            address: page.address
-            onUpdatePassword: page.askPassword()
-            onRetry: page.mailbox.startMailbox()
-        }
+    Connections {
+        target: page.expiredItem
+        function onUpdatePassword() { page.askPassword(); }
+        function onRetry() { page.mailbox.startMailbox(); }
     }
 
     Loader {
         id: viewLoader
         objectName: "mailbox-view"
         anchors.fill: parent
-        active: page.ready
-        sourceComponent: MailboxView {
-            mailbox: page.mailbox
-            model: page.listModel
-            scope: page.scope
-            accounts: page.accounts
-            nav: page.nav
-            services: page.services
-            snackHost: snacks
-            address: page.address
-            scopeKey: page.scopeKey
-            listPaneSource: page.listPaneSource
-            messageViewSource: page.messageViewSource
-            messagePageSource: page.messagePageSource
-            startCompose: page.startCompose
-            onPasswordRequested: page.askPassword()
-            onTabSettingsRequested: page.openTabSettings()
-            onContactsRequested: page.openContacts()
-        }
+        readonly property bool wanted: page.ready
+        onWantedChanged: page.showView()
+        Component.onCompleted: page.showView()
+    }
+    Connections {
+        target: page.view
+        function onPasswordRequested() { page.askPassword(); }
+        function onTabSettingsRequested() { page.openTabSettings(); }
+        function onContactsRequested() { page.openContacts(); }
     }
 
     Loader {

@@ -291,14 +291,25 @@ FocusScope {
         }
     }
 
+    // The body comes from its file with the reader handed in, so nothing here reads this file's
+    // ids from inside a component; a Loader also sizes it before it lays out its header.
     Loader {
         id: bodyLoader
         anchors.fill: parent
         focus: true
-        active: !!readerRoot.cubit && !readerRoot.cubit.loading && !readerRoot.cubit.failed
-        sourceComponent: MessageBody {
-            reader: readerRoot
-            cubit: readerRoot.cubit
+        readonly property bool wanted: !!readerRoot.cubit && !readerRoot.cubit.loading && !readerRoot.cubit.failed
+        onWantedChanged: load()
+        Component.onCompleted: load()
+
+        function load() {
+            if (!bodyLoader.wanted) {
+                bodyLoader.source = ""
+                return
+            }
+            bodyLoader.setSource("MessageBody.qml", {
+                reader: readerRoot,
+                cubit: Qt.binding(function () { return readerRoot.cubit })
+            })
         }
     }
 }

@@ -14,6 +14,11 @@ Item {
         }
     }
 
+    Component {
+        id: clickSpy
+        SignalSpy { signalName: "clicked" }
+    }
+
     // The select-all rule: anything marked clears everything, nothing marked marks all.
     function selectAllNext(box) {
         return box.checkState === Qt.Unchecked ? Qt.Checked : Qt.Unchecked;
@@ -45,6 +50,28 @@ Item {
                 seen.push(box.checkState);
             }
             compare(seen, data.expected);
+        }
+
+        // When the owner decides, neither a click nor an assistive technology's press changes the
+        // box: the owner hears `clicked` and sets the state; otherwise a press steps as a click does.
+        function test_pressWhenTheOwnerDecides_data() {
+            return [
+                { tag: "owner decides, mouse", ownerDecides: true, assistant: false, expected: Qt.PartiallyChecked },
+                { tag: "owner decides, assistant", ownerDecides: true, assistant: true, expected: Qt.PartiallyChecked },
+                { tag: "box decides, assistant", ownerDecides: false, assistant: true, expected: Qt.Checked }
+            ];
+        }
+
+        function test_pressWhenTheOwnerDecides(data) {
+            const box = createTemporaryObject(boxComponent, root,
+                                              { tristate: true, checkState: Qt.PartiallyChecked, ownerDecides: data.ownerDecides });
+            const clicks = createTemporaryObject(clickSpy, root, { target: box });
+            if (data.assistant)
+                box.toggleByAssistant();
+            else
+                mouseClick(box);
+            compare(box.checkState, data.expected);
+            compare(clicks.count, 1);
         }
 
         function test_mixedShowsDash() {

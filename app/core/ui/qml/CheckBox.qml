@@ -2,8 +2,9 @@ import QtQuick
 import Kestrim.Ui
 import QtQuick.Templates as T
 
-// A check box with an optional label. Set `tristate` for the mixed state and, when the owner
-// decides what a click leads to, `nextCheckState` (a function returning the next Qt.CheckState).
+// A check box with an optional label. Set `tristate` for the mixed state, and `ownerDecides`
+// when the owner decides what a click leads to: a click then changes nothing here, and the owner
+// acts on `clicked` and sets `checkState`.
 T.CheckBox {
     id: control
 
@@ -11,16 +12,16 @@ T.CheckBox {
     readonly property bool marked: checkState !== Qt.Unchecked
     readonly property color accent: error ? Theme.error : Theme.primary
     readonly property color disabledColor: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+    property bool ownerDecides: false
+    nextCheckState: ownerDecides ? function () { return control.checkState; } : undefined
 
     // An assistive technology's press or toggle acts as a click would.
     Accessible.onPressAction: toggleByAssistant()
     Accessible.onToggleAction: toggleByAssistant()
     function toggleByAssistant() {
-        if (typeof nextCheckState === "function")
-            checkState = nextCheckState();
-        else if (tristate)
+        if (tristate && !ownerDecides)
             checkState = checkState === Qt.Unchecked ? Qt.PartiallyChecked : checkState === Qt.PartiallyChecked ? Qt.Checked : Qt.Unchecked;
-        else
+        else if (!ownerDecides)
             toggle();
         toggled();
         clicked();

@@ -73,7 +73,7 @@ Rectangle {
             checkState: bar.checkedRows === 0 ? Qt.Unchecked
                         : bar.checkedRows >= bar.rows ? Qt.Checked : Qt.PartiallyChecked
             // The holder decides; the box follows its state.
-            nextCheckState: function () { return checkState; }
+            ownerDecides: true
             Accessible.name: "Marcar todas (Ctrl+A)"
             onClicked: bar.toggleAll()
         }

@@ -15,7 +15,7 @@ Item {
     Fixtures {
         id: fx
     }
-    QtObject {
+    LinkOpener {
         id: browser
         property var opened: []
         function open(url) {
@@ -27,7 +27,7 @@ Item {
         id: linkComponent
         LinkMailboxDialog {
             accounts: fakeAccounts
-            openExternal: browser.open
+            links: browser
         }
     }
     Component {

@@ -71,7 +71,7 @@ QString SpacesFunctions::timeText(int minutes) const
     return notifyTimeText(minutes);
 }
 
-QVariantMap SpacesFunctions::suggestLink(const QString &email, const QVariant &spaces, const QVariant &choice) const
+LinkSuggestion SpacesFunctions::suggestLink(const QString &email, const QVariant &spaces, const QVariant &choice) const
 {
     QStringList ids;
     for (const QVariant &s : plain(spaces).toList())
@@ -83,10 +83,7 @@ QVariantMap SpacesFunctions::suggestLink(const QString &email, const QVariant &s
                                                      spaceId(current.value(QStringLiteral("space"))),
                                                      current.value(QStringLiteral("spaceTouched")).toBool()},
                                           ids);
-    return {{QStringLiteral("provider"), next.provider},
-            {QStringLiteral("providerTouched"), next.providerTouched},
-            {QStringLiteral("space"), next.space.value_or(QString())},
-            {QStringLiteral("spaceTouched"), next.spaceTouched}};
+    return {next.provider, next.providerTouched, next.space.value_or(QString()), next.spaceTouched};
 }
 
 QString SpacesFunctions::cleanAppPassword(const QString &password, const QString &provider) const

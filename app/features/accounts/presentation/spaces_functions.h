@@ -9,6 +9,23 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+/** @brief What the link dialog proposes next: the provider and the space, and whether the user chose them. */
+class LinkSuggestion
+{
+    Q_GADGET
+    QML_VALUE_TYPE(linkSuggestion)
+    Q_PROPERTY(QString provider MEMBER provider)
+    Q_PROPERTY(bool providerTouched MEMBER providerTouched)
+    Q_PROPERTY(QString space MEMBER space)
+    Q_PROPERTY(bool spaceTouched MEMBER spaceTouched)
+
+public:
+    QString provider;
+    bool providerTouched = false;
+    QString space;
+    bool spaceTouched = false;
+};
+
 /**
  * @brief The space and notice rules for QML (`Spaces.xxx`). A space and its notice settings are maps
  * shaped as AccountsCubit gives them (`accounts.spaces[i]`, `accounts.space.notify`).
@@ -50,7 +67,7 @@ public:
      * space maps (or ids) in order; `choice`: {provider, providerTouched, space, spaceTouched}, "" or null for
      * no space. Gives {provider, providerTouched, space, spaceTouched} with "" for no space.
      */
-    Q_INVOKABLE QVariantMap suggestLink(const QString &email, const QVariant &spaces, const QVariant &choice) const;
+    Q_INVOKABLE LinkSuggestion suggestLink(const QString &email, const QVariant &spaces, const QVariant &choice) const;
     /** @brief The password to send for the provider (a Gmail app password without its blanks). */
     Q_INVOKABLE QString cleanAppPassword(const QString &password, const QString &provider) const;
     /** @brief "Informe o e-mail, a senha e o espaço." when a part is missing, else "". */

@@ -15,8 +15,8 @@ Rectangle {
     property var accounts: null
     /** The shell's navigation (pop). */
     property Navigation nav: null
-    /** Opens an address in the browser (handed to the link dialog); the dialog's own default when null. */
-    property var openExternal: null
+    /** Opens addresses in the browser (handed to the link dialog); the dialog's own default when null. */
+    property LinkOpener links: null
     /** The dialog opened last, while it is open. */
     property var currentDialog: null
 
@@ -53,8 +53,8 @@ Rectangle {
 
     function addMailbox() {
         const properties = { accounts: page.accounts, spaceId: "" };
-        if (page.openExternal)
-            properties.openExternal = page.openExternal;
+        if (page.links)
+            properties.links = page.links;
         openDialog(linkDialog, properties);
     }
 

@@ -2,9 +2,9 @@
 import QtQml
 import Kestrim.Root
 
-// Opens an address in the user's browser through the application root. Loaded only when a link
+// Opens an address in the user's browser through the application root. Made only when a link
 // is followed, so the dialogs stay loadable where there is no root (screen tests).
-QtObject {
+LinkOpener {
     function open(url) {
         App.openExternal(url);
     }

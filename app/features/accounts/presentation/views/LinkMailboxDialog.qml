@@ -13,14 +13,16 @@ Dialog {
     property var accounts: null
     /** The space to propose first; empty for the open space. */
     property string spaceId: ""
-    /** Opens an address in the browser; by default through the application root. */
-    property var openExternal: function (url) {
-        const component = Qt.createComponent("ExternalLink.qml");
-        const link = component.createObject(null);
-        if (link) {
-            link.open(url);
-            link.destroy();
-        }
+    /** Opens addresses in the browser; when none is handed in, the application root's. */
+    property LinkOpener links: null
+    property LinkOpener rootLinks: null
+
+    function openLink(url) {
+        if (!links && !rootLinks)
+            rootLinks = Qt.createComponent("ExternalLink.qml").createObject(dialog);
+        const opener = links ? links : rootLinks;
+        if (opener)
+            opener.open(url);
     }
 
     property bool busy: false
@@ -93,7 +95,7 @@ Dialog {
         objectName: "gmail-help"
         visible: dialog.gmail
         width: parent.width
-        onOpenRequested: dialog.openExternal(Spaces.appPasswordsUrl)
+        onOpenRequested: dialog.openLink(Spaces.appPasswordsUrl)
     }
     Label {
         objectName: "link-hint"

@@ -7,7 +7,7 @@ qt_add_qml_module(kestrim_html_qml
   RESOURCE_PREFIX /qt/qml
   OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/Kestrim/Html"
   DEPENDENCIES QtQuick Kestrim.Ui
-  SOURCES html_view.cpp html_view.h html_accessible.cpp html_accessible.h
+  SOURCES html_view.cpp html_view.h html_accessible.cpp html_accessible.h html_qml_types.h
   QML_FILES HtmlViewPopups.qml)
 target_include_directories(kestrim_html_qml PUBLIC "${PROJECT_SOURCE_DIR}/app" "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(kestrim_html_qml PUBLIC kestrim_html Qt6::Quick Qt6::Qml PRIVATE kestrim_ui)

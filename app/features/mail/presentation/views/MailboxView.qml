@@ -163,7 +163,7 @@ Item {
 
     // Ctrl+Z takes back the action a snack bar reports, while it shows.
     Shortcut {
-        sequences: [StandardKey.Undo]
+        sequence: "Ctrl+Z"
         enabled: view.keysHere && !!view.snackHost && view.snackHost.currentAction === "Desfazer"
         onActivated: view.snackHost.triggerAction()
     }

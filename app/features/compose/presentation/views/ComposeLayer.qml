@@ -7,7 +7,7 @@ import Kestrim.Ui
 // the keys that start a new message there (c outside text fields, Ctrl+N). It gives back the
 // draft this mailbox's screen had open when it went, and offers drafts an earlier run left. It
 // reports the outbox: a message held for the undo delay ("Enviando…", "Desfazer"), then sent or not.
-Item {
+ComposeLayerBase {
     id: layer
 
     /** The ComposeHostCubit of the mailbox screen. */
@@ -23,8 +23,6 @@ Item {
     property bool mailboxOpen: true
     /** Width of the main window, which decides between the window and the page. */
     property real mainWindowWidth: Window.window ? Window.window.width : width
-    /** Whether the new-message keys are answered: the mailbox screen gives them only while it has the keyboard. */
-    property bool shortcutsEnabled: true
     /** The keys shown in the tooltips of the new-message buttons. */
     readonly property string newMessageKeys: "C, Ctrl+N"
 

@@ -39,6 +39,7 @@ Rectangle {
     readonly property bool tabsPreference: services && services.inboxTabs ? services.inboxTabs.value : true
     readonly property alias snackHost: snacks
     readonly property MailboxView view: viewLoader.item as MailboxView
+    readonly property ComposeLayerBase composeItem: composeLayer.item as ComposeLayerBase
     readonly property BrandLoading loadingItem: stateLoader.item as BrandLoading
     readonly property PasswordExpired expiredItem: stateLoader.item as PasswordExpired
     // Pages pushed from here whose closing the screen waits for.
@@ -49,8 +50,8 @@ Rectangle {
 
     // A new message (no draft) or the given draft, in the floating window or on a page.
     function startCompose(draft) {
-        if (composeLayer.item)
-            composeLayer.item.startCompose(draft);
+        if (composeItem)
+            composeItem.startCompose(draft);
         else
             composeLayer.pending = composeLayer.pending.concat([draft]);
     }
@@ -229,11 +230,11 @@ Rectangle {
         asynchronous: true
         anchors.fill: parent
         onLoaded: {
-            item.shortcutsEnabled = Qt.binding(() => page.view !== null && page.view.keysHere === true);
+            page.composeItem.shortcutsEnabled = Qt.binding(() => page.view !== null && page.view.keysHere === true);
             const drafts = pending;
             pending = [];
             for (const draft of drafts)
-                item.startCompose(draft);
+                page.composeItem.startCompose(draft);
         }
         Component.onCompleted: setSource(page.composeLayerSource, {
             host: page.composeHost, accounts: page.accounts, services: page.services, nav: page.nav,

@@ -401,25 +401,34 @@ Item {
             compare(fakeServices.external, ["https://lojaazul.com.br/oferta"])
         }
 
-        function test_dragPastTheBottomScrollsAndSelects() {
-            let many = ""
-            for (let i = 0; i < 80; ++i)
-                many += "<p>Linha " + i + " do corpo da mensagem.</p>"
-            const view = shown(sample({ html: many }))
+        function test_dragPastTheBottomScrollsAndSelects_data() {
+            let html = ""
+            let plain = ""
+            for (let i = 0; i < 80; ++i) {
+                html += "<p>Linha " + i + " do corpo da mensagem.</p>"
+                plain += "Linha " + i + " do corpo da mensagem.\n"
+            }
+            return [
+                { tag: "html", fields: { html: html }, name: "html-body" },
+                { tag: "plain text", fields: { html: "", text: plain }, name: "plain-body" }
+            ]
+        }
+
+        function test_dragPastTheBottomScrollsAndSelects(data) {
+            const view = shown(sample(data.fields))
             const body = findChild(view, "message-scroll")
-            const html = findChild(view, "html-body")
-            tryVerify(() => html.implicitHeight > body.height * 2)
+            const text = findChild(view, data.name)
+            tryVerify(() => text.implicitHeight > body.height * 2)
             compare(body.contentY, 0)
-            const start = html.mapFromItem(body, 40, body.height - 40)
-            mousePress(html, start.x, start.y)
+            const start = text.mapFromItem(body, 40, body.height - 40)
+            mousePress(text, start.x, start.y)
             mouseMove(body, 60, body.height + 40, -1, Qt.LeftButton)
-            verify(html.selecting)
+            verify(text.selecting)
             tryVerify(() => body.contentY > 100)
             mouseRelease(body, 60, body.height + 40, Qt.LeftButton)
-            verify(!html.selecting)
-            verify(html.hasSelection)
+            verify(!text.selecting)
             // The selection reached text that was below the view when the drag began.
-            verify(html.selectedText.length > 60)
+            verify(text.selectedText.length > 60)
         }
 
         function test_bodySelectsAllAndCopies() {

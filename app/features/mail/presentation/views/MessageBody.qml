@@ -19,7 +19,9 @@ Flickable {
     readonly property bool hasHtml: !!body.message.html && body.message.html !== ""
     readonly property bool hasToolbar: body.view.showBack || body.view.showClose || !!body.view.mailbox
     // The item that selects the body's text (the HTML view or the plain text).
-    readonly property Item bodyText: body.hasHtml ? htmlLoader.item as Item : plainLoader.item as Item
+    readonly property HtmlBody htmlText: htmlLoader.item as HtmlBody
+    readonly property PlainBody plainText: plainLoader.item as PlainBody
+    readonly property Item bodyText: body.hasHtml ? body.htmlText as Item : body.plainText as Item
 
     objectName: "message-scroll"
     clip: true
@@ -68,7 +70,10 @@ Flickable {
 
     // The pointer of a drag that selects in the body text (its handler sits on the text item, which
     // holds the grab), in this view's coordinates.
-    readonly property var dragHandler: body.bodyText ? body.bodyText.dragHandler : null
+    readonly property PointHandler dragHandler: body.htmlText ? body.htmlText.dragHandler
+                                                : body.plainText ? body.plainText.dragHandler : null
+    readonly property bool selecting: body.htmlText ? body.htmlText.selecting
+                                      : body.plainText ? body.plainText.selecting : false
     readonly property point dragPoint: body.dragHandler && body.dragHandler.active
                                        ? body.mapFromItem(null, body.dragHandler.point.scenePosition) : Qt.point(0, 0)
 
@@ -76,7 +81,7 @@ Flickable {
         id: edgeScroll
         interval: 16
         repeat: true
-        running: !!body.dragHandler && body.dragHandler.active && !!body.bodyText.selecting && body.edgeDistance() !== 0
+        running: !!body.dragHandler && body.dragHandler.active && body.selecting && body.edgeDistance() !== 0
         onTriggered: body.scrollTowardPointer()
     }
 
@@ -95,7 +100,10 @@ Flickable {
         const step = Math.max(-48, Math.min(48, distance / 2 + (distance < 0 ? -4 : 4)));
         body.scrollBy(step);
         const p = body.mapToItem(body.bodyText, body.dragPoint.x, body.dragPoint.y);
-        body.bodyText.extendSelection(p.x, p.y);
+        if (body.htmlText)
+            body.htmlText.extendSelection(p.x, p.y);
+        else if (body.plainText)
+            body.plainText.extendSelection(p.x, p.y);
     }
 
     ColumnLayout {
@@ -156,14 +164,14 @@ Flickable {
                 id: htmlLoader
                 width: paper.contentWidth
                 active: body.hasHtml
-                sourceComponent: HtmlView {
+                sourceComponent: HtmlBody {
                     id: htmlView
                     objectName: "html-body"
                     width: paper.contentWidth
                     height: implicitHeight
                     html: body.message.html
                     remoteContentAllowed: !!body.message.imagesShown
-                    inlineImages: body.cubit ? body.cubit.inlineImages : null
+                    inlineImages: body.cubit && body.cubit.inlineImages ? body.cubit.inlineImages : null
                     // The view's own font is the medium body style (Roboto, 14 px), the one warmed up at start.
                     textColor: "#1F1F1F"
                     linkColor: Theme.primary
@@ -188,13 +196,6 @@ Flickable {
                         }
                     }
 
-                    readonly property alias dragHandler: htmlDrag
-                    // Sees the press before the view takes the grab, and the moves after.
-                    PointHandler {
-                        id: htmlDrag
-                        acceptedButtons: Qt.LeftButton
-                        target: null
-                    }
                 }
             }
         }
@@ -204,24 +205,11 @@ Flickable {
             Layout.fillWidth: true
             active: !body.hasHtml
             visible: active
-            sourceComponent: SelectableText {
+            sourceComponent: PlainBody {
                 objectName: body.message.text ? "plain-body" : "no-text"
                 text: body.message.text ? body.message.text : "(mensagem sem texto)"
                 font: Theme.bodyMedium
                 color: body.message.text ? Theme.onSurface : Theme.onSurfaceVariant
-
-                // Dragging past the edge extends the selection as the column scrolls.
-                readonly property alias dragHandler: plainDrag
-                readonly property bool selecting: plainDrag.active
-                function extendSelection(x, y) {
-                    moveCursorSelection(positionAt(x, y), TextEdit.SelectCharacters);
-                }
-
-                PointHandler {
-                    id: plainDrag
-                    acceptedButtons: Qt.LeftButton
-                    target: null
-                }
             }
         }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Journeys through the mailbox screen of the real window against the local service: the inbox after
 // signing in, another folder from the menu, a search and its end; a mailbox whose password changed,
-// before it opened and while it is open; and how long the first inbox rows take to be painted.
+// before it opened and while it is open; a message page that leaves with its mailbox; and how long
+// the first inbox rows take to be painted.
 #include "window_harness.h"
 
 #include <QElapsedTimer>
@@ -202,6 +203,40 @@ private Q_SLOTS:
         QVERIFY(answerPasswordDialog(h, QStringLiteral("nova-senha-2")));
         QVERIFY(h.waitForGone(QStringLiteral("password-banner")));
         QVERIFY(waitForInboxRows(h));
+    }
+
+    // A message open on its own page (the narrow layout) belongs to its mailbox: opening another
+    // mailbox from the command palette takes the page away with the old mailbox's screen.
+    void aMessagePageLeavesWithItsMailbox()
+    {
+        WindowHarness h;
+        QVERIFY(h.isReady());
+        const QString subject = QStringLiteral("Orçamento da obra");
+        QVERIFY(h.deliverMail(h.demoEmail(), QStringLiteral("obra@exemplo.com.br"), subject, QStringLiteral("Segue."))
+                > 0);
+        QVERIFY(h.signIn());
+        h.window()->resize(700, 720);
+        QQuickItem *row = nullptr;
+        QVERIFY(h.waitFor(
+            [&] {
+                const QList<QQuickItem *> rows = shownWithPrefix(h, QStringLiteral("msg-"));
+                const auto it = std::find_if(rows.begin(), rows.end(),
+                                             [&](QQuickItem *r) { return r->property("subjectText") == subject; });
+                row = it == rows.end() ? nullptr : *it;
+                return row != nullptr;
+            },
+            QStringLiteral("the row")));
+        QVERIFY(h.click(row->objectName()));
+        QVERIFY(h.waitForItem(QStringLiteral("message-page")));
+        QVERIFY(h.waitFor([&] { return h.text(QStringLiteral("message-subject")) == subject; },
+                          QStringLiteral("the message on its page")));
+
+        const QString other = QStringLiteral("anasouza.rj@gmail.com");
+        QVERIFY(h.runCommand(QStringLiteral("caixa anasouza"), QStringLiteral("mailbox-") + other));
+        QVERIFY(h.waitFor([&] { return h.property(QStringLiteral("mailbox-page"), "address").toString() == other; },
+                          QStringLiteral("the other mailbox's screen")));
+        QVERIFY(h.waitForGone(QStringLiteral("message-page")));
+        QVERIFY(h.scriptFaults().isEmpty());
     }
 
     // The inbox shows after "Entrar" and after every start that finds the stored session. It also prints

@@ -60,9 +60,9 @@ Item {
 
         function test_buttonPartsOnlyWhileShown_data() {
             return [
-                { tag: "busy, indicator alone", kind: Button.Filled, busyText: "", part: "busy-indicator" },
-                { tag: "busy, indicator beside its text", kind: Button.Tonal, busyText: "Enviando", part: "busy-indicator" },
-                { tag: "shadow of an elevated button", kind: Button.Elevated, busyText: "", part: "button-shadow" }
+                { tag: "busy, indicator alone", busyText: "", part: "busy-indicator" },
+                { tag: "busy, indicator beside its text", busyText: "Enviando", part: "busy-indicator" },
+                { tag: "shadow of an elevated button", busyText: "", part: "button-shadow" }
             ];
         }
 
@@ -72,7 +72,7 @@ Item {
             if (data.part === "busy-indicator")
                 button.busy = true;
             else
-                button.kind = data.kind;
+                button.kind = Button.Elevated;
             tryVerify(() => findChild(button, data.part) !== null && findChild(button, data.part).visible);
             verify(findChild(button, data.part).width > 0);
             if (data.part === "busy-indicator")

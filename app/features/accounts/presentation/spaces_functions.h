@@ -65,7 +65,7 @@ public:
     /**
      * @brief The link dialog's provider and space after the address text changed. `spaces`: the account's
      * space maps (or ids) in order; `choice`: {provider, providerTouched, space, spaceTouched}, "" or null for
-     * no space. Gives {provider, providerTouched, space, spaceTouched} with "" for no space.
+     * no space. Gives the same four as a linkSuggestion, with "" for no space.
      */
     Q_INVOKABLE LinkSuggestion suggestLink(const QString &email, const QVariant &spaces, const QVariant &choice) const;
     /** @brief The password to send for the provider (a Gmail app password without its blanks). */

@@ -195,7 +195,6 @@ Flickable {
                             border.color: Theme.secondary
                         }
                     }
-
                 }
             }
         }

@@ -6,7 +6,7 @@ import Kestrim.Ui
 Flow {
     id: chips
 
-    required property var reader
+    required property MessageReader reader
     // The non-inline attachments (MessageCubit.attachments).
     property var attachments: []
 

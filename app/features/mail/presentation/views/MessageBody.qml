@@ -11,7 +11,7 @@ import QtQuick.Templates as T
 Flickable {
     id: body
 
-    required property var reader
+    required property MessageReader reader
     required property var cubit
 
     readonly property var view: body.reader.view

@@ -7,7 +7,7 @@ import QtQuick.Layouts
 ColumnLayout {
     id: header
 
-    required property var reader
+    required property MessageReader reader
     required property var message
 
     readonly property var sender: header.message.from && header.message.from.length > 0 ? header.message.from[0] : null

@@ -10,7 +10,7 @@ RowLayout {
     id: bar
 
     required property var view
-    required property var reader
+    required property MessageReader reader
     // The sender's address; empty when the message has none.
     property string sender: ""
 

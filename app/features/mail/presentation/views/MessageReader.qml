@@ -11,7 +11,7 @@ FocusScope {
     // The message holder (MessageCubit, or a fake with its properties and operations).
     property var cubit: null
     // The image viewer while it is open; its own snack bars then take the notices.
-    property var viewer: null
+    property AttachmentViewerPage viewer: null
     readonly property alias body: bodyLoader.item
 
     // The row of the list this message was opened from, when the mailbox still has it selected.

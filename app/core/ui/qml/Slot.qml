@@ -5,9 +5,9 @@ import QtQuick
 // refuses to make those ("outside its creation context"), a Repeater makes them. As with a Loader,
 // the item is made inside the slot (so attached values such as the theme are found from the
 // start), and when the slot is no longer active or gets another component its item is hidden,
-// taken out of the window and its bindings end at once. The item fills the slot, and a slot given no size of its own takes the
-// item's implicit size; with `fill` off the item keeps its own size and the slot's implicit size is
-// that. Like a Loader it is a focus scope.
+// taken out of the window and its bindings end at once. The item fills the slot, and a slot given
+// no size of its own takes the item's implicit size; with `fill` off the item keeps its own size
+// and the slot's implicit size is that. Like a Loader it is a focus scope.
 FocusScope {
     id: slot
 

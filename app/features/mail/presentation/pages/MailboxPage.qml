@@ -157,9 +157,9 @@ Rectangle {
     // nothing here reads this file's ids from inside a component (Qt 6.4's Loader makes no
     // component bound to its file). A Loader sizes its item before the item first lays out.
     function showState() {
-        if (!stateLoader.wanted)
+        if (stateLoader.shown === "")
             stateLoader.source = "";
-        else if (stateLoader.expired)
+        else if (stateLoader.shown === "expired")
             stateLoader.setSource("PasswordExpired.qml", { address: Qt.binding(() => page.address) });
         else
             stateLoader.setSource("qrc:/qt/qml/Kestrim/App/BrandLoading.qml", {
@@ -191,10 +191,10 @@ Rectangle {
     Loader {
         id: stateLoader
         anchors.fill: parent
-        readonly property bool wanted: page.mailbox !== null && !page.ready
-        readonly property bool expired: wanted && page.mailbox.passwordExpired
-        onWantedChanged: page.showState()
-        onExpiredChanged: page.showState()
+        // One value for what shows, so a change makes its view once.
+        readonly property string shown: page.mailbox === null || page.ready ? ""
+                                        : page.mailbox.passwordExpired ? "expired" : "loading"
+        onShownChanged: page.showState()
         Component.onCompleted: page.showState()
     }
     Connections {
